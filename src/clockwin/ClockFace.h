@@ -1,0 +1,45 @@
+// One analogue face: a persistent picture that keeps what is drawn on it until cleared.
+// The dial is the background that clearing keeps; hands are solid lines; the second hand is
+// drawn by inverting pixels, so drawing it again at the same place erases it.
+#pragma once
+#include "platform/event_controls.h"
+
+#include <QImage>
+#include <optional>
+
+namespace tiku {
+
+class ClockFace : public EventLabel {
+    Q_OBJECT
+public:
+    ClockFace(QWidget* parent, const QString& name);
+
+    void setDial(const QImage& dial);
+    const QImage& dial() const { return dial_; }
+    void setBackground(const QColor& colour); // wipes the hands, as a new background does
+    QColor background() const { return background_; }
+
+    void clear();                   // hands gone, dial kept
+    void drawHand(QPoint unitEnd);  // solid black, 2 pixels wide
+    // Moves the second hand: the old one is inverted away, the new one inverted in.
+    void setSecond(std::optional<QPoint> unitEnd);
+    std::optional<QPoint> secondHand() const { return second_; }
+
+    const QImage& image() const { return image_; }
+    QPointF toPixel(QPoint unit) const; // the 32 x 32 unit grid, centre (0, 0), y upwards
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void invertLine(QPoint unitEnd);
+    void rebuild();
+
+    QImage dial_;
+    QColor background_;
+    QImage image_;
+    std::optional<QPoint> second_;
+};
+
+} // namespace tiku

@@ -1,0 +1,433 @@
+#include "clockwin/tikufrm.h"
+#include "alarm/AlarmFrm.h"
+#include "clockwin/ClockFace.h"
+#include "clockwin/DatePanel.h"
+#include "platform/event_controls.h"
+#include "platform/msgbox.h"
+#include "platform/sound.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "systime/TTimesFrm.h"
+#include "webclocks/FileFrm.h"
+#include "webclocks/GeneratorFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tiku {
+namespace {
+
+constexpr int kFaceX[7] = {75, 1140, 2250, 3315, 4400, 5460, 6530};
+constexpr int kFaceY = 30, kFaceW = 915, kFaceH = 885;
+constexpr int kCaptionY = 1000, kCaptionH = 240;
+constexpr int kTimeY = 1275, kDayY = 1620, kDigitalW = 720, kDigitalH = 285;
+
+QFont smallFont(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Small Fonts"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Sans Serif")});
+    f.setPointSizeF(points);
+    return f;
+}
+
+QFont namedFont(const QString& family, double points, bool bold) {
+    QFont f;
+    f.setFamilies({family, QStringLiteral("DejaVu Serif"), QStringLiteral("Serif")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+EventLabel* makeLabel(QWidget* parent, const char* name, QRect rect) {
+    auto* l = new EventLabel(parent, QLatin1String(name));
+    l->setGeometry(rect);
+    return l;
+}
+
+EventLabel* digitalLabel(QWidget* parent, const char* name, int x, int y, const QColor& ink) {
+    auto* l = makeLabel(parent, name, twRect(x, y, kDigitalW, kDigitalH));
+    l->setAlignment(Qt::AlignCenter);
+    QFont f;
+    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
+                                    "grey; }")
+                         .arg(ink.name()));
+    return l;
+}
+
+EventLabel* arrow(QWidget* parent, const char* name, int x, int y, const char* picture) {
+    auto* a = makeLabel(parent, name, twRect(x, y, 105, 255));
+    a->setPixmap(QPixmap(QStringLiteral(":/assets/%1").arg(QLatin1String(picture))));
+    a->setAlignment(Qt::AlignCenter);
+    return a;
+}
+
+} // namespace
+
+tikufrm::tikufrm() {
+    setObjectName(QStringLiteral("tikufrm"));
+    setWindowTitle(QStringLiteral(" TIKU Pagelume"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setAutoFillBackground(true);
+    buildControls();
+    // The strip's first place, before the stored one is applied.
+    move(tw(1500), tw(330));
+}
+
+tikufrm::~tikufrm() = default;
+
+void tikufrm::buildControls() {
+    Cpanel = new QWidget(this);
+    Cpanel->setObjectName(QStringLiteral("Cpanel"));
+    Cpanel->setAutoFillBackground(true);
+    Cpanel->setGeometry(twRect(0, 0, 7605, 2445));
+
+    // Hot areas first, so the labels they overlap stay above them.
+    Image1 = makeLabel(Cpanel, "Image1", twRect(2340, 1650, 5055, 225));
+    Image3 = makeLabel(Cpanel, "Image3", twRect(180, 1230, 735, 705));
+    Image5 = makeLabel(Cpanel, "Image5", twRect(1140, 60, 945, 1995));
+
+    const char* faceNames[7] = {"LC", "GMTc", "CC", "DC", "EC", "FC", "GC"};
+    const char* capNames[7] = {"LocCap", "BCap", "CCap", "DCap", "ECap", "FCap", "GCap"};
+    const char* timeNames[7] = {"LocTime", "GMTtime", "CTime", "DTime", "ETime", "FTime", "GTime"};
+    const char* dayNames[7] = {"LocDay", "GMTDay", "CDay", "DDay", "EDay", "FDay", "GDay"};
+    ClockFace** faceSlots[7] = {&LC, &GMTc, &CC, &DC, &EC, &FC, &GC};
+    EventLabel** capSlots[7] = {&LocCap, &BCap, &CCap, &DCap, &ECap, &FCap, &GCap};
+    EventLabel** timeSlots[7] = {&LocTime, &GMTtime, &CTime, &DTime, &ETime, &FTime, &GTime};
+    EventLabel** daySlots[7] = {&LocDay, &GMTDay, &CDay, &DDay, &EDay, &FDay, &GDay};
+
+    const QImage dial(QStringLiteral(":/assets/dial.png"));
+    for (int i = 0; i < 7; ++i) {
+        const int x = kFaceX[i];
+        auto* face = new ClockFace(Cpanel, QLatin1String(faceNames[i]));
+        face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
+        if (i == 0)
+            face->setDial(dial); // the others get a copy at load
+        *faceSlots[i] = face;
+
+        auto* cap = makeLabel(Cpanel, capNames[i],
+                              twRect(x - 60, kCaptionY, kFaceW + 120, kCaptionH));
+        cap->setAlignment(Qt::AlignCenter);
+        cap->setFont(smallFont(6.75));
+        cap->setAttribute(Qt::WA_TranslucentBackground);
+        *capSlots[i] = cap;
+
+        const int dx = x + (kFaceW - kDigitalW) / 2;
+        *timeSlots[i] = digitalLabel(Cpanel, timeNames[i], dx, kTimeY, QColor(0, 255, 0));
+        *daySlots[i] = digitalLabel(Cpanel, dayNames[i], dx, kDayY, QColor(255, 0, 0));
+    }
+    LocTime->setText(QStringLiteral("12:00")); // design texts, replaced by the first pass
+    LocDay->setText(QStringLiteral("Day"));
+
+    upgrey = arrow(Cpanel, "upgrey", 30, 0, "upgrey.png");
+    upgrey->setAutoFillBackground(true);
+    upgreen = arrow(Cpanel, "upgreen", 30, 915, "upgreen.png");
+    dngreen = arrow(Cpanel, "dngreen", 30, 920, "dngreen.png");
+    dngreen->hide();
+    upred = arrow(Cpanel, "upred", 30, 1635, "upred.png");
+    dnred = arrow(Cpanel, "dnred", 30, 1275, "dnred.png");
+    dnred->hide();
+    connect(upgrey, &EventLabel::mouseDown, this, &tikufrm::upgrey_MouseDown);
+    connect(upgreen, &EventLabel::mouseDown, this, &tikufrm::upgreen_MouseDown);
+    connect(dngreen, &EventLabel::mouseDown, this, &tikufrm::dngreen_MouseDown);
+    connect(upred, &EventLabel::mouseDown, this, &tikufrm::upred_MouseDown);
+    connect(dnred, &EventLabel::mouseDown, this, &tikufrm::dnred_MouseDown);
+
+    // The calendar page over the GMT/UTC column.
+    DateFrame = new DatePanel(Cpanel);
+    DateFrame->setGeometry(twRect(1140, -30, 975, 2025));
+    Image4 = makeLabel(DateFrame, "Image4", twRect(0, 0, 930, 1995));
+    DateLbl = makeLabel(DateFrame, "DateLbl", twRect(90, 60, 795, 555));
+    DateLbl->setFont(namedFont(QStringLiteral("Times New Roman"), 26.25, true));
+    DateLbl->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    DayLbl = makeLabel(DateFrame, "DayLbl", twRect(60, 680, 825, 285));
+    DayLbl->setFont(smallFont(6.75));
+    MonthLbl = makeLabel(DateFrame, "MonthLbl", twRect(30, 1042, 915, 285));
+    MonthLbl->setFont(smallFont(6));
+    YrLbl = makeLabel(DateFrame, "YrLbl", twRect(60, 1360, 855, 255));
+    YrLbl->setFont(smallFont(6.75));
+    Xlbl = makeLabel(DateFrame, "Xlbl", twRect(80, 1670, 825, 225));
+    Xlbl->setFont(namedFont(QStringLiteral("Arial"), 9.75, true));
+    Xlbl->setText(QStringLiteral("TIKU"));
+    for (EventLabel* l : {DateLbl, DayLbl, MonthLbl, YrLbl, Xlbl})
+        l->setAlignment(Qt::AlignCenter);
+    for (EventLabel* l : {MonthLbl, YrLbl, Xlbl})
+        l->setStyleSheet(QStringLiteral("QLabel { color: palette(shadow); }"));
+
+    Keepfcs = new QPushButton(Cpanel);
+    Keepfcs->setObjectName(QStringLiteral("Keepfcs"));
+    Keepfcs->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &tikufrm::Timer1_Timer);
+    Timer1->start();
+    ACTTimer = new QTimer(this);
+    ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
+    ACTTimer->setInterval(60000);
+}
+
+void tikufrm::Form_Load() {
+    for (EventLabel* l : {GMTDay, CDay, DDay, EDay, FDay, GDay})
+        l->clear();
+    DoCalDate();
+    ProgramDir = GetProgramDir();
+    LoadSettings();
+    FtpActive = 0;
+    ClearingClocks = 0;
+    if (WinWidth < 5490)
+        WinWidth = 5495;
+    if (WinHeight < 840)
+        WinHeight = 2290;
+    LocCap->setText(LocalCaption);
+    ApplyFaceLayout();
+    SetWindowHeight(WinHeight); // the resize handler loads the control panel
+    WidthToggleText = WinWidth > 7500 ? QStringLiteral("Less Clocks") : QStringLiteral("More Clocks");
+    SetOuterWidthTw(this, WinWidth);
+    MoveOuterTw(this, WinLeft, WinTop);
+    ColChg();
+    if (CalendarShown == 0)
+        DateFrame->hide();
+    for (ClockFace* f : faces())
+        if (f != LC)
+            f->setDial(LC->dial());
+    SetWindowHeight(WinHeight);
+    const int h = WinHeight;
+    if (h < 1540) {
+        upgreen->hide();
+        dngreen->show();
+    }
+    if (h > 1840 && h < 2040)
+        dnred->show();
+    if (h > 2041)
+        dnred->hide();
+    if (h < 990)
+        dnred->show();
+    LastMinute = -1;
+    UpdateCaptions();
+    AutoState = 0;
+    if (AutoEnabled == -1)
+        ACTTimer->start();
+    Form<GeneratorFrm>()->show();
+}
+
+void tikufrm::playSound(const char* file) { PlaySoundFile(ProgramDir + QLatin1String(file)); }
+
+void tikufrm::setPanelTop(int twips) { Cpanel->move(0, tw(twips)); }
+
+int tikufrm::panelTop() const { return toTwips(Cpanel->y()); }
+
+void tikufrm::SetWindowHeight(int twips) {
+    SetOuterHeightTw(this, twips);
+    Form_Resize();
+}
+
+void tikufrm::ApplyFaceLayout() {
+    if (AnalogHidden == -1) {
+        setPanelTop(-950);
+        upgreen->hide();
+        dngreen->show();
+    }
+    if (AnalogHidden == 0)
+        setPanelTop(20);
+    if (FileResult saved = SaveSettings(); !saved)
+        MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
+}
+
+void tikufrm::upgrey_MouseDown(int) {
+    if (AnalogHidden == 0) {
+        const int h = OuterHeightTw(this);
+        WinHeight = qint16(h <= 1840 ? 970 : h - 960);
+        SetWindowHeight(WinHeight);
+        AnalogHidden = -1;
+        if (OuterHeightTw(this) < 990)
+            dnred->show();
+        ApplyFaceLayout();
+    }
+    playSound("b.wav");
+}
+
+void tikufrm::dngreen_MouseDown(int) {
+    dnred->show();
+    if (AnalogHidden == 0) {
+        SetWindowHeight(1930);
+    } else {
+        setPanelTop(panelTop() + 960);
+        SetWindowHeight(OuterHeightTw(this) + 960);
+        AnalogHidden = 0;
+        if (OuterHeightTw(this) > 2040)
+            dnred->hide();
+        ApplyFaceLayout();
+    }
+    upgreen->show();
+    dngreen->hide();
+    playSound("b.wav");
+}
+
+void tikufrm::upgreen_MouseDown(int) {
+    SetWindowHeight(1530);
+    dngreen->show();
+    upgreen->hide();
+}
+
+void tikufrm::dnred_MouseDown(int) {
+    SetWindowHeight(AnalogHidden == 0 ? 2275 : 1315);
+    dnred->hide();
+    playSound("b.wav");
+}
+
+void tikufrm::upred_MouseDown(int) {
+    SetWindowHeight(AnalogHidden == 0 ? 1940 : 960);
+    dnred->show();
+    playSound("b.wav");
+}
+
+void tikufrm::ChangeWinwidth() {
+    if (WinWidth < 7601) {
+        SetOuterWidthTw(this, 7625);
+        WidthToggleText = QStringLiteral("Less Clocks");
+    } else {
+        SetOuterWidthTw(this, 5495);
+        WidthToggleText = QStringLiteral("More Clocks");
+    }
+    Keepfcs->setFocus();
+    WinWidth = qint16(OuterWidthTw(this));
+}
+
+QColor tikufrm::surfaceColour() const { return palette().color(QPalette::Window); }
+
+void tikufrm::ColChg() {
+    const QColor ink = CaptionColour > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QColor back = RedBackground == -1 ? QColor(255, 0, 0)
+                                            : QApplication::palette().color(QPalette::Button);
+    for (QWidget* w : {static_cast<QWidget*>(this), Cpanel, static_cast<QWidget*>(DateFrame),
+                       static_cast<QWidget*>(upgrey)}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, back);
+        w->setPalette(pal);
+    }
+    for (ClockFace* f : faces())
+        f->setBackground(back);
+    for (EventLabel* l : {LocCap, BCap, CCap, DCap, ECap, FCap, GCap}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, ink);
+        l->setPalette(pal);
+    }
+}
+
+void tikufrm::UpdateCaptions() {
+    if (CaptionC.isEmpty() || CaptionC == QLatin1String("WELCOME"))
+        CaptionC = QStringLiteral("WELCOME");
+    if (LocCap->text().isEmpty())
+        LocCap->setText(QStringLiteral("LOCAL"));
+    BCap->setText(QStringLiteral("GMT / UTC"));
+    CCap->setText(CaptionC);
+    DCap->setText(CaptionD);
+    ECap->setText(CaptionE);
+    FCap->setText(CaptionF);
+    GCap->setText(CaptionG);
+}
+
+void tikufrm::Form_Resize() {
+    WinHeight = qint16(OuterHeightTw(this));
+    QString title = QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") +
+                    Form<GeneratorFrm>()->OffLBL->text();
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
+        title += QStringLiteral(" (alarm set)");
+    setWindowTitle(title);
+}
+
+void tikufrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+bool tikufrm::Form_QueryUnload(bool askQuestions) {
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    if (askQuestions) {
+        if (panel->OffLBL->text() == QLatin1String("RUNNING") &&
+            MsgBox(tr("TIKU Pagelume is is updating web page clocks in real time. If you exit "
+                      "now the web page clocks will be removed. Are you sure you want to exit?"),
+                   vbYesNo | vbCritical, tr("Warning")) == vbNo)
+            return false;
+        if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive()) {
+            alarm->Timer1->stop(); // so it cannot ring while the question is open
+            if (MsgBox(tr("A reminder alarm has been set in TIKU Pagelume.  If you exit now that "
+                          "alarm will not occur. Are you sure you want to exit?  If you click "
+                          "'Yes' the alarm will NOT occur."),
+                       vbYesNo | vbCritical, tr("Warning")) == vbNo) {
+                alarm->Timer1->start();
+                return false;
+            }
+        }
+        if (TTimesFrm* news = Loaded<TTimesFrm>(); news && news->isVisible() &&
+            MsgBox(tr("If you exitn now your TIKU TIMES will be lost, you could print it by "
+                      "double-clicking PRINT in the top right-hand corner.  Are you sure you "
+                      "want to exit?"),
+                   vbYesNo | vbExclamation, tr("Be Careful")) == vbNo)
+            return false;
+    }
+    if (isMinimized())
+        showNormal();
+    LocalCaption = LocCap->text();
+    WinTop = OuterTopTw(this);
+    WinLeft = OuterLeftTw(this);
+    WinHeight = qint16(OuterHeightTw(this));
+    WinWidth = qint16(OuterWidthTw(this));
+    const QString status = panel->OffLBL->text();
+    if (status != QLatin1String("CLEARED") && status != QLatin1String("IDLE")) {
+        ClearingClocks = -1;
+        panel->OffLBL->setText(QStringLiteral("RUNNING"));
+        panel->DoDHTML(); // reports its own failures; the exit goes on regardless
+    }
+    return true;
+}
+
+void tikufrm::Form_Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    UsedBefore = -1;
+    // A failed save at exit loses the changes but must not keep the program running; the
+    // reason still goes to the error stream for whoever started it.
+    if (FileResult saved = SaveSettings(); !saved)
+        qWarning("%s", qPrintable(saved.error));
+    if (FileFrm* files = Loaded<FileFrm>())
+        files->CancelTransfer();
+    Timer1->stop();
+    ACTTimer->stop();
+    QCoreApplication::quit();
+}
+
+void tikufrm::closeEvent(QCloseEvent* e) {
+    if (unloaded_) {
+        e->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    Form_Unload();
+    e->accept();
+}
+
+void tikufrm::ExitWithoutQuestions() {
+    if (unloaded_)
+        return;
+    Form_QueryUnload(false);
+    Form_Unload();
+}
+
+} // namespace tiku

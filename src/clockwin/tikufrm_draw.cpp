@@ -1,0 +1,132 @@
+// The clock strip's one-second pass and the calendar page.
+#include "clockwin/ClockFace.h"
+#include "clockwin/clock_math.h"
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "platform/now.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "webclocks/GeneratorFrm.h"
+
+#include <QLocale>
+
+namespace tiku {
+namespace {
+
+struct ZoneSetting {
+    const float* offset;
+    const qint16* dst;
+};
+
+// Clocks C..G, faces 3..7.
+const ZoneSetting kWorldZones[5] = {
+    {&OffsetC, &DstC}, {&OffsetD, &DstD}, {&OffsetE, &DstE}, {&OffsetF, &DstF}, {&OffsetG, &DstG},
+};
+const char kFaceLetter[8] = {'L', 'B', 'C', 'D', 'E', 'F', 'G', ' '};
+
+QString weekdayOf(const QDateTime& now, int dayOffset) {
+    return QLocale().toString(now.date().addDays(dayOffset), QStringLiteral("ddd"));
+}
+
+} // namespace
+
+void tikufrm::Timer1_Timer() { DrawHands(); }
+
+void tikufrm::LocTime_Change() {
+    if (GeneratorFrm* panel = Form<GeneratorFrm>();
+        panel->OffLBL->text() == QLatin1String("RUNNING"))
+        panel->DoDHTML();
+}
+
+void tikufrm::ClearFaces() {
+    for (ClockFace* f : faces())
+        f->clear();
+}
+
+void tikufrm::DrawHands() {
+    // One reading of the clock serves the whole pass, so labels and hands always agree.
+    const QDateTime now = Now();
+    const int s = now.time().second(), m = now.time().minute(), h = now.time().hour();
+
+    const QString localTime = now.toString(QStringLiteral("hh:mm"));
+    if (LocTime->text() != localTime) {
+        LocTime->setText(localTime);
+        LocTime_Change(); // the web page writer runs here, before any hand is drawn
+    }
+
+    const qint16 gmt = GmtMinutes(LocalMinutes(h, m), LocalToGmt, LocalDst);
+    ClockTime zone[8]; // by face number 1..7; [1] is the GMT/UTC clock
+    zone[1] = SplitMinutes(gmt);
+    for (int c = 0; c < 5; ++c)
+        zone[2 + c] = SplitMinutes(ZoneMinutes(gmt, *kWorldZones[c].offset, *kWorldZones[c].dst));
+    EventLabel* const timeLabels[7] = {nullptr, GMTtime, CTime, DTime, ETime, FTime, GTime};
+    EventLabel* const dayLabels[7] = {nullptr, GMTDay, CDay, DDay, EDay, FDay, GDay};
+    auto showLabels = [&](int i) {
+        timeLabels[i]->setText(TimeLabel(zone[i]));
+        dayLabels[i]->setText(weekdayOf(now, zone[i].dayOffset));
+    };
+    for (int i = 1; i <= 4; ++i)
+        showLabels(i);
+
+    if (LastMinute != m || LastHour != h) {
+        ClearFaces();
+        SecondHandX = -999;
+    } else if (surfaceColour() == QColor(255, 255, 255)) {
+        SecondHandX = -999;
+    }
+    showLabels(5);
+    showLabels(6);
+
+    const auto allFaces = faces();
+    for (int i = 1; i <= 8; ++i) {
+        int hr = h, mn = m;
+        if (i >= 2 && i <= 7) {
+            hr = zone[i - 1].hour;
+            mn = zone[i - 1].minute;
+        }
+        if (SecondHandX == -999 || ClockRefresh == 1 || ClockRefresh == 3) {
+            ClockFace* face = i <= 7 ? allFaces[i - 1] : nullptr;
+            if (i >= 2 && i <= 7 && ClockRefresh == 1 &&
+                SetClockId == QLatin1Char(kFaceLetter[i - 1])) {
+                face->clear();
+                ClockRefresh = 2;
+            }
+            if (face)
+                face->drawHand(HourHandEnd(hr, mn));
+            LocDay->setText(weekdayOf(now, 0));
+            if (DateLbl->text() != QString::number(now.date().day()))
+                DoCalDate();
+            if (face)
+                face->drawHand(MinuteHandEnd(mn));
+            LastMinute = qint16(mn);
+            LastHour = qint16(hr);
+        }
+        if (ClockRefresh == 2) {
+            ClockRefresh = 0;
+            return;
+        }
+    }
+
+    if (ShowSeconds == 0)
+        return;
+    if (s != 0 && ClockRefresh == 3)
+        return; // second hands wait for the next full minute after a repaint
+    ClockRefresh = 0;
+    const QPoint end = SecondHandEnd(s);
+    // Each face lifts its own old hand, so a face cleared on its own never keeps a stale one.
+    for (ClockFace* f : allFaces)
+        f->setSecond(end);
+    SecondHandX = qint16(end.x());
+    SecondHandY = qint16(end.y());
+}
+
+void tikufrm::DoCalDate() {
+    const QDate today = Now().date();
+    const QLocale locale;
+    DateLbl->setText(locale.toString(today, QStringLiteral("d")));
+    DayLbl->setText(locale.toString(today, QStringLiteral("dddd")));
+    MonthLbl->setText(locale.toString(today, QStringLiteral("MMMM")));
+    YrLbl->setText(locale.toString(today, QStringLiteral("yyyy")));
+}
+
+} // namespace tiku

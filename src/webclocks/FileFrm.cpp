@@ -1,0 +1,9 @@
+#include "webclocks/FileFrm.h"
+
+namespace tiku {
+
+FileFrm::FileFrm() { setObjectName(QStringLiteral("FileFrm")); }
+
+void FileFrm::Form_Load() {}
+
+} // namespace tiku

@@ -1,0 +1,65 @@
+#include "support/fixtures.h"
+#include "platform/dirs.h"
+#include "platform/now.h"
+#include "platform/sound.h"
+#include "state/Module1.h"
+#include "state/settings_file.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+namespace tiku::test {
+
+void TikuTest::SetUp() {
+    ASSERT_TRUE(config_.isValid());
+    ASSERT_TRUE(program_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    OverrideProgramDir(program_.path());
+    ResetSharedState();
+    InstallClock([this] { return now_; });
+    SetMsgBoxHandler([this](const MsgBoxCall& call) {
+        boxes_.push_back(call);
+        if (!answers_.empty()) {
+            const int a = answers_.front();
+            answers_.pop_front();
+            return a;
+        }
+        if ((call.style & 0x0F) == vbYesNo) {
+            ADD_FAILURE() << "unexpected question: " << call.text.toStdString();
+            return int(vbNo);
+        }
+        return int(vbOK);
+    });
+    SetSoundRecorder([this](const QString& path) { sounds_.push_back(path); });
+}
+
+void TikuTest::TearDown() {
+    // Unload every window, as the end of the program does.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        delete w;
+    QApplication::processEvents();
+    EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
+    InstallClock({});
+    SetMsgBoxHandler({});
+    SetSoundRecorder({});
+    OverrideProgramDir(QString());
+    ResetSharedState();
+}
+
+QString TikuTest::settingsPath() const { return SettingsFilePath(); }
+
+QByteArray TikuTest::readFile(const QString& path) const {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void TikuTest::writeFile(const QString& path, const QByteArray& bytes) const {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace tiku::test

@@ -1,0 +1,51 @@
+// The common test fixture: a fresh settings folder and program folder, a fake clock, a message
+// box responder and a sound recorder, and the shared state reset.
+#pragma once
+#include "platform/msgbox.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tiku::test {
+
+class TikuTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The fake clock that Now() returns.
+    void setNow(const QDateTime& t) { now_ = t; }
+    void setNow(int y, int mo, int d, int h, int mi, int s) {
+        now_ = QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    }
+    QDateTime now() const { return now_; }
+
+    // Queues the answer to the next message box; an unexpected Yes/No question fails the test.
+    void answerNext(int answer) { answers_.push_back(answer); }
+    const std::vector<MsgBoxCall>& boxes() const { return boxes_; }
+    const std::vector<QString>& sounds() const { return sounds_; }
+    void clearRecords() {
+        boxes_.clear();
+        sounds_.clear();
+    }
+
+    QString configDir() const { return config_.path() + QLatin1Char('/'); }
+    QString programDir() const { return program_.path() + QLatin1Char('/'); }
+    QString settingsPath() const;
+    QByteArray readFile(const QString& path) const;
+    void writeFile(const QString& path, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir config_;
+    QTemporaryDir program_;
+    QDateTime now_{QDate(2026, 12, 16), QTime(10, 20, 30)};
+    std::deque<int> answers_;
+    std::vector<MsgBoxCall> boxes_;
+    std::vector<QString> sounds_;
+};
+
+} // namespace tiku::test

@@ -224,9 +224,12 @@ void tikufrm::Form_Load() {
 
 void tikufrm::playSound(const char* file) { PlaySoundFile(ProgramDir + QLatin1String(file)); }
 
-void tikufrm::setPanelTop(int twips) { Cpanel->move(0, tw(twips)); }
+void tikufrm::setPanelTop(int twips) {
+    panelTopTw_ = twips;
+    Cpanel->move(0, tw(twips));
+}
 
-int tikufrm::panelTop() const { return toTwips(Cpanel->y()); }
+int tikufrm::panelTop() const { return panelTopTw_; }
 
 void tikufrm::SetWindowHeight(int twips) {
     SetOuterHeightTw(this, twips);

@@ -90,6 +90,7 @@ private:
     void playSound(const char* file);
     QColor surfaceColour() const;
 
+    int panelTopTw_ = 0; // twips are finer than pixels: keep what was set
     bool unloaded_ = false;
 };
 

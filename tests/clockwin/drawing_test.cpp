@@ -1,1 +1,167 @@
-#include <gtest/gtest.h>
+// The one-second pass on the faces' pixels: full redraws, the redraw requests, the inverted
+// second hand, and the labels of every zone.
+#include "clockwin/ClockFace.h"
+#include "clockwin/clock_math.h"
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "support/fixtures.h"
+
+#include <QLocale>
+
+namespace tiku::test {
+namespace {
+
+// Pixels that differ between two pictures of a face (0 when they look the same).
+int pixelDiff(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class Drawing : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        strip = Form<tikufrm>();
+        ShowSeconds = -1; // after the start-up read of the settings
+    }
+    // The look a face must have: cleared, both hands, and the second hand if any.
+    QImage expectedFace(ClockFace* face, int hour, int minute, std::optional<int> second) {
+        ClockFace probe(nullptr, QStringLiteral("probe"));
+        probe.resize(face->size());
+        probe.setDial(face->dial());
+        probe.setBackground(face->background());
+        probe.drawHand(HourHandEnd(hour, minute));
+        probe.drawHand(MinuteHandEnd(minute));
+        if (second)
+            probe.setSecond(SecondHandEnd(*second));
+        return probe.image();
+    }
+    std::vector<QImage> snapshot() const {
+        std::vector<QImage> images;
+        for (ClockFace* f : strip->faces())
+            images.push_back(f->image().copy());
+        return images;
+    }
+    tikufrm* strip = nullptr;
+};
+
+TEST_F(Drawing, SecondHandMovesWithoutLeavingATrace) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->DrawHands();
+    for (int s = 31; s <= 45; ++s) {
+        setNow(2026, 12, 16, 10, 20, s);
+        strip->DrawHands();
+    }
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 45)), 0);
+    EXPECT_EQ(strip->SecondHandX, -13);
+    EXPECT_EQ(strip->SecondHandY, 0);
+    // Every face shows the local second.
+    EXPECT_EQ(strip->GC->secondHand(), std::optional<QPoint>(QPoint(-13, 0)));
+}
+
+TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
+    OffsetC = 5.75f;
+    setNow(2026, 12, 16, 10, 20, 59);
+    strip->DrawHands();
+    setNow(2026, 12, 16, 10, 21, 0);
+    strip->DrawHands();
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 21, 0)), 0);
+    EXPECT_EQ(pixelDiff(strip->CC->image(), expectedFace(strip->CC, 16, 6, 0)), 0); // 10:21 + 5 h 45 min
+    EXPECT_EQ(strip->CTime->text(), QStringLiteral("16:06"));
+    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("10:21"));
+}
+
+TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->DrawHands();
+    const auto before = snapshot();
+    // Clock D gets a new zone; the local minute stays the same.
+    OffsetD = 3;
+    SetClockId = QStringLiteral("D");
+    ClockRefresh = 1;
+    setNow(2026, 12, 16, 10, 20, 31);
+    strip->DrawHands();
+    const auto after = snapshot();
+    for (int i : {0, 1, 2, 4, 5, 6})
+        EXPECT_EQ(pixelDiff(after[i], before[i]), 0) << "face " << i;
+    EXPECT_EQ(pixelDiff(after[3], expectedFace(strip->DC, 13, 20, std::nullopt)), 0);
+    EXPECT_EQ(ClockRefresh, 0);
+    // The next second moves every second hand; face D has no stale one to undo.
+    setNow(2026, 12, 16, 10, 20, 32);
+    strip->DrawHands();
+    EXPECT_EQ(pixelDiff(strip->DC->image(), expectedFace(strip->DC, 13, 20, 32)), 0);
+    // D's hours differ from the local ones, so that pass was a full redraw of every face.
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 32)), 0);
+}
+
+TEST_F(Drawing, RequestThreeHoldsSecondHandsUntilTheMinute) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->DrawHands();
+    RedBackground = -1;
+    strip->ColChg(); // wipes the faces
+    ClockRefresh = 3;
+    setNow(2026, 12, 16, 10, 20, 31);
+    strip->DrawHands();
+    EXPECT_EQ(ClockRefresh, 3);
+    EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 20, std::nullopt)), 0);
+    setNow(2026, 12, 16, 10, 21, 0);
+    strip->DrawHands();
+    EXPECT_EQ(ClockRefresh, 0);
+    EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 21, 0)), 0);
+}
+
+TEST_F(Drawing, NoSecondHandsWhenSwitchedOff) {
+    ShowSeconds = 0;
+    setNow(2026, 12, 16, 7, 30, 15);
+    strip->DrawHands();
+    EXPECT_EQ(strip->SecondHandX, -999);
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 7, 30, std::nullopt)), 0);
+    // The hands really are on the dial: a pixel along the hour hand towards (-6, -6) is black.
+    const QPointF mid = strip->LC->toPixel(QPoint(-3, -3));
+    EXPECT_EQ(strip->LC->image().pixelColor(mid.toPoint()), QColor(Qt::black));
+}
+
+TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
+    const QLocale locale;
+    LocalToGmt = -5.5f;
+    OffsetE = 13;
+    OffsetF = -12;
+    DstF = 1;
+    setNow(2026, 12, 16, 3, 0, 0); // a Wednesday
+    strip->DrawHands();
+    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("03:00"));
+    EXPECT_EQ(strip->GMTtime->text(), QStringLiteral("21:30"));
+    EXPECT_EQ(strip->GMTDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->ETime->text(), QStringLiteral("10:30")); // 21:30 + 13 h
+    EXPECT_EQ(strip->EDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->FTime->text(), QStringLiteral("10:30")); // 21:30 - 11 h
+    EXPECT_EQ(strip->FDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+}
+
+TEST_F(Drawing, MidnightTurnsTheDayAndTheCalendar) {
+    const QLocale locale;
+    setNow(2026, 12, 31, 23, 59, 59);
+    strip->DoCalDate();
+    strip->DrawHands();
+    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("31"));
+    setNow(2027, 1, 1, 0, 0, 0);
+    strip->DrawHands();
+    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("1"));
+    EXPECT_EQ(strip->DayLbl->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("dddd")));
+    EXPECT_EQ(strip->MonthLbl->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("MMMM")));
+    EXPECT_EQ(strip->YrLbl->text(), QStringLiteral("2027"));
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 0, 0, 0)), 0);
+}
+
+} // namespace
+} // namespace tiku::test

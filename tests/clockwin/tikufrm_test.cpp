@@ -1,1 +1,276 @@
-#include <gtest/gtest.h>
+// The clock strip's start-up, layout arrows, width toggle, captions and exit questions.
+#include "alarm/AlarmFrm.h"
+#include "clockwin/ClockFace.h"
+#include "clockwin/DatePanel.h"
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+#include "systime/TTimesFrm.h"
+#include "webclocks/GeneratorFrm.h"
+
+#include <QTimer>
+
+namespace tiku::test {
+namespace {
+
+class Strip : public TikuTest {
+protected:
+    // Starts the strip over the settings stored now (the globals are reset first).
+    tikufrm* start() {
+        tikufrm* w = Form<tikufrm>();
+        w->show();
+        return w;
+    }
+    tikufrm* startWith(void (*prepare)()) {
+        prepare();
+        EXPECT_TRUE(SaveSettings().ok);
+        ResetSharedState();
+        return start();
+    }
+    int height(tikufrm* w) const { return OuterHeightTw(w); }
+    int panelTopPx(tikufrm* w) const { return w->Cpanel->y(); }
+    QString status() const { return Form<GeneratorFrm>()->OffLBL->text(); }
+};
+
+TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
+    tikufrm* w = start();
+    EXPECT_EQ(OuterWidthTw(w), 5495);
+    EXPECT_EQ(height(w), 2290);
+    EXPECT_EQ(OuterLeftTw(w), 0);
+    EXPECT_EQ(OuterTopTw(w), 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Pagelume DHTML IDLE"));
+    EXPECT_EQ(w->CCap->text(), QStringLiteral("WELCOME"));
+    EXPECT_EQ(w->LocCap->text(), QStringLiteral("LOCAL"));
+    EXPECT_EQ(w->BCap->text(), QStringLiteral("GMT / UTC"));
+    EXPECT_TRUE(w->DCap->text().isEmpty());
+    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+    EXPECT_FALSE(w->DateFrame->isVisible());
+    EXPECT_TRUE(w->upgreen->isVisible());
+    EXPECT_FALSE(w->dngreen->isVisible());
+    EXPECT_FALSE(w->dnred->isVisible());
+    EXPECT_EQ(panelTopPx(w), tw(20));
+    EXPECT_FALSE(w->ACTTimer->isActive());
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_TRUE(Form<GeneratorFrm>()->isVisible());
+    EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    w->close();
+    const QByteArray f = readFile(settingsPath());
+    ASSERT_EQ(f.size(), 969);
+    ResetSharedState();
+    LoadSettings();
+    EXPECT_EQ(WinWidth, 5495);
+    EXPECT_EQ(WinHeight, 2290);
+    EXPECT_EQ(UsedBefore, -1);
+    EXPECT_EQ(CaptionC, QStringLiteral("WELCOME"));
+    EXPECT_EQ(LocalCaption, QStringLiteral("LOCAL"));
+}
+
+TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {
+    tikufrm* w = startWith([] {
+        WinWidth = 7625, WinHeight = 1315, WinLeft = 1500, WinTop = 3000;
+        AnalogHidden = -1, CalendarShown = -1, CaptionColour = 1, RedBackground = -1;
+        AutoEnabled = -1, LocalCaption = QStringLiteral("HOME"), CaptionE = QStringLiteral("Oslo");
+    });
+    EXPECT_EQ(OuterWidthTw(w), 7625);
+    EXPECT_EQ(height(w), 1315);
+    EXPECT_EQ(OuterLeftTw(w), 1500);
+    EXPECT_EQ(OuterTopTw(w), 3000);
+    EXPECT_EQ(panelTopPx(w), tw(-950));
+    EXPECT_TRUE(w->dngreen->isVisible());
+    EXPECT_FALSE(w->upgreen->isVisible());
+    EXPECT_FALSE(w->dnred->isVisible()); // 1315 shows the weekday row
+    EXPECT_TRUE(w->DateFrame->isVisible());
+    EXPECT_EQ(WidthToggleText, QStringLiteral("Less Clocks"));
+    EXPECT_EQ(w->LocCap->text(), QStringLiteral("HOME"));
+    EXPECT_EQ(w->ECap->text(), QStringLiteral("Oslo"));
+    EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(w->LC->background(), QColor(255, 0, 0));
+    EXPECT_TRUE(w->ACTTimer->isActive());
+}
+
+TEST_F(Strip, StartUpRepairsSizesAndSetsTheRedArrowFromTheHeight) {
+    struct Case {
+        qint16 width, height;
+        int shownWidth, shownHeight;
+        bool dnred;
+        const char* toggle;
+    } cases[] = {
+        {0, 0, 5495, 2290, false, "More Clocks"},      // floors
+        {5489, 839, 5495, 2290, false, "More Clocks"}, // just below both floors
+        {7500, 2040, 7500, 2040, false, "More Clocks"},
+        {7501, 2041, 7501, 2041, false, "Less Clocks"},
+        {5495, 1940, 5495, 1940, true, "More Clocks"}, // 1840 < h < 2040
+        {5495, 970, 5495, 970, true, "More Clocks"},   // h < 990
+    };
+    for (const Case& c : cases) {
+        ResetSharedState();
+        WinWidth = c.width;
+        WinHeight = c.height;
+        ASSERT_TRUE(SaveSettings().ok);
+        ResetSharedState();
+        tikufrm* w = start();
+        EXPECT_EQ(OuterWidthTw(w), c.shownWidth) << c.width;
+        EXPECT_EQ(height(w), c.shownHeight) << c.height;
+        EXPECT_EQ(w->dnred->isVisible(), c.dnred) << c.height;
+        EXPECT_EQ(WidthToggleText, QLatin1String(c.toggle)) << c.width;
+        delete w;
+        delete Loaded<GeneratorFrm>();
+    }
+}
+
+TEST_F(Strip, WidthToggleSwitchesBetweenFiveAndSevenClocks) {
+    tikufrm* w = startWith([] { WinWidth = 7500; });
+    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+    w->ChangeWinwidth();
+    EXPECT_EQ(OuterWidthTw(w), 7625);
+    EXPECT_EQ(WinWidth, 7625);
+    EXPECT_EQ(WidthToggleText, QStringLiteral("Less Clocks"));
+    w->ChangeWinwidth();
+    EXPECT_EQ(OuterWidthTw(w), 5495);
+    EXPECT_EQ(WinWidth, 5495);
+    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+}
+
+TEST_F(Strip, LayoutArrowsFollowTheirTable) {
+    tikufrm* w = start();
+    const QString chime = programDir() + QStringLiteral("b.wav");
+    using Press = void (tikufrm::*)(int);
+    struct Step {
+        Press press;
+        int height;
+        qint16 analogHidden;
+        int panelTop;
+        bool dnred, upgreen, dngreen, sound;
+    } steps[] = {
+        {&tikufrm::dnred_MouseDown, 2275, 0, 20, false, true, false, true},
+        {&tikufrm::upred_MouseDown, 1940, 0, 20, true, true, false, true},
+        {&tikufrm::dnred_MouseDown, 2275, 0, 20, false, true, false, true},
+        {&tikufrm::upgrey_MouseDown, 1315, -1, -950, false, false, true, true}, // 2275 - 960
+        {&tikufrm::upgrey_MouseDown, 1315, -1, -950, false, false, true, true}, // only the sound
+        {&tikufrm::upred_MouseDown, 960, -1, -950, true, false, true, true},
+        {&tikufrm::dnred_MouseDown, 1315, -1, -950, false, false, true, true},
+        {&tikufrm::dngreen_MouseDown, 2275, 0, 20, false, true, false, true}, // + 960
+        {&tikufrm::upgreen_MouseDown, 1530, 0, 20, false, false, true, false},
+        {&tikufrm::dngreen_MouseDown, 1930, 0, 20, true, true, false, true},
+        {&tikufrm::upred_MouseDown, 1940, 0, 20, true, true, false, true},
+        {&tikufrm::upgrey_MouseDown, 980, -1, -950, true, false, true, true}, // 1940 - 960
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        clearRecords();
+        (w->*s.press)(1);
+        EXPECT_EQ(height(w), s.height) << "step " << i;
+        EXPECT_EQ(WinHeight, s.height) << "step " << i;
+        EXPECT_EQ(AnalogHidden, s.analogHidden) << "step " << i;
+        EXPECT_EQ(panelTopPx(w), tw(s.panelTop)) << "step " << i;
+        EXPECT_EQ(w->dnred->isVisible(), s.dnred) << "step " << i;
+        EXPECT_EQ(w->upgreen->isVisible(), s.upgreen) << "step " << i;
+        EXPECT_EQ(w->dngreen->isVisible(), s.dngreen) << "step " << i;
+        EXPECT_EQ(sounds() == std::vector<QString>{chime}, s.sound) << "step " << i;
+        ++i;
+    }
+    // Hiding the faces from 1840 or less gives 970, and it is saved at once.
+    w->dngreen_MouseDown(1);
+    w->SetWindowHeight(1840);
+    w->upgrey_MouseDown(1);
+    EXPECT_EQ(height(w), 970);
+    EXPECT_TRUE(w->dnred->isVisible());
+    ResetSharedState();
+    LoadSettings();
+    EXPECT_EQ(AnalogHidden, -1);
+    EXPECT_EQ(WinHeight, 970);
+}
+
+TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
+    tikufrm* w = start();
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    AlarmFrm* alarm = Form<AlarmFrm>();
+    panel->OffLBL->setText(QStringLiteral("RUNNING"));
+
+    answerNext(vbNo);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].style, vbYesNo | vbCritical);
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("TIKU Pagelume is is updating web page clocks in real time. If you "
+                             "exit now the web page clocks will be removed. Are you sure you want "
+                             "to exit?"));
+
+    // Yes to the web clocks, No to the alarm: the alarm stays set and the strip open.
+    clearRecords();
+    alarm->Timer1->start(60000);
+    answerNext(vbYes);
+    answerNext(vbNo);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].style, vbYesNo | vbCritical);
+    EXPECT_TRUE(boxes()[1].text.startsWith(QStringLiteral("A reminder alarm has been set")));
+    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_TRUE(w->isVisible());
+
+    // The newsletter question comes last, with its own icon and title.
+    clearRecords();
+    panel->OffLBL->setText(QStringLiteral("IDLE"));
+    alarm->Timer1->stop();
+    Form<TTimesFrm>()->show();
+    answerNext(vbNo);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].style, vbYesNo | vbExclamation);
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Be Careful"));
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("If you exitn now your TIKU TIMES")));
+
+    answerNext(vbYes);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
+    const struct {
+        const char* status;
+        bool clears;
+    } cases[] = {{"STOPPED", true}, {"HALTED", true}, {"CLEARED", false}, {"IDLE", false}};
+    for (auto c : cases) {
+        ResetSharedState();
+        tikufrm* w = start();
+        Form<GeneratorFrm>()->OffLBL->setText(QLatin1String(c.status));
+        EXPECT_TRUE(w->close()) << c.status;
+        EXPECT_TRUE(boxes().empty()) << c.status; // only "RUNNING" asks
+        EXPECT_EQ(ClearingClocks, c.clears ? -1 : 0) << c.status;
+        EXPECT_EQ(status(), c.clears ? QStringLiteral("RUNNING") : QLatin1String(c.status));
+        delete w;
+        delete Loaded<GeneratorFrm>();
+    }
+}
+
+TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
+    tikufrm* w = start();
+    Form<GeneratorFrm>()->OffLBL->setText(QStringLiteral("RUNNING"));
+    w->dnred_MouseDown(1);
+    w->LocCap->setText(QStringLiteral("HERE"));
+    w->ExitWithoutQuestions();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(ClearingClocks, -1);
+    ResetSharedState();
+    LoadSettings();
+    EXPECT_EQ(WinHeight, 2275);
+    EXPECT_EQ(LocalCaption, QStringLiteral("HERE"));
+    EXPECT_EQ(UsedBefore, -1);
+}
+
+TEST_F(Strip, TitleShowsTheAlarm) {
+    tikufrm* w = start();
+    Form<AlarmFrm>()->Timer1->start(60000);
+    w->Form_Resize();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Pagelume DHTML IDLE (alarm set)"));
+}
+
+} // namespace
+} // namespace tiku::test

@@ -63,6 +63,15 @@ void SetOuterHeightTw(QWidget* w, int twips) {
     w->setFixedHeight(px);
 }
 
+void ResizeOuterTw(QWidget* w, int widthTwips, int heightTwips) {
+    const QMargins m = FrameMargins(w);
+    const int pw = qMax(1, tw(widthTwips) - m.left() - m.right());
+    const int ph = qMax(1, tw(heightTwips) - m.top() - m.bottom());
+    w->setProperty(kAskedWidth, QPoint(widthTwips, pw));
+    w->setProperty(kAskedHeight, QPoint(heightTwips, ph));
+    w->resize(pw, ph);
+}
+
 void MoveOuterTw(QWidget* w, int leftTwips, int topTwips) {
     // move() places the frame's top-left corner for a window.
     w->move(tw(leftTwips), tw(topTwips));

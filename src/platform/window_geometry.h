@@ -19,6 +19,9 @@ int OuterTopTw(const QWidget* window);
 void SetOuterWidthTw(QWidget* window, int twips);
 void SetOuterHeightTw(QWidget* window, int twips);
 void MoveOuterTw(QWidget* window, int leftTwips, int topTwips);
+// For sizable windows: sets the outer size without pinning it; reads back exactly until the
+// user or the program resizes the window again.
+void ResizeOuterTw(QWidget* window, int widthTwips, int heightTwips);
 
 // Puts a window into or out of the topmost band without hiding and re-showing it.
 void MakeTopmost(QWidget* window);

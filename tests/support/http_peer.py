@@ -92,6 +92,15 @@ class Handler(SimpleHTTPRequestHandler):
         return time.strftime("%a %b %e %H:%M:%S UTC %Y\n", time.gmtime()).encode()
 
 
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that gives up (cancel, time-out, size cap) is part of the tests.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main():
     if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
         sys.exit("usage: http_peer.py ROOT")
@@ -100,8 +109,7 @@ def main():
     def handler(*args, **kwargs):
         return Handler(*args, directory=root, **kwargs)
 
-    server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), handler)
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever()

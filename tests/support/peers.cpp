@@ -1,1 +1,99 @@
 #include "support/peers.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+namespace tiku::test {
+namespace {
+
+// Debian's interpreter: the one that sees python3-pyftpdlib.
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr int kStartMs = 10000;
+
+QString scriptPath(const char* name) {
+    return QStringLiteral(TIKU_SOURCE_DIR "/tests/support/") + QLatin1String(name);
+}
+
+} // namespace
+
+PeerProcess::PeerProcess() = default;
+
+PeerProcess::~PeerProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(2000)) {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+}
+
+void PeerProcess::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(2000);
+}
+
+void PeerProcess::start(const QString& script, const QStringList& args) {
+    if (!root_.isValid() || !work_.isValid()) {
+        error_ = QStringLiteral("cannot create a temporary folder");
+        return;
+    }
+    const QString errorLog = work_.filePath(QStringLiteral("stderr.txt"));
+    // A file, not a pipe: a server that writes much must never block on it.
+    process_.setStandardErrorFile(errorLog);
+    process_.start(QLatin1String(kPython), QStringList{script} + args);
+    const auto failure = [&](const QString& what) {
+        QFile log(errorLog);
+        const QString output =
+            log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        error_ = QStringLiteral("%1 %2: %3\n%4").arg(QLatin1String(kPython), script, what, output);
+        process_.kill();
+        process_.waitForFinished(2000);
+    };
+    if (!process_.waitForStarted(kStartMs))
+        return failure(QStringLiteral("did not start (%1)").arg(process_.errorString()));
+    const QDeadlineTimer deadline(kStartMs);
+    while (!process_.canReadLine()) {
+        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+            return failure(QStringLiteral("gave no port"));
+        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    bool ok = false;
+    const uint port = QString::fromLatin1(process_.readLine()).trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) return failure(QStringLiteral("gave no port"));
+    port_ = quint16(port);
+}
+
+HttpPeer::HttpPeer() {
+    start(scriptPath("http_peer.py"), {root()});
+}
+
+QString HttpPeer::url(const QString& path) const {
+    return QStringLiteral("http://") + hostPort() + path;
+}
+
+QString HttpPeer::hostPort() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+QStringList HttpPeer::requests() {
+    // The server prints a request before it answers it: what a client has seen is there.
+    while (process_.waitForReadyRead(20)) {
+    }
+    while (process_.canReadLine()) {
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("REQ "))) requests_.append(line.mid(4));
+    }
+    return requests_;
+}
+
+FtpPeer::FtpPeer(const Options& options) : options_(options) {
+    QStringList args{root(), options.user, options.password};
+    if (options.readLimit > 0)
+        args << QStringLiteral("--read-limit") << QString::number(options.readLimit);
+    if (options.refuseRenameOver) args << QStringLiteral("--no-rename-over");
+    if (options.echoPassword) args << QStringLiteral("--echo-password");
+    start(scriptPath("ftp_peer.py"), args);
+}
+
+} // namespace tiku::test

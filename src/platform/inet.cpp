@@ -1,0 +1,355 @@
+#include "platform/inet.h"
+
+#include "platform/cp1252.h"
+#include "platform/inet_operation.h"
+#include "platform/inet_transfer.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QUrl>
+#include <curl/curl.h>
+#include <mutex>
+#include <thread>
+
+namespace tiku {
+
+using inet_detail::Transfer;
+using inet_detail::TransferOutcome;
+using inet_detail::TransferRequest;
+
+static_assert(int(Inet::icBusy) == int(inet_detail::codeBusy));
+static_assert(int(Inet::icBadRequest) == int(inet_detail::codeBadRequest));
+
+namespace {
+
+QString decodeText(const QByteArray& bytes, const QByteArray& contentType) {
+    const QByteArray type = contentType.toLower();
+    const qsizetype at = type.indexOf("charset=");
+    if (at >= 0) {
+        QByteArray charset = type.mid(at + 8);
+        charset = charset.left(charset.indexOf(';')).trimmed();
+        if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
+            charset = charset.mid(1, charset.size() - 2);
+        if (charset == "utf-8" || charset == "utf8") return QString::fromUtf8(bytes);
+        if (charset == "windows-1252" || charset == "iso-8859-1" || charset == "us-ascii" ||
+            charset == "latin1" || charset == "cp1252")
+            return FromCp1252(bytes);
+        QStringDecoder named(charset.constData());
+        if (named.isValid()) return named.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? FromCp1252(bytes) : text;
+}
+
+// The path part of an FTP URL: libcurl takes "/%2F" as the server's root, "/" as the login folder.
+QByteArray ftpUrlPath(const QString& path) {
+    QByteArray out("/");
+    QString rest = path;
+    if (rest.startsWith(QLatin1Char('/'))) {
+        out += "%2F";
+        rest = rest.mid(1);
+    }
+    const QStringList segments = rest.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0) out += '/';
+        out += QUrl::toPercentEncoding(segments[i]);
+    }
+    return out;
+}
+
+QByteArray ftpDirUrlPath(const QString& dir) {
+    if (dir.isEmpty()) return "/";
+    QByteArray out = ftpUrlPath(dir);
+    if (!out.endsWith('/')) out += '/';
+    return out;
+}
+
+} // namespace
+
+struct Inet::Running {
+    enum class After { Nothing, SetRemoteDir, KeepListing };
+    quint64 id = 0;
+    std::unique_ptr<Transfer> transfer;
+    std::thread thread;
+    After after = After::Nothing;
+    QString newRemoteDir;
+    QString passwordInUse; // scrubbed from texts even when the property changes meanwhile
+};
+
+Inet::Inet(QObject* parent) : QObject(parent) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Inet::~Inet() {
+    stopRunning();
+    if (waitLoop_) waitLoop_->quit();
+}
+
+void Inet::setAccessType(int type) {
+    if (type >= icUseDefault && type <= icNamedProxy) accessType_ = type;
+}
+
+void Inet::setRemotePort(int port) {
+    if (port >= 0 && port <= 65535) remotePort_ = port;
+}
+
+void Inet::setURL(const QString& url) {
+    url_ = url;
+    const QString text = url.trimmed();
+    const bool hasScheme = text.contains(QLatin1String("://"));
+    const QUrl parsed(hasScheme ? text : QStringLiteral("ftp://") + text, QUrl::TolerantMode);
+    if (hasScheme) {
+        const QString scheme = parsed.scheme().toLower();
+        if (scheme == QLatin1String("ftp"))
+            protocol_ = icFTP;
+        else if (scheme == QLatin1String("http"))
+            protocol_ = icHTTP;
+        else if (scheme == QLatin1String("https"))
+            protocol_ = icHTTPS;
+    }
+    if (!parsed.host().isEmpty()) remoteHost_ = parsed.host();
+    if (parsed.port() > 0) remotePort_ = parsed.port();
+}
+
+QString Inet::OpenURL(const QString& url, qint64 maxBytes) {
+    QByteArray contentType;
+    const QByteArray bytes = fetch(url, maxBytes, &contentType);
+    return bytes.isEmpty() ? QString() : decodeText(bytes, contentType);
+}
+
+QByteArray Inet::OpenURLBytes(const QString& url, qint64 maxBytes) {
+    QByteArray contentType;
+    return fetch(url, maxBytes, &contentType);
+}
+
+QByteArray Inet::fetch(const QString& url, qint64 maxBytes, QByteArray* contentType) {
+    if (running_) {
+        refuse(icBusy, tr("Still executing the last request"));
+        return {};
+    }
+    QString text = url.trimmed();
+    if (!text.contains(QLatin1String("://"))) text.prepend(QLatin1String("http://"));
+    const QUrl parsed(text, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    const bool ftp = scheme == QLatin1String("ftp") || scheme == QLatin1String("ftps");
+    if (!parsed.isValid() || parsed.host().isEmpty() ||
+        !(ftp || scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+        refuse(icBadRequest, tr("Not a usable address: %1").arg(url));
+        return {};
+    }
+
+    TransferRequest request;
+    request.kind = TransferRequest::Kind::Get;
+    request.url = parsed.toEncoded();
+    request.maxBytes = maxBytes > 0 ? maxBytes : kDefaultMaxReply;
+    if (ftp) {
+        request.user = userName_.toUtf8();
+        request.password = password_.toUtf8();
+    }
+    auto run = std::make_unique<Running>();
+    if (!start(std::move(request), std::move(run))) return {};
+
+    QPointer<Inet> self(this);
+    QEventLoop loop;
+    waitLoop_ = &loop;
+    loop.exec();
+    if (!self) return {}; // destroyed by an event handled while waiting
+    waitLoop_ = nullptr;
+    if (running_) // the loop was ended from outside (the application quits)
+        Cancel();
+    if (responseCode_ != 0) return {};
+    *contentType = lastContentType_;
+    return std::exchange(lastBody_, QByteArray());
+}
+
+bool Inet::Execute(const QString& url, const QString& operation) {
+    const FtpOperation op = ParseFtpOperation(operation);
+    if (!op.error.isEmpty()) return refuse(icBadRequest, op.error);
+    return startFtp(url, op);
+}
+
+bool Inet::ExecutePut(const QString& localPath, const QString& remotePath) {
+    FtpOperation op;
+    op.verb = QStringLiteral("PUT");
+    op.args = remotePath.isEmpty() ? QStringList{localPath} : QStringList{localPath, remotePath};
+    return startFtp(QString(), op);
+}
+
+bool Inet::ExecuteRename(const QString& from, const QString& to) {
+    FtpOperation op;
+    op.verb = QStringLiteral("RENAME");
+    op.args = QStringList{from, to};
+    return startFtp(QString(), op);
+}
+
+bool Inet::startFtp(const QString& url, const FtpOperation& op) {
+    if (running_) return refuse(icBusy, tr("Still executing the last request"));
+    for (const QString& name : op.args)
+        if (!IsUsableFtpName(name))
+            return refuse(icBadRequest, tr("A name is empty or holds a line break"));
+
+    QString text = (url.isEmpty() ? url_ : url).trimmed();
+    if (text.isEmpty()) text = remoteHost_;
+    const bool hasScheme = text.contains(QLatin1String("://"));
+    const QUrl parsed(hasScheme ? text : QStringLiteral("ftp://") + text, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    if ((hasScheme && scheme != QLatin1String("ftp") && scheme != QLatin1String("ftps")) ||
+        (!hasScheme && (protocol_ == icHTTP || protocol_ == icHTTPS)))
+        return refuse(icBadRequest, tr("Execute works with FTP only"));
+    if (parsed.host().isEmpty()) return refuse(icBadRequest, tr("No remote host is given"));
+
+    QUrl base;
+    base.setScheme(scheme);
+    base.setHost(parsed.host());
+    const int port = parsed.port() > 0 ? parsed.port() : remotePort_;
+    if (port > 0) base.setPort(port);
+    const QByteArray baseUrl = base.toEncoded();
+
+    // Remote names: backslashes as "/", relative ones below the CD folder.
+    const auto remote = [this](QString name) {
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (name.startsWith(QLatin1Char('/')) || remoteDir_.isEmpty()) return name;
+        return remoteDir_.endsWith(QLatin1Char('/')) ? remoteDir_ + name
+                                                     : remoteDir_ + QLatin1Char('/') + name;
+    };
+
+    TransferRequest request;
+    auto run = std::make_unique<Running>();
+    if (op.verb == QLatin1String("PUT")) {
+        const QString local = op.args[0];
+        const QString target =
+            remote(op.args.size() > 1 ? op.args[1] : QFileInfo(local).fileName());
+        request.kind = TransferRequest::Kind::FtpPut;
+        request.localPath = local;
+        request.url = baseUrl + ftpUrlPath(target);
+    } else if (op.verb == QLatin1String("RENAME")) {
+        const QByteArray from = remote(op.args[0]).toUtf8();
+        const QByteArray to = remote(op.args[1]).toUtf8();
+        request.kind = TransferRequest::Kind::FtpQuote;
+        request.url = baseUrl + "/";
+        request.quote = {"RNFR " + from, "RNTO " + to};
+        request.quoteAfterRefusal = {"DELE " + to, "RNFR " + from, "RNTO " + to};
+    } else if (op.verb == QLatin1String("DIR") || op.verb == QLatin1String("LS")) {
+        request.kind = TransferRequest::Kind::FtpList;
+        request.namesOnly = op.verb == QLatin1String("LS");
+        request.maxBytes = kDefaultMaxReply;
+        request.url = baseUrl + ftpDirUrlPath(op.args.isEmpty() ? remoteDir_ : remote(op.args[0]));
+        run->after = Running::After::KeepListing;
+    } else { // CD, CDUP
+        QString dir =
+            QDir::cleanPath(remote(op.args.isEmpty() ? QStringLiteral("..") : op.args[0]));
+        if (dir == QLatin1String(".")) dir.clear();
+        request.kind = TransferRequest::Kind::FtpCwd;
+        request.url = baseUrl + ftpDirUrlPath(dir);
+        run->after = Running::After::SetRemoteDir;
+        run->newRemoteDir = dir;
+    }
+    request.user = userName_.toUtf8();
+    request.password = password_.toUtf8();
+    return start(std::move(request), std::move(run));
+}
+
+bool Inet::start(TransferRequest request, std::unique_ptr<Running> run) {
+    if (running_) return refuse(icBusy, tr("Still executing the last request"));
+    request.accessType = accessType_;
+    request.proxy = proxy_.toUtf8();
+    request.timeoutSeconds = requestTimeout_;
+    responseCode_ = 0;
+    responseInfo_.clear();
+    lastBody_.clear();
+    lastContentType_.clear();
+
+    const quint64 id = nextId_++;
+    run->id = id;
+    run->passwordInUse = QString::fromUtf8(request.password);
+    run->transfer =
+        std::make_unique<Transfer>(std::move(request), [this, id](int state, const QString& info) {
+            QMetaObject::invokeMethod(
+                this, [this, id, state, info] { onState(id, state, info); }, Qt::QueuedConnection);
+        });
+    Transfer* transfer = run->transfer.get();
+    running_ = std::move(run);
+    running_->thread = std::thread([this, transfer, id] {
+        transfer->run();
+        QMetaObject::invokeMethod(
+            this, [this, id] { onFinished(id); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+bool Inet::refuse(int code, const QString& info) {
+    responseCode_ = code;
+    responseInfo_ = scrub(info);
+    return false;
+}
+
+void Inet::onState(quint64 id, int state, const QString& info) {
+    if (!running_ || running_->id != id) return; // from a transfer that was cancelled
+    if (state == icResponseReceived && !info.isEmpty()) responseInfo_ = scrub(info);
+    Q_EMIT StateChanged(state);
+}
+
+void Inet::onFinished(quint64 id) {
+    if (!running_ || running_->id != id) return;
+    std::unique_ptr<Running> run = std::move(running_);
+    run->thread.join();
+    const TransferOutcome& outcome = run->transfer->outcome();
+    const QString usedPassword = run->passwordInUse;
+    responseCode_ = outcome.ok ? 0 : outcome.code;
+    responseInfo_ = scrub(outcome.info);
+    if (!usedPassword.isEmpty()) responseInfo_.replace(usedPassword, QStringLiteral("****"));
+    if (outcome.ok) {
+        if (run->after == Running::After::SetRemoteDir)
+            remoteDir_ = run->newRemoteDir;
+        else if (run->after == Running::After::KeepListing)
+            replyData_ = outcome.body;
+        lastBody_ = outcome.body;
+        lastContentType_ = outcome.contentType;
+    }
+    const bool ok = outcome.ok;
+    const bool disconnectReported = outcome.disconnectReported;
+    run.reset();
+    if (waitLoop_) waitLoop_->quit();
+
+    // Every state is emitted with StillExecuting already false; a handler may delete us.
+    QPointer<Inet> self(this);
+    const auto emitState = [&](int state) {
+        if (self) Q_EMIT StateChanged(state);
+    };
+    if (!ok) {
+        emitState(icError);
+        return;
+    }
+    if (!disconnectReported) emitState(icDisconnecting);
+    emitState(icDisconnected);
+    emitState(icResponseCompleted);
+}
+
+void Inet::Cancel() {
+    if (!running_) return;
+    stopRunning();
+    responseCode_ = CURLE_ABORTED_BY_CALLBACK;
+    responseInfo_ = tr("Transfer cancelled");
+    if (waitLoop_) waitLoop_->quit();
+}
+
+void Inet::stopRunning() {
+    if (!running_) return;
+    std::unique_ptr<Running> run = std::move(running_);
+    run->transfer->cancel();
+    run->thread.join();
+}
+
+QString Inet::scrub(QString text) const {
+    if (!password_.isEmpty()) text.replace(password_, QStringLiteral("****"));
+    if (running_ && !running_->passwordInUse.isEmpty())
+        text.replace(running_->passwordInUse, QStringLiteral("****"));
+    return text;
+}
+
+} // namespace tiku

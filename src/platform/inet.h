@@ -1,0 +1,147 @@
+// The Internet Transfer control: HTTP downloads and FTP operations over libcurl. Transfers run
+// on a worker thread; OpenURL waits for its reply in a nested event loop so that timers and
+// clicks go on, Execute returns at once and reports through StateChanged.
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QEventLoop;
+
+namespace tiku {
+
+struct FtpOperation;
+namespace inet_detail {
+struct TransferRequest;
+}
+
+class Inet : public QObject {
+    Q_OBJECT
+public:
+    enum AccessTypes { icUseDefault = 0, icDirect = 1, icNamedProxy = 2 };
+    enum Protocols { icUnknown = 0, icDefault = 1, icFTP = 2, icHTTP = 4, icHTTPS = 5 };
+    enum States {
+        icNone = 0,
+        icResolvingHost = 1,
+        icHostResolved = 2,
+        icConnecting = 3,
+        icConnected = 4,
+        icRequesting = 5,
+        icRequestSent = 6,
+        icReceivingResponse = 7,
+        icResponseReceived = 8,
+        icDisconnecting = 9,
+        icDisconnected = 10,
+        icError = 11,
+        icResponseCompleted = 12,
+    };
+    // ResponseCode after a failure: a server's reply code (400..599), a libcurl code (below 100:
+    // 28 time-out, 42 cancelled, 63 reply too large, ...) or one of these.
+    enum OwnCodes { icBusy = 1001, icBadRequest = 1002 };
+
+    static constexpr qint64 kDefaultMaxReply = 4 * 1024 * 1024;
+
+    explicit Inet(QObject* parent = nullptr);
+    ~Inet() override; // cancels a transfer under way and waits for its thread
+
+    // 0 the environment's proxy settings, 1 direct, 2 the named Proxy (environment when empty).
+    int AccessType() const { return accessType_; }
+    void setAccessType(int type);
+    // host[:port] of the proxy for AccessType 2.
+    QString Proxy() const { return proxy_; }
+    void setProxy(const QString& proxy) { proxy_ = proxy.trimmed(); }
+    // Seconds without any reply before a request fails (connecting included); 0: no limit.
+    int RequestTimeout() const { return requestTimeout_; }
+    void setRequestTimeout(int seconds) { requestTimeout_ = qMax(0, seconds); }
+    // Setting the URL also sets RemoteHost, RemotePort when it names one, and Protocol when it
+    // has a scheme; "server/folder" without a scheme is allowed.
+    QString URL() const { return url_; }
+    void setURL(const QString& url);
+    int Protocol() const { return protocol_; }
+    void setProtocol(int protocol) { protocol_ = protocol; }
+    QString RemoteHost() const { return remoteHost_; }
+    void setRemoteHost(const QString& host) { remoteHost_ = host.trimmed(); }
+    // The FTP port when the URL names none; 0 means the protocol's own. Values outside 0..65535
+    // are refused (the property keeps its value; read it back).
+    int RemotePort() const { return remotePort_; }
+    void setRemotePort(int port);
+    QString UserName() const { return userName_; }
+    void setUserName(const QString& name) { userName_ = name; }
+    // Held in memory only; it never appears in ResponseInfo.
+    QString Password() const { return password_; }
+    void setPassword(const QString& password) { password_ = password; }
+
+    // Fetches a document; waits (running events) until it has arrived. Empty on failure, with
+    // ResponseCode and ResponseInfo saying why. A reply above maxBytes fails, as do HTTP status
+    // 400 and above and more than 5 redirects. Text is decoded by the reply's charset, else as
+    // UTF-8 when valid, else as Windows-1252. When an event handled meanwhile deletes this
+    // object, it returns empty at once; a caller whose own window may close should check that
+    // it still exists (QPointer) before going on.
+    QString OpenURL(const QString& url, qint64 maxBytes = kDefaultMaxReply);
+    QByteArray OpenURLBytes(const QString& url, qint64 maxBytes = kDefaultMaxReply);
+
+    // Starts an FTP operation on the host of url (URL when empty) and returns at once; false
+    // when it could not start (busy, no host, an operation it does not know). Operations:
+    // PUT local [remote], RENAME from to, DIR [path], LS [path], CD path, CDUP. Remote names
+    // are relative to the login folder (or the CD folder) unless they begin with "/"; the URL's
+    // own path is not used. Backslashes in remote names are taken as "/".
+    bool Execute(const QString& url, const QString& operation);
+    // The same without quoting, on the host of URL.
+    bool ExecutePut(const QString& localPath, const QString& remotePath);
+    // Renames on the server, replacing an existing file of the new name.
+    bool ExecuteRename(const QString& from, const QString& to);
+    // The listing of the last DIR / LS, available after state 12.
+    QByteArray ReplyData() const { return replyData_; }
+    QString RemoteDir() const { return remoteDir_; }
+
+    bool StillExecuting() const { return running_ != nullptr; }
+    // 0 after success; see OwnCodes for the failures.
+    int ResponseCode() const { return responseCode_; }
+    // The server's last reply line (after state 8 and after success) or why the request failed.
+    QString ResponseInfo() const { return responseInfo_; }
+    // Stops a transfer under way at once (no state follows); ResponseCode becomes 42.
+    void Cancel();
+
+Q_SIGNALS:
+    // On the object's thread, in order: 1, 2, 3, 4, then 5/6 for each request sent and 7/8 for
+    // each reply (FTP: every server reply line), 9 when the link closes; a success ends with
+    // 10 and 12, a failure with 11. The last one comes with StillExecuting already false.
+    // Cancel emits nothing. A handler may delete the object.
+    void StateChanged(int state);
+
+private:
+    struct Running;
+
+    bool startFtp(const QString& url, const FtpOperation& op);
+    QByteArray fetch(const QString& url, qint64 maxBytes, QByteArray* contentType);
+    bool start(inet_detail::TransferRequest request, std::unique_ptr<Running> run);
+    bool refuse(int code, const QString& info);
+    void onState(quint64 id, int state, const QString& info);
+    void onFinished(quint64 id);
+    void stopRunning();
+    QString scrub(QString text) const;
+
+    int accessType_ = icUseDefault;
+    QString proxy_;
+    int requestTimeout_ = 60;
+    QString url_;
+    int protocol_ = icDefault;
+    QString remoteHost_;
+    int remotePort_ = 0;
+    QString userName_;
+    QString password_;
+
+    int responseCode_ = 0;
+    QString responseInfo_;
+    QByteArray replyData_;
+    QByteArray lastBody_; // the reply of an OpenURL, taken by it
+    QByteArray lastContentType_;
+    QString remoteDir_;
+
+    std::unique_ptr<Running> running_;
+    quint64 nextId_ = 1;
+    QEventLoop* waitLoop_ = nullptr; // the nested loop of an OpenURL under way
+};
+
+} // namespace tiku

@@ -1,0 +1,408 @@
+#include "platform/inet_transfer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+namespace tiku::inet_detail {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("tiku::Inet", text);
+}
+
+// The allowed protocols: never file:// or the other schemes libcurl knows.
+constexpr const char* kProtocols = "http,https,ftp,ftps";
+constexpr const char* kRedirectProtocols = "http,https";
+constexpr long kMaxRedirects = 5;
+constexpr long kDefaultServerWaitSeconds = 60;
+
+bool isFinalFtpReplyLine(const QByteArray& line) {
+    if (line.size() < 3) return false;
+    for (int i = 0; i < 3; ++i)
+        if (line[i] < '0' || line[i] > '9') return false;
+    return line.size() == 3 || line[3] == ' ';
+}
+
+} // namespace
+
+Transfer::Transfer(TransferRequest request, StateSink sink)
+    : request_(std::move(request)), sink_(std::move(sink)) {}
+
+Transfer::~Transfer() {
+    request_.password.fill('\0');
+    if (localFile_) std::fclose(localFile_);
+}
+
+void Transfer::cancel() {
+    cancelled_ = true;
+    std::lock_guard lock(multiMutex_);
+    if (multi_) curl_multi_wakeup(multi_);
+}
+
+void Transfer::report(int state, const QString& info) {
+    if (!cancelled_) sink_(state, info);
+}
+
+void Transfer::run() {
+    touch();
+    if (request_.kind == TransferRequest::Kind::FtpPut) {
+        const QByteArray path = QFile::encodeName(request_.localPath);
+        if (QFileInfo(request_.localPath).isFile()) localFile_ = std::fopen(path.constData(), "rb");
+        if (!localFile_) {
+            outcome_.code = CURLE_FILE_COULDNT_READ_FILE;
+            outcome_.info = tr("Cannot read the local file %1").arg(request_.localPath);
+            return;
+        }
+    }
+    if (attempt(request_.quote) == Attempt::RetryAfterRefusal && !cancelled_) {
+        outcome_ = TransferOutcome();
+        attempt(request_.quoteAfterRefusal);
+    }
+}
+
+Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
+    using Kind = TransferRequest::Kind;
+    const bool ftp = request_.url.startsWith("ftp");
+    socketOpened_ = connected_ = replyStarted_ = false;
+    tooLarge_ = readFailed_ = stalled_ = renameFromAccepted_ = false;
+    lastReplyCode_ = 0;
+    lastReply_.clear();
+    lastCommand_.clear();
+    httpStatusLine_.clear();
+
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    curl_slist* quoteList = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    if (!easy || !multi) {
+        if (easy) curl_easy_cleanup(easy);
+        if (multi) curl_multi_cleanup(multi);
+        outcome_.code = CURLE_OUT_OF_MEMORY;
+        outcome_.info = QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+        return Attempt::Done;
+    }
+
+    curl_easy_setopt(easy, CURLOPT_URL, request_.url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Cancelling during a slow name look-up must not wait for the resolver thread.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "TikuPagelume/1.0");
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L); // feeds the debug callback, which reports states
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Transfer::debugCallback);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::openSocketCallback);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    // libcurl waits for a few FTP replies (QUIT) in a loop of its own; this lets Cancel end
+    // that wait too.
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    // A finished connection is closed at once, so that the FTP QUIT happens inside the transfer.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    if (request_.timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(request_.timeoutSeconds));
+    // Bounds libcurl's own waits for FTP replies (QUIT), which our loop does not see.
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     request_.timeoutSeconds > 0 ? long(request_.timeoutSeconds)
+                                                 : kDefaultServerWaitSeconds);
+
+    if (request_.accessType == 1)
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    else if (request_.accessType == 2 && !request_.proxy.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_PROXY, request_.proxy.constData());
+
+    if (ftp) {
+        if (!request_.user.isEmpty()) {
+            curl_easy_setopt(easy, CURLOPT_USERNAME, request_.user.constData());
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, request_.password.constData());
+        }
+        // Through a proxy, FTP needs a tunnel: uploads cannot pass a plain HTTP proxy.
+        curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        // Paths go to the server as given, relative to the login folder unless absolute.
+        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD,
+                         request_.kind == Kind::FtpCwd ? long(CURLFTPMETHOD_MULTICWD)
+                                                       : long(CURLFTPMETHOD_NOCWD));
+    }
+
+    switch (request_.kind) {
+    case Kind::Get:
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        [[fallthrough]];
+    case Kind::FtpList:
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::writeCallback);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        if (request_.maxBytes > 0)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request_.maxBytes));
+        if (request_.kind == Kind::FtpList && request_.namesOnly)
+            curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 1L);
+        break;
+    case Kind::FtpPut: {
+        struct stat info {};
+        std::rewind(localFile_);
+        if (fstat(fileno(localFile_), &info) == 0)
+            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(info.st_size));
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Transfer::readCallback);
+        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        break;
+    }
+    case Kind::FtpQuote:
+        for (const QByteArray& command : quote)
+            quoteList = curl_slist_append(quoteList, command.constData());
+        curl_easy_setopt(easy, CURLOPT_QUOTE, quoteList);
+        [[fallthrough]];
+    case Kind::FtpCwd:
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        break;
+    }
+
+    {
+        std::lock_guard lock(multiMutex_);
+        multi_ = multi;
+    }
+    curl_multi_add_handle(multi, easy);
+    report(1);
+    touch();
+
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    const char* multiError = nullptr;
+    while (!cancelled_) {
+        int running = 0;
+        const CURLMcode mc = curl_multi_perform(multi, &running);
+        if (mc != CURLM_OK) {
+            multiError = curl_multi_strerror(mc);
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0) break;
+        int waitMs = 1000;
+        if (request_.timeoutSeconds > 0) {
+            const auto remaining =
+                lastActivity_ + std::chrono::seconds(request_.timeoutSeconds) - Clock::now();
+            const auto remainingMs =
+                std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
+            if (remainingMs <= 0) {
+                stalled_ = true;
+                break;
+            }
+            waitMs = int(std::min<long long>(waitMs, remainingMs));
+        }
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    }
+
+    long httpStatus = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        outcome_.contentType = contentType;
+    {
+        std::lock_guard lock(multiMutex_);
+        multi_ = nullptr;
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(quoteList);
+
+    if (cancelled_) {
+        outcome_.code = CURLE_ABORTED_BY_CALLBACK;
+        outcome_.info = tr("Transfer cancelled");
+        return Attempt::Done;
+    }
+    if (stalled_) {
+        outcome_.code = CURLE_OPERATION_TIMEDOUT;
+        outcome_.info = tr("No reply within %1 seconds").arg(request_.timeoutSeconds);
+        return Attempt::Done;
+    }
+    if (multiError) {
+        outcome_.code = CURLE_FAILED_INIT;
+        outcome_.info = QString::fromUtf8(multiError);
+        return Attempt::Done;
+    }
+    if (!done) {
+        outcome_.code = CURLE_FAILED_INIT;
+        outcome_.info = tr("The transfer ended without a result");
+        return Attempt::Done;
+    }
+
+    if (result == CURLE_OK) {
+        outcome_.ok = true;
+        outcome_.code = 0;
+        outcome_.info = ftp ? lastReply_ : httpStatusLine_;
+        return Attempt::Done;
+    }
+    if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+        outcome_.code = CURLE_FILESIZE_EXCEEDED;
+        outcome_.info = tr("The reply is larger than %1 bytes").arg(request_.maxBytes);
+    } else if (readFailed_) {
+        outcome_.code = CURLE_FILE_COULDNT_READ_FILE;
+        outcome_.info = tr("Cannot read the local file %1").arg(request_.localPath);
+    } else if (result == CURLE_HTTP_RETURNED_ERROR && httpStatus >= 400) {
+        outcome_.code = int(httpStatus);
+        QString line = httpStatusLine_;
+        if (line.startsWith(QLatin1String("HTTP/"))) line = line.section(QLatin1Char(' '), 1);
+        outcome_.info =
+            line.isEmpty() ? tr("The server answered with status %1").arg(httpStatus) : line;
+    } else if (ftp && lastReplyCode_ >= 400) {
+        outcome_.code = lastReplyCode_;
+        outcome_.info = lastReply_;
+    } else {
+        outcome_.code = int(result);
+        outcome_.info = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+    }
+
+    // Some servers refuse to rename onto an existing file: the caller's fallback commands
+    // (remove the old file, then rename) run only when the source was accepted and the refusal
+    // names an existing file, never for a refusal that removing the old file would not cure.
+    if (result == CURLE_QUOTE_ERROR && !request_.quoteAfterRefusal.isEmpty() &&
+        lastCommand_ == "RNTO" && renameFromAccepted_ && lastReplyCode_ >= 500 &&
+        lastReply_.contains(QLatin1String("exist"), Qt::CaseInsensitive))
+        return Attempt::RetryAfterRefusal;
+    return Attempt::Done;
+}
+
+void Transfer::reachConnected() {
+    if (connected_) return;
+    if (!socketOpened_) {
+        socketOpened_ = true;
+        report(2);
+        report(3);
+    }
+    connected_ = true;
+    report(4);
+}
+
+void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
+    const bool ftp = request_.url.startsWith("ftp");
+    switch (type) {
+    case CURLINFO_HEADER_OUT: {
+        touch();
+        reachConnected();
+        if (ftp) {
+            // Keep the command's name only: the arguments of PASS are the password.
+            QByteArray verb(data, qsizetype(size));
+            const qsizetype end = verb.indexOf(' ');
+            verb = (end >= 0 ? verb.left(end) : verb).trimmed().toUpper();
+            lastCommand_ = verb;
+            if (verb == "QUIT") {
+                outcome_.disconnectReported = true;
+                report(9);
+                break;
+            }
+        }
+        replyStarted_ = false;
+        report(5);
+        report(6);
+        break;
+    }
+    case CURLINFO_HEADER_IN: {
+        touch();
+        reachConnected();
+        const QByteArray chunk(data, qsizetype(size));
+        const QList<QByteArray> lines = chunk.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i == lines.size() - 1 && lines[i].isEmpty())
+                break; // what follows the last line end
+            QByteArray line = lines[i];
+            if (line.endsWith('\r')) line.chop(1);
+            if (!replyStarted_) {
+                replyStarted_ = true;
+                report(7);
+            }
+            if (ftp) {
+                if (!isFinalFtpReplyLine(line)) continue;
+                const QString reply = QString::fromUtf8(line).trimmed();
+                replyStarted_ = false;
+                report(8, reply);
+                if (lastCommand_ == "QUIT")
+                    continue; // the operation's own last reply stays the outcome
+                lastReplyCode_ = line.left(3).toInt();
+                lastReply_ = reply;
+                if (lastCommand_ == "RNFR") renameFromAccepted_ = lastReplyCode_ == 350;
+            } else if (line.startsWith("HTTP/")) {
+                httpStatusLine_ = QString::fromLatin1(line).trimmed();
+            } else if (line.isEmpty()) {
+                replyStarted_ = false;
+                report(8, httpStatusLine_);
+            }
+        }
+        break;
+    }
+    case CURLINFO_DATA_IN:
+    case CURLINFO_DATA_OUT:
+        touch();
+        break;
+    default:
+        break;
+    }
+}
+
+size_t Transfer::onWrite(const char* data, size_t size) {
+    touch();
+    if (request_.maxBytes > 0 && qint64(outcome_.body.size()) + qint64(size) > request_.maxBytes) {
+        tooLarge_ = true;
+        return 0; // anything but size ends the transfer
+    }
+    outcome_.body.append(data, qsizetype(size));
+    return size;
+}
+
+size_t Transfer::onRead(char* buffer, size_t size) {
+    touch();
+    const size_t n = std::fread(buffer, 1, size, localFile_);
+    if (n == 0 && std::ferror(localFile_)) {
+        readFailed_ = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return n;
+}
+
+int Transfer::debugCallback(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+    static_cast<Transfer*>(self)->onDebug(type, data, size);
+    return 0;
+}
+
+size_t Transfer::writeCallback(char* data, size_t size, size_t count, void* self) {
+    return static_cast<Transfer*>(self)->onWrite(data, size * count);
+}
+
+size_t Transfer::readCallback(char* buffer, size_t size, size_t count, void* self) {
+    return static_cast<Transfer*>(self)->onRead(buffer, size * count);
+}
+
+int Transfer::progressCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(self)->cancelled_ ? 1 : 0;
+}
+
+curl_socket_t Transfer::openSocketCallback(void* self, curlsocktype purpose,
+                                           curl_sockaddr* address) {
+    auto* transfer = static_cast<Transfer*>(self);
+    if (purpose == CURLSOCKTYPE_IPCXN && !transfer->socketOpened_) {
+        transfer->socketOpened_ = true;
+        transfer->report(2);
+        transfer->report(3);
+    }
+    int type = address->socktype;
+#ifdef SOCK_CLOEXEC
+    type |= SOCK_CLOEXEC; // no socket leaks into programs started while it is open
+#endif
+    return socket(address->family, type, address->protocol);
+}
+
+} // namespace tiku::inet_detail

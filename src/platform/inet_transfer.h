@@ -1,0 +1,106 @@
+// One libcurl transfer run on a worker thread for Inet: it reports the transfer states through a
+// callback (called on the worker thread) and leaves its outcome for the owner to collect.
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <curl/curl.h>
+#include <functional>
+#include <mutex>
+
+namespace tiku::inet_detail {
+
+// Error codes of our own, outside the ranges of libcurl (below 100) and servers (100 to 599).
+enum OwnCode : int {
+    codeBusy = 1001,       // a request is still running
+    codeBadRequest = 1002, // the URL or the operation cannot be used
+};
+
+struct TransferRequest {
+    enum class Kind { Get, FtpPut, FtpQuote, FtpList, FtpCwd };
+    Kind kind = Kind::Get;
+    QByteArray url; // complete and percent-encoded
+    QByteArray user;
+    QByteArray password;
+    int accessType = 0; // 0 environment settings, 1 direct, 2 named proxy
+    QByteArray proxy;
+    int timeoutSeconds = 0; // 0: no limit
+    qint64 maxBytes = 0;
+    bool namesOnly = false;              // FtpList: names only, no details
+    QString localPath;                   // FtpPut
+    QList<QByteArray> quote;             // FtpQuote
+    QList<QByteArray> quoteAfterRefusal; // FtpQuote: run when the server refused the last command
+};
+
+struct TransferOutcome {
+    bool ok = false;
+    int code = 0;    // 0, a server reply code or a libcurl / own code
+    QString info;    // the last server reply line, or why it failed
+    QByteArray body; // Get and FtpList
+    QByteArray contentType;
+    bool disconnectReported = false; // state 9 was already reported (FTP QUIT)
+};
+
+class Transfer {
+public:
+    using StateSink = std::function<void(int state, const QString& info)>;
+
+    Transfer(TransferRequest request, StateSink sink);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // Runs the whole transfer; on the worker thread.
+    void run();
+    // Makes run() end promptly; from any thread.
+    void cancel();
+    // Valid once run() has returned.
+    const TransferOutcome& outcome() const { return outcome_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class Attempt { Done, RetryAfterRefusal };
+
+    Attempt attempt(const QList<QByteArray>& quote);
+    void touch() { lastActivity_ = Clock::now(); }
+    void report(int state, const QString& info = QString());
+    void reachConnected();
+    void onDebug(curl_infotype type, const char* data, size_t size);
+    size_t onWrite(const char* data, size_t size);
+    size_t onRead(char* buffer, size_t size);
+
+    static int debugCallback(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
+    static size_t writeCallback(char* data, size_t size, size_t count, void* self);
+    static size_t readCallback(char* buffer, size_t size, size_t count, void* self);
+    static int progressCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static curl_socket_t openSocketCallback(void* self, curlsocktype purpose,
+                                            curl_sockaddr* address);
+
+    TransferRequest request_;
+    StateSink sink_;
+    TransferOutcome outcome_;
+
+    std::atomic<bool> cancelled_{false};
+    std::mutex multiMutex_;
+    CURLM* multi_ = nullptr; // reached by cancel() under multiMutex_
+
+    // Worker-thread state.
+    Clock::time_point lastActivity_;
+    bool socketOpened_ = false;
+    bool connected_ = false;
+    bool replyStarted_ = false;
+    bool tooLarge_ = false;
+    bool readFailed_ = false;
+    bool stalled_ = false;
+    QByteArray lastCommand_; // verb only: the arguments may hold the password
+    bool renameFromAccepted_ = false;
+    int lastReplyCode_ = 0;
+    QString lastReply_;
+    QString httpStatusLine_;
+    std::FILE* localFile_ = nullptr; // the upload's source
+};
+
+} // namespace tiku::inet_detail

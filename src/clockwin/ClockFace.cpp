@@ -1,6 +1,8 @@
 #include "clockwin/ClockFace.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace tiku {
 
@@ -48,28 +50,62 @@ void ClockFace::drawHand(QPoint unitEnd) {
     }
     if (second)
         invertLine(*second);
-    update();
+    update(lineBounds(unitEnd));
+}
+
+QRect ClockFace::lineBounds(QPoint unitEnd) const {
+    // Only the pixels a line may touch need repainting: a steady second stays cheap.
+    return QRectF(toPixel(QPoint(0, 0)), toPixel(unitEnd)).normalized().toAlignedRect().adjusted(
+        -2, -2, 2, 2);
 }
 
 void ClockFace::invertLine(QPoint unitEnd) {
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.setPen(QPen(Qt::white, 0)); // cosmetic one-pixel line; xor with white inverts
-    p.drawLine(toPixel(QPoint(0, 0)), toPixel(unitEnd));
+    // A one-pixel line by Bresenham, each pixel inverted exactly once: cheap enough for every
+    // second on every face, and drawing it again restores the picture bit for bit.
+    const QPointF from = toPixel(QPoint(0, 0)), to = toPixel(unitEnd);
+    int x0 = int(std::floor(from.x())), y0 = int(std::floor(from.y()));
+    const int x1 = int(std::floor(to.x())), y1 = int(std::floor(to.y()));
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    const QRect bounds = image_.rect();
+    for (;;) {
+        if (bounds.contains(x0, y0)) {
+            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y0));
+            line[x0] ^= 0x00FFFFFF;
+        }
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
 }
 
 void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
-    if (second_)
+    QRect dirty;
+    if (second_) {
         invertLine(*second_);
-    if (unitEnd)
+        dirty = lineBounds(*second_);
+    }
+    if (unitEnd) {
         invertLine(*unitEnd);
+        dirty |= lineBounds(*unitEnd);
+    }
     second_ = unitEnd;
-    update();
+    if (!dirty.isEmpty())
+        update(dirty); // one rectangle a face keeps the window's flush small
 }
 
-void ClockFace::paintEvent(QPaintEvent*) {
+void ClockFace::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), image_);
+    p.drawImage(e->rect(), image_, e->rect());
 }
 
 void ClockFace::resizeEvent(QResizeEvent* e) {

@@ -34,6 +34,7 @@ protected:
 
 private:
     void invertLine(QPoint unitEnd);
+    QRect lineBounds(QPoint unitEnd) const;
     void rebuild();
 
     QImage dial_;

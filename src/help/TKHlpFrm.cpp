@@ -1,0 +1,275 @@
+#include "help/TKHlpFrm.h"
+#include "help/HlpTopicsFrm.h"
+#include "help/help_print.h"
+#include "help/help_text_box.h"
+#include "help/help_topics.h"
+#include "help/maker_contact.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/forms.h"
+#include "webclocks/GeneratorFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QWindow>
+
+namespace tiku {
+namespace {
+
+// Client layout in twips: the button bar, the title strip under it, then the text.
+constexpr int kBarHeight = 330, kButtonTop = 15, kButtonHeight = 300;
+constexpr int kTitleTop = 330, kTitleHeight = 300;
+constexpr int kTextTop = 630;
+constexpr int kPictureWidth = 315;
+
+QFont fontOf(std::initializer_list<const char*> families, double points, bool bold) {
+    QFont f;
+    QStringList names;
+    for (const char* n : families)
+        names << QLatin1String(n);
+    f.setFamilies(names);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton* barButton(QWidget* bar, const char* name, const QString& text, const QString& tip,
+                       int left, int width) {
+    auto* b = new QPushButton(text, bar);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setGeometry(twRect(left, kButtonTop, width, kButtonHeight));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TKHlpFrm::TKHlpFrm() {
+    setObjectName(QStringLiteral("TKHlpFrm"));
+    setWindowTitle(tr(" TIKU Pagelume Help"));
+    setWindowFlags(Qt::Window);
+    setWindowIcon(QIcon(QStringLiteral(":/assets/help_icon.png")));
+    buildControls();
+}
+
+void TKHlpFrm::buildControls() {
+    HelpBtnBar = new QWidget(this);
+    HelpBtnBar->setObjectName(QStringLiteral("HelpBtnBar"));
+    HelpBtnBar->setAutoFillBackground(true);
+    HelpBtnBar->setGeometry(twRect(0, 0, 6280, kBarHeight));
+
+    TopicsCmd = barButton(HelpBtnBar, "TopicsCmd", tr("&Topics"), tr("Index of Topics"), 30, 780);
+    BoldNormCmd =
+        barButton(HelpBtnBar, "BoldNormCmd", tr("B&old"), tr("Bold or Normal Font"), 840, 780);
+    HlpBackCmd =
+        barButton(HelpBtnBar, "HlpBackCmd", tr("<  &Back"), tr("Previous Topic"), 1650, 900);
+    HlpBackCmd->setEnabled(false);
+    HlpRollupCmd = barButton(HelpBtnBar, "HlpRollupCmd", tr("&Rollup"),
+                             tr("Help Window Roll-up/down"), 2580, 1080);
+    PrintCmd =
+        barButton(HelpBtnBar, "PrintCmd", tr("&Print"), tr("Print Current Topic"), 3690, 780);
+    connect(TopicsCmd, &QPushButton::clicked, this, &TKHlpFrm::TopicsCmd_Click);
+    connect(BoldNormCmd, &QPushButton::clicked, this, &TKHlpFrm::BoldNormCmd_Click);
+    connect(HlpBackCmd, &QPushButton::clicked, this, &TKHlpFrm::HlpBackCmd_Click);
+    connect(HlpRollupCmd, &QPushButton::clicked, this, &TKHlpFrm::HlpRollupCmd_Click);
+    connect(PrintCmd, &QPushButton::clicked, this, &TKHlpFrm::PrintCmd_Click);
+
+    QPalette tipColours = palette();
+    tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
+    tipColours.setColor(QPalette::Window, tipColours.color(QPalette::ToolTipBase));
+    tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
+
+    HelpTitleTxt = new QLineEdit(this);
+    HelpTitleTxt->setObjectName(QStringLiteral("HelpTitleTxt"));
+    HelpTitleTxt->setReadOnly(true);
+    HelpTitleTxt->setFocusPolicy(Qt::ClickFocus);
+    HelpTitleTxt->setFont(
+        fontOf({"Times New Roman", "Liberation Serif", "Nimbus Roman", "DejaVu Serif"}, 12, true));
+    HelpTitleTxt->setPalette(tipColours);
+    HelpTitleTxt->setGeometry(twRect(0, kTitleTop, 5965, kTitleHeight));
+
+    // Closes the gap between the title's right end and the window edge.
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPalette(tipColours);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setGeometry(twRect(5965, kTitleTop, kPictureWidth, kTitleHeight));
+
+    HelpTxt = new HelpTextBox(this);
+    HelpTxt->setObjectName(QStringLiteral("HelpTxt"));
+    HelpTxt->setFont(
+        fontOf({"MS Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"}, 9.75, false));
+    QPalette white = HelpTxt->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    HelpTxt->setPalette(white);
+    HelpTxt->setGeometry(twRect(0, kTextTop, 6280, 4200));
+
+    // Takes the keyboard focus after button presses; outside the visible area.
+    Dummy = new QPushButton(QStringLiteral("x"), this);
+    Dummy->setObjectName(QStringLiteral("Dummy"));
+    Dummy->setGeometry(twRect(-900, -900, 300, 300));
+    Dummy->setAutoDefault(false);
+}
+
+void TKHlpFrm::Form_Load() {
+    if (!AlarmMessageShowing()) MakeTopmost(this);
+    MoveOuterTw(this, 300, 1200);
+    ResizeOuterTw(this, 6400, 5000);
+    HelpTitleTxt->clear();
+    HelpTxt->setText(HelpWelcomeText());
+    Form_Resize();
+}
+
+bool TKHlpFrm::AlarmMessageShowing() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("AlarmMsgFrm") && w->isVisible()) return true;
+    return false;
+}
+
+bool TKHlpFrm::isNormalState() const {
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+bool TKHlpFrm::IsRolledUp() const {
+    return HlpRollupCmd->text() == tr("&Rolldown");
+}
+
+void TKHlpFrm::ShowTopic(const QString& title) {
+    HlpBackCmd->setEnabled(true);
+    ThisTopic = title;
+    HelpTitleTxt->setText(title);
+    HelpTitleTxt->setCursorPosition(0);
+    HelpTxt->setText(HelpPageText(title));
+}
+
+void TKHlpFrm::TopicsCmd_Click() {
+    Dummy->setFocus();
+    HlpTopicsFrm* topics = Form<HlpTopicsFrm>();
+    topics->show();
+    topics->raise();
+    topics->activateWindow();
+}
+
+void TKHlpFrm::BoldNormCmd_Click() {
+    QFont f = HelpTxt->font();
+    if (BoldNormCmd->text() == tr("B&old")) {
+        f.setBold(true);
+        HelpTxt->setFont(f);
+        BoldNormCmd->setText(tr("N&ormal"));
+        Dummy->setFocus();
+    } else if (BoldNormCmd->text() == tr("N&ormal")) {
+        f.setBold(false);
+        HelpTxt->setFont(f);
+        BoldNormCmd->setText(tr("B&old"));
+    }
+}
+
+void TKHlpFrm::HlpBackCmd_Click() {
+    const QString kept = ThisTopic;
+    ShowTopic(LastTopic);
+    LastTopic = kept;
+    Dummy->setFocus();
+}
+
+void TKHlpFrm::HlpRollupCmd_Click() {
+    if (!isNormalState()) return;
+    if (HlpRollupCmd->text() == tr("&Rollup")) {
+        HlpHeightSet = OuterHeightTw(this);
+        ResizeOuterTw(this, OuterWidthTw(this), 750);
+        HlpRollupCmd->setText(tr("&Rolldown"));
+    } else if (HlpRollupCmd->text() == tr("&Rolldown")) {
+        ResizeOuterTw(this, OuterWidthTw(this), HlpHeightSet < 1000 ? 2000 : HlpHeightSet);
+        HlpRollupCmd->setText(tr("&Rollup"));
+    }
+    Form_Resize();
+    Dummy->setFocus();
+}
+
+void TKHlpFrm::PrintCmd_Click() {
+    const HelpPrintJob job{HelpTitleTxt->text(), HelpTxt->text(), programIcon(),
+                           MakerContactLine()};
+    const std::unique_ptr<QPrinter> printer = MakeHelpPrinter();
+    if (printer && PrintHelpTopic(*printer, job)) return;
+    MsgBox(tr("There was an error printing this help topic '%1'. Check that a printer is set up "
+              "and ready, then try again.")
+               .arg(job.title),
+           vbExclamation, tr("TIKU Pagelume Help"));
+}
+
+QIcon TKHlpFrm::programIcon() const {
+    // The control panel carries the program's icon; before it exists, the application's.
+    if (const GeneratorFrm* panel = Loaded<GeneratorFrm>(); panel && !panel->windowIcon().isNull())
+        return panel->windowIcon();
+    if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+    return windowIcon();
+}
+
+void TKHlpFrm::Form_Activate() {
+    if (isMinimized()) showNormal();
+    if (IsRolledUp()) HlpRollupCmd_Click();
+    if (!AlarmMessageShowing()) {
+        const QWindow* h = windowHandle();
+        if (!h || !(h->flags() & Qt::WindowStaysOnTopHint)) MakeTopmost(this);
+    }
+}
+
+void TKHlpFrm::Form_Resize() {
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    const int width = OuterWidthTw(this);
+    const int height = OuterHeightTw(this);
+    // Raising a size resizes the window again and the layout follows from the new size; the
+    // guard stops the round when a window manager refuses the new size.
+    if (isNormalState() && width < 4600 && raising_ < 2) {
+        ++raising_;
+        ResizeOuterTw(this, 4640, height);
+        Form_Resize();
+        --raising_;
+        return;
+    }
+    int textHeight = toTwips(HelpTxt->height());
+    if (!minimised && height > 800) textHeight = height - 800;
+    if (!minimised && height < 740 && raising_ < 2) {
+        ++raising_;
+        ResizeOuterTw(this, width, 3000);
+        Form_Resize();
+        --raising_;
+        return;
+    }
+    HelpTxt->setGeometry(twRect(0, kTextTop, width - 120, textHeight));
+    HelpBtnBar->resize(tw(width - 120), tw(kBarHeight));
+    HelpTitleTxt->resize(tw(width - 435), tw(kTitleHeight));
+    Picture1->move(HelpTitleTxt->width(), tw(kTitleTop));
+    HlpRollupCmd->setEnabled(isNormalState());
+    // The text box may reach below the window's bottom edge on a thick window frame.
+    if (!minimised && height > 800)
+        HelpTxt->setHiddenBottom(HelpTxt->geometry().bottom() + 1 - this->height());
+}
+
+bool TKHlpFrm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QWidget::event(e);
+}
+
+void TKHlpFrm::closeEvent(QCloseEvent* e) {
+    // Help is never unloaded: it only hides and keeps its topic, history and looks.
+    hide();
+    e->ignore();
+}
+
+void TKHlpFrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void TKHlpFrm::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+} // namespace tiku

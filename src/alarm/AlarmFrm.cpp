@@ -1,15 +1,318 @@
 #include "alarm/AlarmFrm.h"
+#include "alarm/AlarmMsgFrm.h"
+#include "alarm/alarm_rules.h"
+#include "clockwin/tikufrm.h"
+#include "help/TKHlpFrm.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/event_controls.h"
+#include "platform/msgbox.h"
+#include "platform/sound.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "webclocks/GeneratorFrm.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace tiku {
+namespace {
+
+constexpr int kClientW = 5700, kClientH = 3720;
+
+template <class W> W* place(W* w, const char* name, QRect rect) {
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(rect);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    return place(new QLabel(text, parent), name, rect);
+}
+
+QLineEdit* entry(QWidget* parent, const char* name, const QString& text, int maxLength, QRect rect,
+                 const QString& tip) {
+    auto* e = place(new QLineEdit(parent), name, rect);
+    e->setMaxLength(maxLength);
+    e->setText(text);
+    e->setAlignment(Qt::AlignCenter);
+    e->setToolTip(tip);
+    return e;
+}
+
+// Shows the repaired text; a replaced entry is selected, so the next key types over it rather
+// than after it (typing "3" into a box just repaired to "1" must not give "13").
+void applyRepair(QLineEdit* box, const EntryRepair& r) {
+    if (box->text() != r.text) box->setText(r.text);
+    if (r.defaulted) box->selectAll();
+}
+
+// Another engineer's window, found by name so this window needs none of its code.
+QWidget* visibleWindow(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    return nullptr;
+}
+
+} // namespace
 
 AlarmFrm::AlarmFrm() {
     setObjectName(QStringLiteral("AlarmFrm"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    setWindowTitle(tr("TIKU Pagelume - Alarm Settings"));
+    // A tool window: no maximise button and no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(tw(kClientW), tw(kClientH));
+    buildControls();
 }
 
-void AlarmFrm::Form_Load() {}
+AlarmFrm::~AlarmFrm() {
+    Form_Unload();
+}
+
+void AlarmFrm::buildControls() {
+    QFont small = font();
+    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    small.setPointSizeF(8.25);
+    setFont(small);
+
+    Frame1 = place(new QGroupBox(tr("Alarm Time"), this), "Frame1", twRect(120, 60, 5460, 1560));
+    Timed = place(new QRadioButton(Frame1), "Timed", twRect(150, 345, 270, 270));
+    Timed->setToolTip(tr("choose timed alarm"));
+    Timed->setChecked(true);
+    Label1[0] = label(Frame1, "Label1(0)", tr("Set the alarm for"), twRect(420, 345, 1410, 270));
+    HrTxt = entry(Frame1, "HrTxt", QStringLiteral("0"), 2, twRect(1830, 330, 375, 300),
+                  tr("enter hours from now (max. 99)"));
+    Label1[1] = label(Frame1, "Label1(1)", tr("hour(s) and"), twRect(2265, 345, 1035, 270));
+    MinTxt = entry(Frame1, "MinTxt", QStringLiteral("30"), 2, twRect(3300, 330, 375, 300),
+                   tr("enter minutes"));
+    Label2 = label(Frame1, "Label2", tr("minutes from now."), twRect(3750, 345, 1650, 270));
+    Label6 = label(Frame1, "Label6", tr("or.."), twRect(420, 720, 600, 270));
+    Timeset = place(new QRadioButton(Frame1), "Timeset", twRect(150, 1095, 270, 270));
+    Timeset->setToolTip(tr("choose actual time"));
+    // The row's text has no action: clicking it must not disturb a pending alarm.
+    Label3 = label(Frame1, "Label3", tr("Set the alarm for"), twRect(420, 1095, 1410, 270));
+    TimHrTxt = entry(Frame1, "TimHrTxt", QStringLiteral("12"), 2, twRect(1830, 1080, 375, 300),
+                     tr("enter time hours (24 hour clock)"));
+    TimHrTxt->setEnabled(false);
+    Label7 = label(Frame1, "Label7", QStringLiteral(":"), twRect(2235, 1095, 90, 270));
+    TimMinTxt = entry(Frame1, "TimMinTxt", QStringLiteral("00"), 2, twRect(2340, 1080, 375, 300),
+                      tr("enter time minutes"));
+    TimMinTxt->setEnabled(false);
+    Label4 = label(Frame1, "Label4", tr("local time"), twRect(2790, 1095, 1200, 270));
+    HelpImg = new EventLabel(Frame1, QStringLiteral("HelpImg"));
+    HelpImg->setGeometry(twRect(4920, 1020, 360, 360));
+    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setScaledContents(true);
+    HelpImg->setToolTip(tr("Get Help About Alarm"));
+    HelpImg->setAccessibleName(HelpImg->toolTip());
+    HelpImg->setCursor(Qt::PointingHandCursor);
+
+    Frame2 =
+        place(new QGroupBox(tr("Alarm Action"), this), "Frame2", twRect(120, 1740, 5460, 1320));
+    Label5 = label(Frame2, "Label5", tr("Message"), twRect(150, 360, 870, 270));
+    Text1 = entry(Frame2, "Text1", tr("This is your alarm message."), 70,
+                  twRect(1020, 330, 4290, 300), tr("you can enter a message here"));
+    Text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    soundOn = place(new QRadioButton(tr("Audible Alarm"), Frame2), "soundOn",
+                    twRect(1020, 780, 1800, 300));
+    soundOn->setToolTip(tr("audible alarm"));
+    soundOn->setChecked(true);
+    soundOff =
+        place(new QRadioButton(tr("No Sound"), Frame2), "soundOff", twRect(3000, 780, 1500, 300));
+    soundOff->setToolTip(tr("no audible alarm"));
+
+    Command1 = place(new QPushButton(tr("&Set"), this), "Command1", twRect(1200, 3180, 1500, 405));
+    Command1->setToolTip(tr("completes alarm setting procedure"));
+    Command2 = place(new QPushButton(tr("&Cancel Alarm"), this), "Command2",
+                     twRect(3000, 3180, 1500, 405));
+    Command2->setToolTip(tr("cancels a previously set alarm."));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+
+    connect(Timed, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Timed_Click();
+    });
+    connect(Timeset, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Timeset_Click();
+    });
+    connect(HrTxt, &QLineEdit::textChanged, this, &AlarmFrm::HrTxt_Change);
+    connect(MinTxt, &QLineEdit::textChanged, this, &AlarmFrm::MinTxt_Change);
+    connect(TimHrTxt, &QLineEdit::textChanged, this, &AlarmFrm::TimHrTxt_Change);
+    connect(TimMinTxt, &QLineEdit::textChanged, this, &AlarmFrm::TimMinTxt_Change);
+    TimHrTxt->installEventFilter(this);
+    TimMinTxt->installEventFilter(this);
+    connect(HelpImg, &EventLabel::clicked, this, &AlarmFrm::HelpImg_Click);
+    connect(Command1, &QPushButton::clicked, this, &AlarmFrm::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &AlarmFrm::Command2_Click);
+    connect(Timer1, &QTimer::timeout, this, &AlarmFrm::Timer1_Timer);
+}
+
+void AlarmFrm::Form_Load() {
+    Form<tikufrm>()->show();
+    if (QWidget* systemTime = visibleWindow("SystTimeFrm")) MakeNotTopmost(systemTime);
+}
+
+void AlarmFrm::Timed_Click() {
+    HrTxt->setEnabled(true);
+    MinTxt->setEnabled(true);
+    TimHrTxt->setEnabled(false);
+    TimMinTxt->setEnabled(false);
+}
+
+void AlarmFrm::Timeset_Click() {
+    Timed->setChecked(false);
+    HrTxt->setEnabled(false);
+    MinTxt->setEnabled(false);
+    TimHrTxt->setEnabled(true);
+    TimMinTxt->setEnabled(true);
+}
+
+void AlarmFrm::HrTxt_Change() {
+    applyRepair(HrTxt, RepairHrTxt(HrTxt->text()));
+}
+void AlarmFrm::MinTxt_Change() {
+    applyRepair(MinTxt, RepairMinTxt(MinTxt->text()));
+}
+void AlarmFrm::TimHrTxt_Change() {
+    applyRepair(TimHrTxt, RepairTimHrTxt(TimHrTxt->text()));
+}
+void AlarmFrm::TimMinTxt_Change() {
+    applyRepair(TimMinTxt, RepairTimMinTxt(TimMinTxt->text()));
+}
+void AlarmFrm::TimHrTxt_LostFocus() {
+    TimHrTxt->setText(TwoDigits(TimHrTxt->text()));
+}
+void AlarmFrm::TimMinTxt_LostFocus() {
+    TimMinTxt->setText(TwoDigits(TimMinTxt->text()));
+}
+
+bool AlarmFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == TimHrTxt)
+            TimHrTxt_LostFocus();
+        else if (watched == TimMinTxt)
+            TimMinTxt_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AlarmFrm::HelpImg_Click() {
+    RequestHelp(kTopicAlarmClock);
+}
+
+void AlarmFrm::Command1_Click() {
+    if (Timed->isChecked()) {
+        Timer1->setInterval(60000);
+        AlarmMinutes = TimedAlarmMinutes(HrTxt->text(), MinTxt->text());
+    } else {
+        // Set by its access key leaves the focus in the box: format as leaving it would, or
+        // "7:00" would never match the strip's "07:00".
+        TimHrTxt_LostFocus();
+        TimMinTxt_LostFocus();
+        Timer1->setInterval(1000);
+        AlarmTime = ActualAlarmTime(TimHrTxt->text(), TimMinTxt->text());
+    }
+    AlarmTicks = 0;
+    Timer1->start();
+    tikufrm* strip = Form<tikufrm>();
+    strip->setWindowTitle(strip->windowTitle() + tr(" (alarm set)"));
+    hide();
+    PlaySoundFile(ProgramDir + QStringLiteral("b.wav"));
+}
+
+void AlarmFrm::Timer1_Timer() {
+    bool due;
+    if (Timer1->interval() == 1000)
+        due = Form<tikufrm>()->LocTime->text() == AlarmTime;
+    else
+        due = TimedAlarmTick(&AlarmTicks, AlarmMinutes);
+    if (due) ring();
+}
+
+void AlarmFrm::ring() {
+    AlarmMsgFrm* reminder = Form<AlarmMsgFrm>();
+    reminder->Timer1->start();
+    reminder->show();
+    Timer1->stop();
+}
+
+void AlarmFrm::Command2_Click() {
+    Timer1->stop();
+    close();
+    MsgBox(tr("You have cancelled the alarm. No alarm will occur."), vbInformation,
+           tr("TIKU Pagelume Alarm"));
+}
+
+bool AlarmFrm::Form_QueryUnload() {
+    if (!Timer1->isActive()) return true;
+    Timer1->stop(); // it must not ring while the question is open
+    if (MsgBox(tr("A reminder alarm has been set.  Do you want to cancel the alarm?  If you click "
+                  "' Yes ' the alarm will NOT occur."),
+               vbYesNo | vbCritical, tr("Warning")) == vbNo) {
+        Timer1->start();
+        hide();
+        return false;
+    }
+    return true;
+}
+
+void AlarmFrm::closeEvent(QCloseEvent* e) {
+    if (!Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    Form_Unload();
+    e->accept();
+}
+
+void AlarmFrm::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    Timer1->stop();
+    // Only windows that exist are touched: this also runs while the program is ending.
+    if (tikufrm* strip = Loaded<tikufrm>()) {
+        GeneratorFrm* panel = Loaded<GeneratorFrm>();
+        strip->setWindowTitle(QStringLiteral("TIKU Pagelume - DHTML ") +
+                              (panel ? panel->OffLBL->text() : QString()));
+    }
+    if (AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>()) reminder->close();
+}
+
+void AlarmFrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void AlarmFrm::Form_Resize() {
+    TKHlpFrm* help = Loaded<TKHlpFrm>();
+    if (!help || !help->isVisible() ||
+        (help->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    const QScreen* screen = help->screen() ? help->screen() : QApplication::primaryScreen();
+    MoveOuterTw(help, OuterLeftTw(help), toTwips(screen->geometry().top()));
+    ResizeOuterTw(help, OuterWidthTw(help), 3600);
+}
+
+void DiscardAlarmFrm() {
+    AlarmFrm* alarm = Loaded<AlarmFrm>();
+    if (!alarm) return;
+    // Once closed it is deleted at once rather than later, so that the next touch loads a
+    // fresh window.
+    if (alarm->close()) delete alarm;
+}
 
 } // namespace tiku

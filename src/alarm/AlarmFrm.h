@@ -1,18 +1,88 @@
-// The alarm settings window; its timer is enabled exactly while an alarm is set.
+// The alarm settings window. The alarm is armed exactly while its timer runs; the window stays
+// loaded (hidden) while armed, and other windows read that timer.
 #pragma once
+#include <QString>
 #include <QWidget>
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QTimer;
 
 namespace tiku {
+
+class EventLabel;
 
 class AlarmFrm : public QWidget {
     Q_OBJECT
 public:
     AlarmFrm();
+    ~AlarmFrm() override;
     void Form_Load();
 
+    // Set: arms the alarm from the entries and hides the window.
+    void Command1_Click();
+    // Cancel Alarm.
+    void Command2_Click();
+    void Timed_Click();
+    void Timeset_Click();
+    void HrTxt_Change();
+    void MinTxt_Change();
+    void TimHrTxt_Change();
+    void TimMinTxt_Change();
+    void TimHrTxt_LostFocus();
+    void TimMinTxt_LostFocus();
+    void HelpImg_Click();
+    void Timer1_Timer();
+    // Returns false when the close is refused (the window is then only hidden).
+    bool Form_QueryUnload();
+    void Form_Resize();
+
+    // Form variables.
+    qint16 AlarmMinutes = 0;
+    qint16 AlarmTicks = 0;
+    QString AlarmTime;
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Timed = nullptr;
+    QLabel* Label1[2] = {nullptr, nullptr};
+    QLineEdit* HrTxt = nullptr;
+    QLineEdit* MinTxt = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label6 = nullptr;
+    QRadioButton* Timeset = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* TimHrTxt = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* TimMinTxt = nullptr;
+    QLabel* Label4 = nullptr;
+    EventLabel* HelpImg = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QRadioButton* soundOn = nullptr;
+    QRadioButton* soundOff = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
     QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void ring();
+    // Discarding the window: the strip's title loses its alarm mark, the reminder closes.
+    void Form_Unload();
+
+    bool unloaded_ = false;
 };
+
+// Closes the settings window, if loaded, and discards it at once. Not for its own handlers.
+void DiscardAlarmFrm();
 
 } // namespace tiku

@@ -1,0 +1,145 @@
+#include "alarm/AlarmMsgFrm.h"
+#include "alarm/AlarmFrm.h"
+#include "platform/event_controls.h"
+#include "platform/sound.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace tiku {
+namespace {
+constexpr int kClientW = 5220, kClientH = 1800;
+}
+
+AlarmMsgFrm::AlarmMsgFrm() {
+    setObjectName(QStringLiteral("AlarmMsgFrm"));
+    setWindowTitle(tr("TIKU Pagelume Reminder"));
+    // A title bar with no close, minimise or maximise box, and no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(tw(kClientW), tw(kClientH));
+
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QSize picture(tw(480), tw(480));
+    // The dim picture stays; the bright one over it comes and goes.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twRect(180, 240, 480, 480));
+    Image1->setPixmap(warning.pixmap(picture, QIcon::Disabled));
+    ExclaimPic = new QLabel(this);
+    ExclaimPic->setObjectName(QStringLiteral("ExclaimPic"));
+    ExclaimPic->setGeometry(Image1->geometry());
+    ExclaimPic->setPixmap(warning.pixmap(picture));
+
+    AlmMessg[0] = new EventLabel(this, QStringLiteral("AlmMessg(0)"));
+    AlmMessg[0]->setGeometry(twRect(780, 120, 4320, 960));
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(12);
+    f.setBold(true);
+    AlmMessg[0]->setFont(f);
+    AlmMessg[0]->setAlignment(Qt::AlignCenter);
+    AlmMessg[0]->setWordWrap(true);
+
+    Command1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                               tr("&Stop Alarm"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(780, 1200, 1980, 450));
+    TenMinBtn = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
+                                tr("&5 Minutes More"), this);
+    TenMinBtn->setObjectName(QStringLiteral("TenMinBtn"));
+    TenMinBtn->setGeometry(twRect(3000, 1200, 2100, 450));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+
+    connect(Timer1, &QTimer::timeout, this, &AlarmMsgFrm::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &AlarmMsgFrm::Command1_Click);
+    connect(TenMinBtn, &QPushButton::clicked, this, &AlarmMsgFrm::TenMinBtn_Click);
+    connect(AlmMessg[0], &EventLabel::doubleClicked, this, &AlarmMsgFrm::AlmMessg_DblClick);
+}
+
+void AlarmMsgFrm::Form_Load() {
+    takeMessage();
+    MakeTopmost(this);
+    // Centred on the screen.
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    const QMargins m = FrameMargins(this);
+    const QSize outer(width() + m.left() + m.right(), height() + m.top() + m.bottom());
+    move(screen.center().x() - outer.width() / 2, screen.center().y() - outer.height() / 2);
+}
+
+void AlarmMsgFrm::takeMessage() {
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) AlmMessg[0]->setText(alarm->Text1->text());
+}
+
+void AlarmMsgFrm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    takeMessage();
+}
+
+void AlarmMsgFrm::Timer1_Timer() {
+    BlinkCount = qint16(BlinkCount + 1);
+    const bool even = BlinkCount % 2 == 0;
+    ExclaimPic->setVisible(even);
+    takeMessage(); // the message may have been edited in the settings window meanwhile
+    MakeTopmost(this);
+    raise();
+    AlarmFrm* alarm = Loaded<AlarmFrm>();
+    if (even && alarm && alarm->soundOn->isChecked()) {
+        QApplication::beep();
+        PlaySoundFile(ProgramDir + QStringLiteral("alarm.wav"));
+    }
+}
+
+void AlarmMsgFrm::Command1_Click() {
+    Timer1->stop();
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) alarm->Timer1->stop();
+    DiscardAlarmFrm();
+    close();
+}
+
+void AlarmMsgFrm::TenMinBtn_Click() {
+    Timer1->stop();
+    AlarmFrm* alarm = Form<AlarmFrm>();
+    alarm->Timed->setChecked(true);
+    // Five minutes means five minutes: hours left from the last alarm would add to them.
+    alarm->HrTxt->setText(QStringLiteral("0"));
+    alarm->MinTxt->setText(QStringLiteral("5"));
+    alarm->Command1_Click();
+    close();
+}
+
+void AlarmMsgFrm::AlmMessg_DblClick() {
+    Timer1->stop();
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) alarm->Timer1->stop();
+    close();
+    DiscardAlarmFrm();
+    Form<AlarmFrm>()->show();
+}
+
+void AlarmMsgFrm::closeEvent(QCloseEvent* e) {
+    // The window offers no close box; a close from the window manager (Alt+F4) stops the alarm
+    // rather than leave it half stopped.
+    if (e->spontaneous() && Timer1->isActive()) {
+        Command1_Click();
+        return;
+    }
+    Timer1->stop();
+    QWidget::closeEvent(e);
+}
+
+} // namespace tiku

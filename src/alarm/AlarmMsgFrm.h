@@ -1,0 +1,43 @@
+// The reminder that rings: always on top, flashing, and sounding each second when audible.
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace tiku {
+
+class EventLabel;
+
+class AlarmMsgFrm : public QWidget {
+    Q_OBJECT
+public:
+    AlarmMsgFrm();
+    void Form_Load();
+
+    void Timer1_Timer();
+    // Stop Alarm.
+    void Command1_Click();
+    // 5 Minutes More.
+    void TenMinBtn_Click();
+    void AlmMessg_DblClick();
+
+    qint16 BlinkCount = 0;
+
+    EventLabel* AlmMessg[1] = {nullptr};
+    QPushButton* Command1 = nullptr;
+    QPushButton* TenMinBtn = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* ExclaimPic = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void takeMessage();
+};
+
+} // namespace tiku

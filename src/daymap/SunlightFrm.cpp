@@ -1,0 +1,178 @@
+#include "daymap/SunlightFrm.h"
+#include "alarm/AlarmMsgFrm.h"
+#include "clockwin/tikufrm.h"
+#include "daymap/daylight_rules.h"
+#include "daymap/mapbackpalette.h"
+#include "platform/event_controls.h"
+#include "platform/now.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace tiku {
+namespace {
+
+constexpr int kOuterW = 3000, kOuterH = 1485;
+
+bool reminderShowing() {
+    AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
+    return reminder && reminder->isVisible();
+}
+
+// The pop-up menu belongs to the clock strip; it is found by name.
+void closePopUpMenu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("MenuFrm") && w->isVisible()) w->close();
+}
+
+} // namespace
+
+SunlightFrm::SunlightFrm() {
+    setObjectName(QStringLiteral("SunlightFrm"));
+    setWindowTitle(tr("Daylight Map"));
+    // Fixed tool-window border, no minimise or maximise button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+    SetOuterWidthTw(this, kOuterW);
+    SetOuterHeightTw(this, kOuterH);
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twRect(20, 15, 2985, 1365));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setPixmap(QPixmap(QStringLiteral(":/assets/world_map.png")));
+    setMapBackground(QColor(0, 0, 128));
+
+    NightOverlay = new EventLabel(Picture1, QStringLiteral("NightOverlay"));
+    NightOverlay->setGeometry(twRect(0, 0, 6480, 2325));
+    NightOverlay->setPixmap(QPixmap(QStringLiteral(":/assets/night_shading.png")));
+    NightOverlay->setAttribute(Qt::WA_TranslucentBackground);
+
+    msglbl = new EventLabel(this, QStringLiteral("msglbl"));
+    msglbl->setText(QStringLiteral("<<<< "));
+    QFont small = msglbl->font();
+    small.setPointSizeF(6);
+    msglbl->setFont(small);
+    msglbl->setToolTip(tr("daylight and darkness advance westward."));
+    msglbl->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 110); padding: 0 1px; }"));
+    msglbl->adjustSize();
+    msglbl->move(tw(60), tw(840));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    connect(Timer1, &QTimer::timeout, this, &SunlightFrm::Timer1_Timer);
+    connect(NightOverlay, &EventLabel::mouseDown, this, &SunlightFrm::NightOverlay_MouseDown);
+    connect(NightOverlay, &EventLabel::mouseMoved, this, &SunlightFrm::Form_MouseMove);
+    connect(msglbl, &EventLabel::doubleClicked, this, &SunlightFrm::msglbl_DblClick);
+    Timer1->start();
+}
+
+void SunlightFrm::Form_Load() {
+    tikufrm* strip = Form<tikufrm>();
+    strip->show();
+    if (MapBackColour != 0) setMapBackground(FromRgbLong(MapBackColour));
+    if (!reminderShowing()) MakeTopmost(this);
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    const QPoint place =
+        DaylightMapPlace(QPoint(DaylightMapLeft, DaylightMapTop),
+                         QSize(toTwips(screen.width()), toTwips(screen.height())),
+                         QSize(kOuterW, kOuterH), QPoint(OuterLeftTw(strip), OuterTopTw(strip)));
+    MoveOuterTw(this, place.x(), place.y());
+    // The month is also placed here, not only on activation: a window manager may show the map
+    // without activating it.
+    setShadingTop(ShadingTopForMonth(Now().date().month()));
+    refreshShading();
+}
+
+void SunlightFrm::setMapBackground(const QColor& colour) {
+    QPalette pal = Picture1->palette();
+    pal.setColor(QPalette::Window, colour);
+    Picture1->setPalette(pal);
+}
+
+QColor SunlightFrm::mapBackground() const {
+    return Picture1->palette().color(QPalette::Window);
+}
+
+void SunlightFrm::setShadingTop(int twips) {
+    NightOverlay->move(NightOverlay->x(), tw(twips));
+}
+
+void SunlightFrm::refreshShading() {
+    TickCount = 59;
+    Timer1_Timer();
+}
+
+void SunlightFrm::Timer1_Timer() {
+    if (!AdvanceMapTick(&TickCount)) return;
+    tikufrm* strip = Loaded<tikufrm>();
+    GmtHour = qint16(GmtHourFromLabel(strip ? strip->GMTtime->text() : QString()));
+    WantedLeft = qint16(ShadingLeftForHour(GmtHour));
+    if (NightOverlay->x() != tw(WantedLeft)) NightOverlay->move(tw(WantedLeft), NightOverlay->y());
+}
+
+void SunlightFrm::Form_Activate() {
+    closePopUpMenu();
+    setShadingTop(ShadingTopForMonth(Now().date().month()));
+    refreshShading();
+}
+
+void SunlightFrm::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void SunlightFrm::NightOverlay_MouseDown(int button) {
+    if (button == 2) openPalette();
+    refreshShading();
+}
+
+void SunlightFrm::msglbl_DblClick() {
+    openPalette();
+}
+
+void SunlightFrm::openPalette() {
+    Form<mapbackpalette>()->show();
+}
+
+void SunlightFrm::Form_MouseMove() {
+    closePopUpMenu();
+}
+
+void SunlightFrm::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(e);
+}
+
+void SunlightFrm::rememberPlace() {
+    DaylightMapLeft = OuterLeftTw(this);
+    DaylightMapTop = OuterTopTw(this);
+}
+
+void SunlightFrm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    // Kept up to date while shown, so that the place is saved even when the program ends with
+    // the map still open (the end closes no window through its close handler).
+    if (isVisible()) rememberPlace();
+}
+
+void SunlightFrm::closeEvent(QCloseEvent* e) {
+    rememberPlace();
+    if (mapbackpalette* palette = Loaded<mapbackpalette>()) palette->close();
+    QWidget::closeEvent(e);
+}
+
+} // namespace tiku

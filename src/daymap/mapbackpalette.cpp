@@ -1,0 +1,99 @@
+#include "daymap/mapbackpalette.h"
+#include "alarm/AlarmMsgFrm.h"
+#include "daymap/SunlightFrm.h"
+#include "daymap/daylight_rules.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/event_controls.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tiku {
+namespace {
+constexpr int kSwatchW = 300, kSwatchH = 225, kSwatchStep = 330;
+constexpr int kSwatchLeft = 75, kTopRowY = 60, kBottomRowY = 330;
+} // namespace
+
+mapbackpalette::mapbackpalette() {
+    setObjectName(QStringLiteral("mapbackpalette"));
+    // No caption bar (so it cannot be moved) and no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(tw(2025), tw(735));
+    setAutoFillBackground(true);
+
+    for (const Swatch& s : PaletteSwatches()) {
+        auto* swatch = new EventLabel(this, QStringLiteral("Picture1(%1)").arg(s.index));
+        swatch->setGeometry(twRect(kSwatchLeft + (s.place - 1) * kSwatchStep,
+                                   s.row == 0 ? kTopRowY : kBottomRowY, kSwatchW, kSwatchH));
+        swatch->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid black; }")
+                                  .arg(s.colour.name()));
+        swatch->setCursor(Qt::PointingHandCursor);
+        swatch->setAccessibleName(s.colour.name());
+        const int index = s.index;
+        connect(swatch, &EventLabel::clicked, this, [this, index] { Picture1_Click(index); });
+        Picture1[s.index] = swatch;
+    }
+
+    Label1 = new EventLabel(this, QStringLiteral("Label1"));
+    Label1->setText(tr("select background"));
+    QFont small = Label1->font();
+    small.setPointSizeF(6.75);
+    Label1->setFont(small);
+    Label1->setGeometry(twRect(kSwatchLeft, 555, 1500, 165));
+    connect(Label1, &EventLabel::clicked, this, &mapbackpalette::Label1_Click);
+
+    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
+    HelpImg->setGeometry(twRect(1740, 150, 240, 240));
+    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setScaledContents(true);
+    HelpImg->setToolTip(tr("Get Help"));
+    HelpImg->setAccessibleName(HelpImg->toolTip());
+    HelpImg->setCursor(Qt::PointingHandCursor);
+    connect(HelpImg, &EventLabel::clicked, this, &mapbackpalette::HelpImg_Click);
+}
+
+void mapbackpalette::Form_Load() {
+    AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
+    if (!reminder || !reminder->isVisible()) MakeTopmost(this);
+    if (SunlightFrm* map = Loaded<SunlightFrm>())
+        MoveOuterTw(this, OuterLeftTw(map) + 500, OuterTopTw(map) + 300);
+}
+
+void mapbackpalette::Picture1_Click(int index) {
+    for (const Swatch& s : PaletteSwatches()) {
+        if (s.index != index) continue;
+        if (SunlightFrm* map = Loaded<SunlightFrm>()) map->setMapBackground(s.colour);
+        MapBackColour = ToRgbLong(s.colour);
+    }
+    hide();
+    close();
+}
+
+void mapbackpalette::Label1_Click() {
+    close();
+}
+
+void mapbackpalette::mousePressEvent(QMouseEvent* e) {
+    QWidget::mousePressEvent(e);
+    close(); // a press on the panel's background
+}
+
+void mapbackpalette::paintEvent(QPaintEvent*) {
+    // With no caption bar, a thin edge keeps the panel apart from what lies under it.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void mapbackpalette::HelpImg_Click() {
+    RequestHelp(kTopicDaylightMap);
+    close();
+}
+
+} // namespace tiku

@@ -1,0 +1,147 @@
+// The about window: the top band, the turning globe, closing by itself or at a click, and the
+// settings reload.
+#include "about/AbtFrm.h"
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+#include "webclocks/GeneratorFrm.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace tiku::test {
+namespace {
+
+bool topmost(const QWidget* w) {
+    if (const QWindow* h = w->windowHandle()) return h->flags() & Qt::WindowStaysOnTopHint;
+    return w->windowFlags() & Qt::WindowStaysOnTopHint;
+}
+
+class AboutWindow : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        strip = Form<tikufrm>();
+        strip->show();
+    }
+
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    AbtFrm* open() {
+        AbtFrm* about = Form<AbtFrm>();
+        about->show();
+        return about;
+    }
+
+    QImage shownFrame(AbtFrm* about) const { return about->Animage->pixmap().toImage(); }
+
+    tikufrm* strip = nullptr;
+};
+
+TEST_F(AboutWindow, ShowsItsTextsInTheirFonts) {
+    AbtFrm* about = open();
+    EXPECT_EQ(about->Label2[0]->text(), QStringLiteral("TIKU"));
+    EXPECT_EQ(about->Label2[1]->y() - about->Label2[0]->y(), 3); // the shadow, 45 twips lower
+    EXPECT_TRUE(about->Label2[0]->font().bold() && about->Label2[0]->font().italic());
+    EXPECT_DOUBLE_EQ(about->Label2[0]->font().pointSizeF(), 27.75);
+    EXPECT_EQ(about->Label5[0]->text(), QStringLiteral("PAGELUME"));
+    EXPECT_EQ(about->Label5[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(about->Label3->text(), QStringLiteral("World Clocks for Web Pages"));
+    EXPECT_EQ(about->Label7->text(), about->Label3->text());
+    EXPECT_EQ(about->Label1->text(), QStringLiteral("v.1.00.1"));
+    EXPECT_TRUE(about->windowTitle().isEmpty());
+}
+
+TEST_F(AboutWindow, TakesTheTopBandFromTheStripUntilThePointerMoves) {
+    MakeTopmost(strip);
+    MakeTopmost(Form<GeneratorFrm>());
+    AbtFrm* about = open();
+    EXPECT_FALSE(topmost(strip));
+    EXPECT_FALSE(topmost(Form<GeneratorFrm>()));
+    EXPECT_TRUE(topmost(about));
+    QTest::mouseMove(about->Image2, QPoint(40, 40));
+    EXPECT_FALSE(topmost(about));
+}
+
+TEST_F(AboutWindow, GlobeTurnsThroughAllTwelveFramesFromCellTen) {
+    AbtFrm* about = open();
+    EXPECT_EQ(about->animtime->interval(), 100);
+    EXPECT_TRUE(about->animtime->isActive());
+    EXPECT_EQ(about->FrameCount, 10);
+    EXPECT_EQ(shownFrame(about),
+              about->GlobeClip.GraphicCell(10).convertToFormat(shownFrame(about).format()));
+    const int expected[] = {11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0};
+    for (int cell : expected) {
+        about->animtime_Timer();
+        EXPECT_EQ(about->FrameCount, cell);
+        EXPECT_EQ(shownFrame(about),
+                  about->GlobeClip.GraphicCell(cell).convertToFormat(shownFrame(about).format()))
+            << cell;
+    }
+}
+
+TEST_F(AboutWindow, ClosesAfterSixSecondsOrAtAClickAndBringsTheStripBack) {
+    enum How { Timeout, GlobeClick, PanelClick };
+    for (How how : {Timeout, GlobeClick, PanelClick}) {
+        QPointer<AbtFrm> about = open();
+        EXPECT_EQ(about->Timer1->interval(), 6000);
+        EXPECT_TRUE(about->Timer1->isActive());
+        strip->hide();
+        switch (how) {
+        case Timeout:
+            about->Timer1_Timer();
+            break;
+        case GlobeClick:
+            QTest::mouseClick(about->Animage, Qt::LeftButton);
+            break;
+        case PanelClick:
+            QTest::mouseClick(about->Image2, Qt::LeftButton, {}, QPoint(10, 150));
+            break;
+        }
+        flushDeletes();
+        EXPECT_TRUE(about.isNull()) << how;
+        EXPECT_TRUE(strip->isVisible()) << how;
+    }
+}
+
+TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
+    AbtFrm* about = open();
+    const QString design = about->Label6->text();
+    EXPECT_FALSE(design.isEmpty());
+    about->close();
+    flushDeletes();
+
+    UpdateServerBase = QStringLiteral("short.ex/"); // 10 characters or fewer: kept
+    about = open();
+    EXPECT_EQ(about->Label6->text(), design);
+    about->close();
+    flushDeletes();
+
+    UpdateServerBase = QStringLiteral("updates.example.org/x/");
+    about = open();
+    EXPECT_EQ(about->Label6->text(), QStringLiteral("updates.example.org/x/tiku.htm"));
+}
+
+TEST_F(AboutWindow, ReloadingTheSettingsLosesNoUnsavedChoice) {
+    ASSERT_TRUE(SaveSettings().ok);
+    MapBackColour = 0x0000FF; // chosen in the palette since the last save
+    CalendarShown = -1;
+    open();
+    EXPECT_EQ(MapBackColour, 0x0000FF);
+    EXPECT_EQ(CalendarShown, -1);
+    // The reload read the file, which now holds them too.
+    MapBackColour = 0;
+    LoadSettings();
+    EXPECT_EQ(MapBackColour, 0x0000FF);
+}
+
+} // namespace
+} // namespace tiku::test

@@ -1,0 +1,336 @@
+// The alarm settings window and its reminder: arming, the due tests, ringing, snooze, stop,
+// cancel and the closing question.
+#include "alarm/AlarmFrm.h"
+#include "alarm/AlarmMsgFrm.h"
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "support/fixtures.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace tiku::test {
+namespace {
+
+class AlarmWindows : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        strip = Form<tikufrm>();
+        alarm = Form<AlarmFrm>();
+        clearRecords();
+    }
+
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void setTimed(const char* hours, const char* minutes) {
+        alarm->Timed->setChecked(true);
+        alarm->HrTxt->setText(QLatin1String(hours));
+        alarm->MinTxt->setText(QLatin1String(minutes));
+    }
+
+    // One second of the program: the strip's pass writes the local time, then the alarm checks.
+    void second(int h, int m, int s) {
+        setNow(2026, 12, 16, h, m, s);
+        strip->Timer1_Timer();
+        if (alarm && alarm->Timer1->isActive()) alarm->Timer1_Timer();
+    }
+
+    bool ringing() const {
+        AlarmMsgFrm* r = Loaded<AlarmMsgFrm>();
+        return r && r->isVisible() && r->Timer1->isActive();
+    }
+
+    int soundsOf(const char* file) const {
+        int n = 0;
+        for (const QString& s : sounds())
+            n += s == ProgramDir + QLatin1String(file);
+        return n;
+    }
+
+    tikufrm* strip = nullptr;
+    QPointer<AlarmFrm> alarm;
+};
+
+TEST_F(AlarmWindows, StartsWithItsDefaultsAndIsNotArmed) {
+    EXPECT_EQ(alarm->windowTitle(), QStringLiteral("TIKU Pagelume - Alarm Settings"));
+    EXPECT_TRUE(alarm->Timed->isChecked());
+    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("0"));
+    EXPECT_EQ(alarm->MinTxt->text(), QStringLiteral("30"));
+    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("12"));
+    EXPECT_EQ(alarm->TimMinTxt->text(), QStringLiteral("00"));
+    EXPECT_FALSE(alarm->TimHrTxt->isEnabled());
+    EXPECT_EQ(alarm->Text1->text(), QStringLiteral("This is your alarm message."));
+    EXPECT_EQ(alarm->Text1->maxLength(), 70);
+    EXPECT_TRUE(alarm->soundOn->isChecked());
+    EXPECT_EQ(alarm->Command1->text(), QStringLiteral("&Set"));
+    EXPECT_EQ(alarm->HelpImg->toolTip(), QStringLiteral("Get Help About Alarm"));
+    EXPECT_FALSE(alarm->Timer1->isActive());
+    EXPECT_TRUE(strip->isVisible()); // loading the alarm window shows the strip
+}
+
+TEST_F(AlarmWindows, ChoosingAKindSwitchesWhichBoxesTakeInput) {
+    alarm->Timeset->setChecked(true);
+    EXPECT_FALSE(alarm->Timed->isChecked());
+    EXPECT_FALSE(alarm->HrTxt->isEnabled());
+    EXPECT_FALSE(alarm->MinTxt->isEnabled());
+    EXPECT_TRUE(alarm->TimHrTxt->isEnabled());
+    EXPECT_TRUE(alarm->TimMinTxt->isEnabled());
+    alarm->Timed->setChecked(true);
+    EXPECT_TRUE(alarm->HrTxt->isEnabled());
+    EXPECT_FALSE(alarm->TimMinTxt->isEnabled());
+}
+
+TEST_F(AlarmWindows, BoxesRepairWhileTypingAndATypedDigitReplacesTheRepair) {
+    alarm->show();
+    alarm->HrTxt->setText(QStringLiteral("abc"));
+    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("1"));
+    // Emptied, the hours box shows "1"; the next digit typed takes its place.
+    alarm->HrTxt->setFocus();
+    alarm->HrTxt->selectAll();
+    QTest::keyClick(alarm->HrTxt, Qt::Key_Backspace);
+    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("1"));
+    QTest::keyClicks(alarm->HrTxt, QStringLiteral("3"));
+    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("3"));
+
+    alarm->MinTxt->setText(QStringLiteral("75"));
+    EXPECT_EQ(alarm->MinTxt->text(), QStringLiteral("59"));
+    alarm->Timeset->setChecked(true);
+    alarm->TimHrTxt->setText(QStringLiteral("25"));
+    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("23"));
+    alarm->TimMinTxt->setText(QStringLiteral("61"));
+    EXPECT_EQ(alarm->TimMinTxt->text(), QStringLiteral("0"));
+    alarm->TimHrTxt->setText(QStringLiteral("7"));
+    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("7"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(alarm->TimHrTxt, &out);
+    QApplication::sendEvent(alarm->TimMinTxt, &out);
+    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("07"));
+    EXPECT_EQ(alarm->TimMinTxt->text(), QStringLiteral("00"));
+}
+
+TEST_F(AlarmWindows, SetArmsHidesMarksTheTitleAndChimes) {
+    alarm->show();
+    setTimed("1", "30");
+    const QString title = strip->windowTitle();
+    alarm->Command1_Click();
+    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_EQ(alarm->Timer1->interval(), 60000);
+    EXPECT_EQ(alarm->AlarmMinutes, 90);
+    EXPECT_EQ(alarm->AlarmTicks, 0);
+    EXPECT_FALSE(alarm->isVisible());
+    EXPECT_EQ(Loaded<AlarmFrm>(), alarm.data()); // hidden, still loaded
+    EXPECT_EQ(strip->windowTitle(), title + QStringLiteral(" (alarm set)"));
+    EXPECT_EQ(soundsOf("b.wav"), 1);
+
+    // Setting again restarts the count and marks the title a second time.
+    alarm->Timer1_Timer();
+    alarm->Command1_Click();
+    EXPECT_EQ(alarm->AlarmTicks, 0);
+    EXPECT_EQ(strip->windowTitle(), title + QStringLiteral(" (alarm set) (alarm set)"));
+}
+
+TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
+    struct Case {
+        const char* hours;
+        const char* minutes;
+        int ringsAtTick; // 0: never
+    } cases[] = {{"0", "0", 0}, {"0", "1", 1}, {"1", "30", 90}};
+    for (const Case& c : cases) {
+        alarm = Form<AlarmFrm>();
+        setTimed(c.hours, c.minutes);
+        alarm->Command1_Click();
+        const int ticks = c.ringsAtTick ? c.ringsAtTick : 200;
+        for (int t = 1; t < ticks; ++t) {
+            alarm->Timer1_Timer();
+            ASSERT_FALSE(ringing()) << c.hours << " h " << c.minutes << " min, tick " << t;
+        }
+        if (c.ringsAtTick) {
+            alarm->Timer1_Timer();
+            EXPECT_TRUE(ringing()) << c.hours << " h " << c.minutes << " min";
+            EXPECT_FALSE(alarm->Timer1->isActive()) << "no longer armed once it rings";
+            Loaded<AlarmMsgFrm>()->Command1_Click();
+        } else {
+            EXPECT_TRUE(alarm->Timer1->isActive());
+            alarm->Command2_Click();
+        }
+        flushDeletes();
+        EXPECT_EQ(Loaded<AlarmFrm>(), nullptr);
+    }
+}
+
+TEST_F(AlarmWindows, TimeOfDayAlarmRingsOnceWhenTheStripShowsThatMinute) {
+    alarm->Timeset->setChecked(true);
+    alarm->TimHrTxt->setText(QStringLiteral("7"));
+    alarm->TimMinTxt->setText(QStringLiteral("5"));
+    alarm->Command1_Click(); // by its key: the hour box was never left
+    EXPECT_EQ(alarm->AlarmTime, QStringLiteral("07:05"));
+    EXPECT_EQ(alarm->Timer1->interval(), 1000);
+
+    second(7, 4, 58);
+    second(7, 4, 59);
+    EXPECT_FALSE(ringing());
+    second(7, 5, 0);
+    EXPECT_TRUE(ringing());
+    EXPECT_FALSE(alarm->Timer1->isActive()); // so the rest of the minute cannot ring it again
+}
+
+TEST_F(AlarmWindows, ReminderFlashesAndSoundsEverySecondOnlyWhenAudible) {
+    for (bool audible : {true, false}) {
+        alarm = Form<AlarmFrm>();
+        alarm->Text1->setText(QStringLiteral("Call Tokyo"));
+        (audible ? alarm->soundOn : alarm->soundOff)->setChecked(true);
+        setTimed("0", "1");
+        alarm->Command1_Click();
+        clearRecords();
+        alarm->Timer1_Timer();
+        AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
+        ASSERT_NE(reminder, nullptr);
+        EXPECT_EQ(reminder->AlmMessg[0]->text(), QStringLiteral("Call Tokyo"));
+        EXPECT_EQ(reminder->Timer1->interval(), 500);
+        std::vector<bool> shown;
+        for (int i = 0; i < 6; ++i) {
+            reminder->Timer1_Timer();
+            shown.push_back(reminder->ExclaimPic->isVisibleTo(reminder));
+        }
+        EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true}));
+        EXPECT_EQ(soundsOf("alarm.wav"), audible ? 3 : 0);
+        reminder->Command1_Click();
+        flushDeletes();
+    }
+}
+
+TEST_F(AlarmWindows, StopAlarmEndsBothWindowsAndResetsTheTitle) {
+    setTimed("0", "1");
+    alarm->Command1_Click();
+    alarm->Timer1_Timer();
+    Loaded<AlarmMsgFrm>()->Command1_Click();
+    flushDeletes();
+    EXPECT_EQ(Loaded<AlarmMsgFrm>(), nullptr);
+    EXPECT_EQ(Loaded<AlarmFrm>(), nullptr);
+    EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
+}
+
+TEST_F(AlarmWindows, FiveMinutesMoreRearmsForFiveMinutes) {
+    setTimed("1", "30");
+    alarm->Command1_Click();
+    for (int t = 0; t < 90; ++t)
+        alarm->Timer1_Timer();
+    ASSERT_TRUE(ringing());
+    clearRecords();
+    Loaded<AlarmMsgFrm>()->TenMinBtn_Click();
+    flushDeletes();
+    EXPECT_EQ(Loaded<AlarmMsgFrm>(), nullptr);
+    ASSERT_EQ(Loaded<AlarmFrm>(), alarm.data());
+    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_FALSE(alarm->isVisible());
+    EXPECT_EQ(alarm->AlarmMinutes, 5); // not 1 h 5 min
+    EXPECT_TRUE(strip->windowTitle().endsWith(QStringLiteral(" (alarm set)")));
+    EXPECT_EQ(soundsOf("b.wav"), 1);
+    for (int t = 1; t < 5; ++t)
+        alarm->Timer1_Timer();
+    EXPECT_FALSE(ringing());
+    alarm->Timer1_Timer();
+    EXPECT_TRUE(ringing());
+}
+
+TEST_F(AlarmWindows, SnoozeAfterATimeOfDayAlarmIsATimedAlarmOfFiveMinutes) {
+    alarm->Timeset->setChecked(true);
+    alarm->TimHrTxt->setText(QStringLiteral("10"));
+    alarm->TimMinTxt->setText(QStringLiteral("21"));
+    alarm->Command1_Click();
+    second(10, 21, 0);
+    ASSERT_TRUE(ringing());
+    Loaded<AlarmMsgFrm>()->TenMinBtn_Click();
+    EXPECT_TRUE(alarm->Timed->isChecked());
+    EXPECT_EQ(alarm->Timer1->interval(), 60000);
+    EXPECT_EQ(alarm->AlarmMinutes, 5);
+}
+
+TEST_F(AlarmWindows, DoubleClickOnTheMessageReopensAFreshSettingsWindow) {
+    alarm->Text1->setText(QStringLiteral("Meeting"));
+    setTimed("0", "1");
+    alarm->Command1_Click();
+    alarm->Timer1_Timer();
+    AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
+    QTest::mouseDClick(reminder->AlmMessg[0], Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(Loaded<AlarmMsgFrm>(), nullptr);
+    EXPECT_TRUE(alarm.isNull()); // the old one is gone
+    AlarmFrm* fresh = Loaded<AlarmFrm>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_FALSE(fresh->Timer1->isActive());
+    EXPECT_EQ(fresh->Text1->text(), QStringLiteral("This is your alarm message."));
+}
+
+TEST_F(AlarmWindows, CancelAlarmDisarmsDiscardsAndSaysSo) {
+    setTimed("0", "10");
+    alarm->Command1_Click();
+    alarm->show();
+    alarm->Command2_Click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("You have cancelled the alarm. No alarm will occur."));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("TIKU Pagelume Alarm"));
+    EXPECT_EQ(boxes()[0].style, int(vbInformation));
+    flushDeletes();
+    EXPECT_TRUE(alarm.isNull());
+    EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
+}
+
+TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
+    setTimed("0", "10");
+    alarm->Command1_Click();
+    alarm->show();
+    alarm->Timer1_Timer();
+
+    answerNext(vbNo);
+    EXPECT_FALSE(alarm->close());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("A reminder alarm has been set.  Do you want to cancel "
+                             "the alarm?  If you click ' Yes ' the alarm will NOT "
+                             "occur."));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(boxes()[0].style, int(vbYesNo | vbCritical));
+    flushDeletes();
+    ASSERT_FALSE(alarm.isNull());
+    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_FALSE(alarm->isVisible());
+    EXPECT_EQ(alarm->AlarmTicks, 1); // the count goes on
+
+    alarm->show();
+    answerNext(vbYes);
+    EXPECT_TRUE(alarm->close());
+    flushDeletes();
+    EXPECT_TRUE(alarm.isNull());
+    EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
+}
+
+TEST_F(AlarmWindows, ClosingUnarmedAsksNothing) {
+    alarm->show();
+    EXPECT_TRUE(alarm->close());
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(AlarmWindows, TheStripsExitQuestionKeepsTheAlarmOnNo) {
+    setTimed("0", "10");
+    alarm->Command1_Click();
+    answerNext(vbNo);
+    EXPECT_FALSE(strip->Form_QueryUnload());
+    EXPECT_TRUE(alarm->Timer1->isActive());
+}
+
+} // namespace
+} // namespace tiku::test

@@ -1,0 +1,216 @@
+// The daylight map window and its palette: the shading's moves, placement, colours and the
+// values that reach the settings file.
+#include "alarm/AlarmFrm.h"
+#include "alarm/AlarmMsgFrm.h"
+#include "clockwin/tikufrm.h"
+#include "daymap/SunlightFrm.h"
+#include "daymap/daylight_rules.h"
+#include "daymap/mapbackpalette.h"
+#include "platform/event_controls.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <map>
+
+namespace tiku::test {
+namespace {
+
+bool topmost(const QWidget* w) {
+    if (const QWindow* h = w->windowHandle()) return h->flags() & Qt::WindowStaysOnTopHint;
+    return w->windowFlags() & Qt::WindowStaysOnTopHint;
+}
+
+class DaylightMap : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        strip = Form<tikufrm>();
+        MoveOuterTw(strip, 1500, 330);
+    }
+
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // One second: the strip writes its GMT label (the local zone is GMT here), then the map ticks.
+    void second(const QDateTime& t) {
+        setNow(t);
+        strip->Timer1_Timer();
+        map->Timer1_Timer();
+    }
+
+    SunlightFrm* openMap() {
+        map = Form<SunlightFrm>();
+        map->show();
+        return map;
+    }
+
+    int shadingLeft() const { return map->NightOverlay->x(); }
+    int shadingTop() const { return map->NightOverlay->y(); }
+
+    tikufrm* strip = nullptr;
+    SunlightFrm* map = nullptr;
+};
+
+TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
+    setNow(2026, 3, 10, 23, 59, 30);
+    strip->Timer1_Timer();
+    openMap(); // placed at once on load
+    EXPECT_EQ(shadingLeft(), tw(-3200));
+
+    // Into the next day: the count looks at the label only every fifth second.
+    const QDateTime midnight(QDate(2026, 3, 11), QTime(0, 0, 0));
+    int movedAfter = 0;
+    for (int s = 0; s < 5 && !movedAfter; ++s) {
+        second(midnight.addSecs(s));
+        if (shadingLeft() != tw(-3200)) movedAfter = s + 1;
+    }
+    EXPECT_EQ(movedAfter, 5);
+    EXPECT_EQ(shadingLeft(), tw(-130));
+    EXPECT_EQ(map->GmtHour, 0);
+
+    // Minutes do not move it.
+    second(QDateTime(QDate(2026, 3, 11), QTime(0, 59, 0)));
+    for (int s = 0; s < 5; ++s)
+        map->Timer1_Timer();
+    EXPECT_EQ(shadingLeft(), tw(-130));
+}
+
+TEST_F(DaylightMap, ShadingTopFollowsTheMonthOnActivation) {
+    setNow(2026, 12, 16, 10, 0, 0);
+    openMap();
+    EXPECT_EQ(shadingTop(), tw(-5));
+    setNow(2027, 6, 1, 10, 0, 0);
+    map->Form_Activate();
+    EXPECT_EQ(shadingTop(), tw(-1025));
+}
+
+TEST_F(DaylightMap, OpensBesideTheStripFromTheOriginOrOffScreen) {
+    struct Case {
+        qint32 left, top;
+        int expectLeft, expectTop;
+    } cases[] = {{0, 0, 1500 + 2260, 330 + 330},
+                 {900000, 500, 1500 + 2260, 330 + 300},
+                 {4500, 3000, 4500, 3000}};
+    for (const Case& c : cases) {
+        DaylightMapLeft = c.left;
+        DaylightMapTop = c.top;
+        openMap();
+        EXPECT_EQ(map->frameGeometry().topLeft(), QPoint(tw(c.expectLeft), tw(c.expectTop)))
+            << c.left << "," << c.top;
+        map->close();
+        flushDeletes();
+    }
+}
+
+TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
+    openMap();
+    MoveOuterTw(map, 6000, 4500);
+    map->NightOverlay_MouseDown(2);
+    ASSERT_NE(Loaded<mapbackpalette>(), nullptr);
+    map->close();
+    flushDeletes();
+    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_EQ(Loaded<SunlightFrm>(), nullptr);
+    EXPECT_EQ(DaylightMapLeft, 6000);
+    EXPECT_EQ(DaylightMapTop, 4500);
+}
+
+TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
+    openMap();
+    MoveOuterTw(map, 6000, 4500);
+    map->TickCount = 3;
+    QTest::mouseClick(map->NightOverlay, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_EQ(map->TickCount, 60); // any button refreshes the shading
+
+    QTest::mousePress(map->NightOverlay, Qt::RightButton, {}, QPoint(20, 20));
+    mapbackpalette* palette = Loaded<mapbackpalette>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(tw(6500), tw(4800)));
+    EXPECT_TRUE(topmost(palette));
+    palette->Label1_Click();
+    flushDeletes();
+    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+
+    QTest::mouseDClick(map->msglbl, Qt::LeftButton);
+    EXPECT_NE(Loaded<mapbackpalette>(), nullptr);
+}
+
+TEST_F(DaylightMap, PaletteHasTwoRowsOfFiveInItsOrder) {
+    openMap();
+    mapbackpalette* palette = Form<mapbackpalette>();
+    // Index -> (row, place), read back from where the swatches stand.
+    std::map<int, std::pair<int, int>> seen;
+    std::vector<std::pair<QPoint, int>> byPosition;
+    for (const auto& [index, swatch] : palette->Picture1)
+        byPosition.push_back({swatch->pos(), index});
+    std::sort(byPosition.begin(), byPosition.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::vector<int> order;
+    for (const auto& p : byPosition)
+        order.push_back(p.second);
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5, 6, 8, 11, 10, 9, 7}));
+    EXPECT_EQ(byPosition[0].first.y(), byPosition[4].first.y());
+    EXPECT_LT(byPosition[4].first.y(), byPosition[5].first.y());
+    EXPECT_EQ(palette->Label1->text(), QStringLiteral("select background"));
+    EXPECT_EQ(palette->HelpImg->toolTip(), QStringLiteral("Get Help"));
+}
+
+TEST_F(DaylightMap, RedSwatchColoursTheMapNowAndAfterARestart) {
+    openMap();
+    EXPECT_EQ(map->mapBackground(), QColor(0, 0, 128));
+    map->NightOverlay_MouseDown(2);
+    QTest::mouseClick(Loaded<mapbackpalette>()->Picture1.at(8), Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
+    EXPECT_EQ(MapBackColour, 0x0000FF);
+    // The pixels: the sea of the map shows the colour.
+    const QImage shown = map->Picture1->grab().toImage();
+    int red = 0;
+    for (int x = 0; x < shown.width(); ++x)
+        red += shown.pixelColor(x, shown.height() / 2).red() > 200 &&
+               shown.pixelColor(x, shown.height() / 2).blue() < 60;
+    EXPECT_GT(red, 10);
+
+    // A restart: the exit saves, the next start loads, the map opens red.
+    map->close();
+    flushDeletes();
+    ASSERT_TRUE(SaveSettings().ok);
+    MapBackColour = 0;
+    LoadSettings();
+    openMap();
+    EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
+}
+
+TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
+    openMap();
+    EXPECT_TRUE(topmost(map));
+    map->close();
+    flushDeletes();
+
+    AlarmFrm* alarm = Form<AlarmFrm>();
+    alarm->MinTxt->setText(QStringLiteral("1"));
+    alarm->Command1_Click();
+    alarm->Timer1_Timer();
+    ASSERT_TRUE(Loaded<AlarmMsgFrm>()->isVisible());
+    openMap();
+    EXPECT_FALSE(topmost(map));
+    map->NightOverlay_MouseDown(2);
+    EXPECT_FALSE(topmost(Loaded<mapbackpalette>()));
+}
+
+} // namespace
+} // namespace tiku::test

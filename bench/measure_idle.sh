@@ -29,7 +29,11 @@ hz=$(getconf CLK_TCK)
 start=$(date +%s%N)
 XDG_CONFIG_HOME=$cfg "$build/tikupage" >/dev/null 2>&1 &
 app=$!
-until xwininfo -root -tree 2>/dev/null | grep -q 'TIKU Pagelume DHTML'; do sleep 0.005; done
+for _ in $(seq 2000); do
+    xwininfo -root -tree 2>/dev/null | grep -q 'TIKU Pagelume DHTML' && break
+    kill -0 $app 2>/dev/null || { echo "the program ended early"; exit 1; }
+    sleep 0.005
+done
 mapped=$(date +%s%N)
 echo "first window after: $(( (mapped - start) / 1000000 )) ms"
 xclock -update 1 >/dev/null 2>&1 &

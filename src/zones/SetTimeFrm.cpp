@@ -1,0 +1,436 @@
+#include "zones/SetTimeFrm.h"
+#include "clockwin/tikufrm.h"
+#include "help/TKHlpFrm.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/cp1252.h"
+#include "platform/msgbox.h"
+#include "platform/sound.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/captions.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "zones/places.h"
+#include "zones/zone_controls.h"
+#include "zones/zone_offset.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+#include <QWindow>
+
+namespace tiku {
+namespace {
+
+constexpr int kClientWidth = 4800;
+constexpr int kClientHeight = 3990;
+constexpr int kCaptionMax = 15;
+
+// Captions are stored in Windows-1252; text that has no such byte is refused as it is typed.
+class Cp1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return IsCp1252(input) ? Acceptable : Invalid;
+    }
+};
+
+// The stored settings of a world clock, by letter.
+struct WorldClock {
+    const char* letter;
+    int number;
+    QString* caption;
+    float* offset;
+    qint16* dst;
+};
+
+const WorldClock* worldClock(const QString& letter) {
+    static const WorldClock kClocks[] = {
+        {"C", 3, &CaptionC, &OffsetC, &DstC}, {"D", 4, &CaptionD, &OffsetD, &DstD},
+        {"E", 5, &CaptionE, &OffsetE, &DstE}, {"F", 6, &CaptionF, &OffsetF, &DstF},
+        {"G", 7, &CaptionG, &OffsetG, &DstG},
+    };
+    for (const WorldClock& c : kClocks)
+        if (letter == QLatin1String(c.letter)) return &c;
+    return nullptr;
+}
+
+bool editingLocalZone() {
+    return SetClockId == QLatin1String("B");
+}
+
+EventLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* l = new EventLabel(parent, QLatin1String(name));
+    l->setText(text);
+    l->setGeometry(rect);
+    return l;
+}
+
+// The green or yellow on black figures of the hours, minutes and DST hour.
+EventLabel* display(EventLabel* l, const QString& text, QRect rect, const char* ink) {
+    l->setText(text);
+    l->setGeometry(rect);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f;
+    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    f.setPointSizeF(14);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
+                                    "grey; }")
+                         .arg(QLatin1String(ink)));
+    return l;
+}
+
+// Shrinks a label's font until its text fits the label (the sizes are fixed in twips, the
+// fonts are the system's).
+void fitText(QLabel* l) {
+    QFont f = l->font();
+    const int flags = l->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    while (f.pointSizeF() > 5.5) {
+        const QRect need =
+            QFontMetrics(f).boundingRect(QRect(0, 0, l->width(), 10000), flags, l->text());
+        if (need.width() <= l->width() && need.height() <= l->height()) break;
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    }
+    l->setFont(f);
+}
+
+EventLabel* helpPicture(QWidget* parent, const char* name, const QString& tip, QRect rect) {
+    auto* l = new EventLabel(parent, QLatin1String(name));
+    l->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    l->setGeometry(rect);
+    l->setAlignment(Qt::AlignCenter);
+    l->setToolTip(tip);
+    l->setAccessibleName(tip);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+} // namespace
+
+SetTimeFrm::SetTimeFrm() {
+    setObjectName(QStringLiteral("SetTimeFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed dialog border without minimise or maximise, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(tw(kClientWidth), tw(kClientHeight));
+    QFont f = font();
+    f.setPointSizeF(8.25);
+    setFont(f);
+    buildSettingsView();
+    buildMap();
+    buildDstPanel();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &SetTimeFrm::focusWindowChanged);
+}
+
+SetTimeFrm::~SetTimeFrm() = default;
+
+void SetTimeFrm::buildSettingsView() {
+    const int x = 1860, w = 2700;
+    ItemLabel[0] = label(this, "ItemLabel(0)", tr("Clock Caption"), twRect(x, 240, w, 240));
+    LTxt = new QLineEdit(this);
+    LTxt->setObjectName(QStringLiteral("LTxt"));
+    LTxt->setGeometry(twRect(x, 480, w, 330));
+    LTxt->setMaxLength(kCaptionMax);
+    LTxt->setValidator(new Cp1252Validator(LTxt));
+    LTxt->setText(QStringLiteral("GMT"));
+    LTxt->setToolTip(tr("enter caption, max 15 characters. "));
+    connect(LTxt, &QLineEdit::textChanged, this, &SetTimeFrm::LTxt_Change);
+
+    GMTpanel1 = new QWidget(this);
+    GMTpanel1->setObjectName(QStringLiteral("GMTpanel1"));
+    GMTpanel1->setGeometry(twRect(x - 60, 180, w + 120, 690));
+    GMTpanel1->setAutoFillBackground(true);
+    Label3 = label(GMTpanel1, "Label3", tr("YOUR LOCAL TIME ZONE"), twRect(60, 30, w, 240));
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+    Label4 = label(GMTpanel1, "Label4",
+                   tr("ENTER YOUR LOCAL TIME DIFFERENCE SO THAT TIKU CAN SET THE GMT CLOCK FOR "
+                      "YOU."),
+                   twRect(60, 270, w, 390));
+    Label4->setWordWrap(true);
+    for (EventLabel* l : {Label3, Label4})
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    GMTpanel1->hide();
+
+    ItemLabel[1] = label(this, "ItemLabel(1)", tr("Hours and Minutes Difference from GMT"),
+                         twRect(x, 930, w, 240));
+    HourLbl = new AnyButtonLabel(this, QStringLiteral("HourLbl"));
+    display(HourLbl, QStringLiteral("00"), twRect(2550, 1200, 660, 390), "#00ff00");
+    HourLbl->setToolTip(tr("click left/right mouse buttons to alter hours"));
+    Label1 = label(this, "Label1", QStringLiteral(":"), twRect(3210, 1200, 150, 390));
+    Label1->setAlignment(Qt::AlignCenter);
+    MinLbl = display(new EventLabel(this, QStringLiteral("MinLbl")), QStringLiteral("00"),
+                     twRect(3360, 1200, 660, 390), "#00ff00");
+    MinLbl->setToolTip(tr("click to alter minutes"));
+    HlpImg2 =
+        helpPicture(this, "HlpImg2", tr("Get Help About Time Zones"), twRect(4170, 1260, 300, 300));
+
+    ItemLabel[5] =
+        label(this, "ItemLabel(5)", tr("Summer DST Hour Offset "), twRect(x, 1680, 2280, 240));
+    ItemLabel[5]->setToolTip(tr("double-click this label for DST Info."));
+    HelpImg3 =
+        helpPicture(this, "HelpImg3", tr("Get Help about DST"), twRect(4170, 1650, 300, 300));
+    HourOnLbl = display(new EventLabel(this, QStringLiteral("HourOnLbl")), QStringLiteral("0"),
+                        twRect(2955, 1950, 660, 360), "#ffff00");
+    HourOnLbl->setToolTip(tr("click for seasonal adjustments for this location. "));
+
+    ItemLabel[4] =
+        label(this, "ItemLabel(4)", tr("Some Places in This Zone"), twRect(x, 2400, w, 240));
+    CityList = new QListWidget(this);
+    CityList->setObjectName(QStringLiteral("CityList"));
+    CityList->setGeometry(twRect(x, 2640, w, 780));
+    CityList->setStyleSheet(
+        QStringLiteral("QListWidget { background: white; color: rgb(0, 0, 128); }"));
+    CityList->setToolTip(tr("you can select a place from here for the clock caption."));
+    connect(CityList, &QListWidget::itemSelectionChanged, this, &SetTimeFrm::CityList_Click);
+
+    Command1 = new QPushButton(tr("&DST Info"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(x, 3510, 1290, 390));
+    Command1->setToolTip(tr("show DST info file"));
+    ApplyBtn = new QPushButton(tr("&Apply"), this);
+    ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
+    ApplyBtn->setGeometry(twRect(x + w - 1290, 3510, 1290, 390));
+    ApplyBtn->setToolTip(tr("save changes to clock"));
+
+    // The headings share the size that lets the longest of them fit.
+    qreal heading = font().pointSizeF();
+    for (int i : {0, 1, 4, 5}) {
+        fitText(ItemLabel[i]);
+        heading = qMin(heading, ItemLabel[i]->font().pointSizeF());
+    }
+    for (int i : {0, 1, 4, 5}) {
+        QFont f = ItemLabel[i]->font();
+        f.setPointSizeF(heading);
+        ItemLabel[i]->setFont(f);
+    }
+    fitText(Label3);
+    fitText(Label4);
+    for (int i : {0, 1, 4, 5})
+        connect(ItemLabel[i], &EventLabel::doubleClicked, this,
+                [this, i] { ItemLabel_DblClick(i); });
+    connect(HourLbl, &EventLabel::mouseDown, this, &SetTimeFrm::HourLbl_MouseDown);
+    connect(HourLbl, &AnyButtonLabel::clickedWith, this, &SetTimeFrm::HourLbl_Click);
+    connect(MinLbl, &EventLabel::clicked, this, &SetTimeFrm::MinLbl_Click);
+    connect(HourOnLbl, &EventLabel::clicked, this, &SetTimeFrm::HourOnLbl_Click);
+    connect(HlpImg2, &EventLabel::clicked, this, &SetTimeFrm::HlpImg2_Click);
+    connect(HelpImg3, &EventLabel::clicked, this, &SetTimeFrm::HelpImg3_Click);
+    connect(Command1, &QPushButton::clicked, this, &SetTimeFrm::Command1_Click);
+    connect(ApplyBtn, &QPushButton::clicked, this, &SetTimeFrm::ApplyBtn_Click);
+}
+
+void SetTimeFrm::Form_Load() {
+    if (tikufrm* strip = Loaded<tikufrm>()) setWindowIcon(strip->windowIcon());
+    if (!TKHlpFrm::AlarmMessageShowing()) MakeTopmost(this);
+    // The help viewer gets this window's topic ready without coming into view.
+    TKHlpFrm* help = Form<TKHlpFrm>();
+    help->LastTopic = help->ThisTopic;
+    help->ShowTopic(kTopicDstInfoFile);
+}
+
+void SetTimeFrm::playSound(const char* file) {
+    PlaySoundFile(ProgramDir + QLatin1String(file));
+}
+
+void SetTimeFrm::markUnsaved() {
+    if (ChangesApplied) ApplyBtn->setToolTip(tr("save new changes"));
+}
+
+void SetTimeFrm::setHourCaption(const QString& caption) {
+    if (HourLbl->text() == caption) return;
+    HourLbl->setText(caption);
+    HourLbl_Change();
+}
+
+void SetTimeFrm::LTxt_Change() {
+    PendingCaption = LTxt->text();
+    markUnsaved();
+}
+
+void SetTimeFrm::Form_Activate() {
+    otherWindowActive_ = false;
+    if (editingLocalZone()) {
+        PendingDst = qint16(-LocalDst);
+        PendingOffset = 0.0f - LocalToGmt;
+        setWindowTitle(tr("Settings for GMT / UTC Clock"));
+        ApplyBtn->setToolTip(tr("save settings for GMT/UTC clock"));
+        CityList->setToolTip(tr("Examples only! Clicking has no effect when setting local zone."));
+        GMTpanel1->show();
+        GMTpanel1->raise();
+        InfoDisply->setText(tr("USE THE SCROLL BAR TO FIND YOUR PRESENT LOCATION ON THE MAP THEN "
+                               "CLICK ON THAT AREA."));
+    } else if (const WorldClock* clock = worldClock(SetClockId)) {
+        PendingOffset = *clock->offset;
+        PendingDst = *clock->dst;
+        setWindowTitle(tr("Settings for Clock ") + QString::number(clock->number));
+        ApplyBtn->setToolTip(tr("Save changes to clock ") + QString::number(clock->number));
+        // The same window may have been open for the local zone before.
+        CityList->setToolTip(tr("you can select a place from here for the clock caption."));
+        GMTpanel1->hide();
+        InfoDisply->setText(tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
+    }
+    setHourCaption(QString::number(WholeHours(PendingOffset)));
+    HourOnLbl->setText(PendingDst == 1 ? QStringLiteral("+1") : QString::number(PendingDst));
+    MinLbl->setText(QStringLiteral("00"));
+    // A stored fraction that passes the half-hour test is shown, and kept, as a half hour.
+    if (HasHalfHour(PendingOffset) && PendingOffset >= 0) {
+        MinLbl->setText(QStringLiteral("30"));
+        PendingOffset = float(CaptionValue(HourLbl->text())) + 0.5f;
+    }
+    if (HasHalfHour(PendingOffset) && PendingOffset < 0) {
+        MinLbl->setText(QStringLiteral("30"));
+        PendingOffset = float(CaptionValue(HourLbl->text())) - 0.5f;
+    }
+    if (CaptionValue(HourLbl->text()) > 0) setHourCaption(QLatin1Char('+') + HourLbl->text());
+    InfoDisply->setFont(font()); // start again from the full size for the new text
+    fitText(InfoDisply);
+    DoCityList();
+    if (DSPanel->isVisible()) setWindowTitle(tr("DST Information")); // the panel is still in front
+}
+
+void SetTimeFrm::HourLbl_MouseDown(int button) {
+    MapClicked = 0;
+    if (button != 1 && button != 2) return;
+    setHourCaption(HourAfterPress(CaptionValue(HourLbl->text()), button == 2));
+    if (CaptionValue(HourLbl->text()) > 0) setHourCaption(QLatin1Char('+') + HourLbl->text());
+    PendingOffset = float(CaptionValue(HourLbl->text()));
+    AnalyseTimeDiff();
+}
+
+void SetTimeFrm::HourLbl_Change() {
+    if (MapClicked == 0) AutoScrollMap();
+    markUnsaved();
+}
+
+void SetTimeFrm::HourLbl_Click() {
+    playSound("a.wav");
+    DoCityList();
+}
+
+void SetTimeFrm::MinLbl_Click() {
+    playSound("a.wav");
+    MinLbl->setText(MinLbl->text() == QLatin1String("00") ? QStringLiteral("30")
+                                                          : QStringLiteral("00"));
+    PendingOffset = float(CaptionValue(HourLbl->text()));
+    AnalyseTimeDiff();
+    DoCityList();
+    markUnsaved();
+}
+
+void SetTimeFrm::HourOnLbl_Click() {
+    playSound("a.wav");
+    if (HourOnLbl->text() == QLatin1String("0")) {
+        HourOnLbl->setText(QStringLiteral("+1"));
+        PendingDst = 1;
+    } else if (HourOnLbl->text() == QLatin1String("+1")) {
+        HourOnLbl->setText(QStringLiteral("0"));
+        PendingDst = 0;
+    }
+    markUnsaved();
+}
+
+void SetTimeFrm::AnalyseTimeDiff() {
+    PendingOffset = tiku::AnalyseTimeDiff(PendingOffset, HourLbl->text(), MinLbl->text());
+}
+
+void SetTimeFrm::DoCityList() {
+    CityList->clear();
+    CityList->addItems(PlacesFor(PendingOffset));
+}
+
+void SetTimeFrm::CityList_Click() {
+    const QList<QListWidgetItem*> selected = CityList->selectedItems();
+    if (selected.isEmpty()) return; // the list was emptied, nothing was chosen
+    if (!editingLocalZone()) playSound("a.wav");
+    LTxt->setText(selected.first()->text());
+}
+
+void SetTimeFrm::ApplyBtn_Click() {
+    AnalyseTimeDiff();
+    if (editingLocalZone()) {
+        LocalDst = qint16(-PendingDst);
+        LocalToGmt = 0.0f - PendingOffset; // no negative zero in the settings file
+    } else if (const WorldClock* clock = worldClock(SetClockId)) {
+        *clock->caption = PendingCaption;
+        *clock->dst = PendingDst;
+        *clock->offset = PendingOffset;
+    }
+    PushCaptions();
+    playSound("b.wav");
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->UpdateCaptions();
+    const FileResult saved = SaveSettings();
+    ClockRefresh = 1;
+    if (!saved) {
+        // The clock shows the new setting, but it was not kept: never claim it was.
+        MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
+        return;
+    }
+    ApplyBtn->setToolTip(tr("settings saved - use the X button to close this window."));
+    ChangesApplied = -1;
+}
+
+void SetTimeFrm::HlpImg2_Click() {
+    RequestHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicTimeZoneSettings);
+}
+
+void SetTimeFrm::HelpImg3_Click() {
+    RequestHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicDaylightSavingTime);
+}
+
+void SetTimeFrm::focusWindowChanged(QWindow* w) {
+    // Another window of the program became active; switching to another application
+    // reports no window and so is no activation.
+    if (w && w != windowHandle() && w->type() != Qt::Popup && w->type() != Qt::ToolTip)
+        otherWindowActive_ = true;
+}
+
+bool SetTimeFrm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && shownOnce_ && otherWindowActive_) Form_Activate();
+    return QWidget::event(e);
+}
+
+void SetTimeFrm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Form_Activate();
+    }
+}
+
+void SetTimeFrm::closeEvent(QCloseEvent* e) {
+    if (DSPanel->isVisible()) {
+        DSPanel->hide();
+        Form_Activate();
+        e->ignore();
+        return;
+    }
+    playSound("b.wav");
+    e->accept();
+}
+
+void OpenClockSettings(const QString& clockId, const QString& caption) {
+    SetClockId = clockId;
+    const bool local = clockId == QLatin1String("B");
+    if (local) UsedBefore = -1;
+    SetTimeFrm* window = Form<SetTimeFrm>();
+    window->LTxt->setText(local ? QStringLiteral("GMT / UTC") : caption);
+    const bool wasShown = window->isVisible();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    // Already open for another clock: the clock window was active in between, so this is a
+    // fresh activation even where the window manager keeps the focus where it is.
+    if (wasShown) window->Form_Activate();
+}
+
+} // namespace tiku

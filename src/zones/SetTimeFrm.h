@@ -1,0 +1,126 @@
+// The clock settings window: one clock's zone offset, DST hour and caption, or (opened for the
+// GMT/UTC clock) the local zone. It carries the time zone map (SetTimeFrm_map.cpp), the places
+// list and the DST information panel (SetTimeFrm_dst.cpp).
+#pragma once
+#include "zones/dst_search.h"
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QWindow;
+
+namespace tiku {
+
+class AnyButtonLabel;
+class EventLabel;
+class MapScrollBar;
+
+class SetTimeFrm : public QWidget {
+    Q_OBJECT
+public:
+    SetTimeFrm();
+    ~SetTimeFrm() override;
+    void Form_Load();
+    // Reads the stored settings of the clock afresh (first show, each return from another
+    // window of the program, closing the DST panel).
+    void Form_Activate();
+
+    // Routines shared by the window's parts.
+    void AnalyseTimeDiff();
+    void DoCityList();
+    void AutoScrollMap();
+    void MapClik(float offset);
+    void GoSeek();
+
+    // Handlers, named after control and event.
+    void LTxt_Change();
+    void HourLbl_MouseDown(int button);
+    void HourLbl_Change();
+    void HourLbl_Click();
+    void MinLbl_Click();
+    void HourOnLbl_Click();
+    void ApplyBtn_Click();
+    void HlpImg2_Click();
+    void HelpImg3_Click();
+    void CityList_Click();
+    void HScroll1_Change();
+    void HScroll1_KeyDown();
+    void Command1_Click();
+    void ItemLabel_DblClick(int index);
+    void SearchText_Change();
+    void Command2_Click();
+    void Text1_Click();
+    void HelpImg_Click();
+
+    // Settings view.
+    QLineEdit* LTxt = nullptr;
+    std::array<EventLabel*, 6> ItemLabel{}; // 0, 1, 4 and 5 exist
+    AnyButtonLabel* HourLbl = nullptr;
+    EventLabel* Label1 = nullptr;
+    EventLabel* MinLbl = nullptr;
+    EventLabel* HourOnLbl = nullptr;
+    EventLabel* HlpImg2 = nullptr;
+    EventLabel* HelpImg3 = nullptr;
+    QListWidget* CityList = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* ApplyBtn = nullptr;
+    QWidget* GMTpanel1 = nullptr;
+    EventLabel* Label3 = nullptr;
+    EventLabel* Label4 = nullptr;
+    EventLabel* InfoDisply = nullptr;
+
+    // Time zone map.
+    QWidget* MapWindow = nullptr;
+    QWidget* Map = nullptr;
+    QLabel* Image1 = nullptr;
+    std::vector<AnyButtonLabel*> Hotspots; // the 78 in stacking order, then the 8 below them
+    MapScrollBar* HScroll1 = nullptr;
+
+    // DST information panel.
+    QWidget* DSPanel = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QLineEdit* SearchText = nullptr;
+    QToolButton* Command2 = nullptr;
+    EventLabel* InstructLbl = nullptr;
+    EventLabel* HelpImg = nullptr;
+
+    // Set by Apply; never cleared while the window stays loaded.
+    qint16 ChangesApplied = 0;
+    // SearchPos and LastSearch of the DST search.
+    DstSearchState DstSearch;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildSettingsView();
+    void buildMap();
+    void buildDstPanel();
+    // Writes the hour label; an actual change runs HourLbl_Change.
+    void setHourCaption(const QString& caption);
+    // After an Apply, any further edit is announced on the Apply button.
+    void markUnsaved();
+    void playSound(const char* file);
+    void focusWindowChanged(QWindow* w);
+
+    bool shownOnce_ = false;
+    bool otherWindowActive_ = false;
+};
+
+// Opens the settings of a clock, as a double-click on its face or its pop-up menu item does:
+// SetClockId = clockId ("B" for the GMT/UTC clock, which sets the local zone, else "C".."G"),
+// the caption box takes `caption` ("GMT / UTC" for "B", whatever is passed), and the window is
+// shown without being modal. For "B" UsedBefore becomes -1 as well.
+void OpenClockSettings(const QString& clockId, const QString& caption);
+
+} // namespace tiku

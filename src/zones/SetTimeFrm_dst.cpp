@@ -1,0 +1,149 @@
+// The clock settings window's DST information panel: the DST info file (or the built-in
+// extract) and the search through it.
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/event_controls.h"
+#include "platform/twips.h"
+#include "state/Module1.h"
+#include "zones/SetTimeFrm.h"
+#include "zones/dst_search.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace tiku {
+
+void SetTimeFrm::buildDstPanel() {
+    DSPanel = new QWidget(this);
+    DSPanel->setObjectName(QStringLiteral("DSPanel"));
+    DSPanel->setGeometry(rect());
+    DSPanel->setAutoFillBackground(true);
+
+    Text1 = new QPlainTextEdit(DSPanel);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twRect(120, 120, 4560, 2880));
+    Text1->setReadOnly(true);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->viewport()->setCursor(Qt::ArrowCursor);
+    Text1->viewport()->installEventFilter(this);
+    QPalette pal = Text1->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));
+    pal.setColor(QPalette::Text, pal.color(QPalette::ToolTipText));
+    // The match stays marked while the focus is back in the search box.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    Text1->setPalette(pal);
+    Text1->setPlainText(DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+
+    InstructLbl = new EventLabel(DSPanel, QStringLiteral("InstructLbl"));
+    InstructLbl->setGeometry(twRect(120, 3060, 4560, 270));
+    InstructLbl->setAlignment(Qt::AlignCenter);
+    InstructLbl->setText(tr("To search: Enter part of the place name then click the button."));
+
+    SearchText = new QLineEdit(DSPanel);
+    SearchText->setObjectName(QStringLiteral("SearchText"));
+    SearchText->setGeometry(twRect(120, 3420, 3420, 360));
+    SearchText->setMaxLength(30);
+    QFont bold = SearchText->font();
+    bold.setBold(true);
+    SearchText->setFont(bold);
+    SearchText->setToolTip(tr("Text to search for."));
+
+    Command2 = new QToolButton(DSPanel);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twRect(3630, 3390, 420, 420));
+    Command2->setIcon(QIcon(QStringLiteral(":/assets/zonesearch.png")));
+    Command2->setToolTip(tr("Search"));
+    Command2->setAccessibleName(tr("Search"));
+
+    HelpImg = new EventLabel(DSPanel, QStringLiteral("HelpImg"));
+    HelpImg->setGeometry(twRect(4230, 3450, 300, 300));
+    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    HelpImg->setAlignment(Qt::AlignCenter);
+    HelpImg->setToolTip(tr("Get Help About DST Info"));
+    HelpImg->setAccessibleName(HelpImg->toolTip());
+    HelpImg->setCursor(Qt::PointingHandCursor);
+
+    connect(SearchText, &QLineEdit::textChanged, this, &SetTimeFrm::SearchText_Change);
+    connect(SearchText, &QLineEdit::returnPressed, this, &SetTimeFrm::Command2_Click);
+    connect(Command2, &QToolButton::clicked, this, &SetTimeFrm::Command2_Click);
+    connect(HelpImg, &EventLabel::clicked, this, &SetTimeFrm::HelpImg_Click);
+    DSPanel->hide();
+}
+
+void SetTimeFrm::Command1_Click() {
+    const QString text = DstPanelText(ReadDstFile(ProgramDir + QLatin1String("dst.txt")));
+    setWindowTitle(tr("DST Information"));
+    Text1->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    DSPanel->show();
+    DSPanel->raise();
+    SearchText->setFocus();
+    playSound("a.wav");
+}
+
+void SetTimeFrm::ItemLabel_DblClick(int) {
+    Command1_Click();
+}
+
+void SetTimeFrm::SearchText_Change() {
+    Command2->setToolTip(tr("Search for '") + UpperSameLength(SearchText->text()) +
+                         QLatin1Char('\''));
+}
+
+void SetTimeFrm::Command2_Click() {
+    GoSeek();
+    SearchText->setFocus();
+}
+
+void SetTimeFrm::GoSeek() {
+    const QString trimmed = TrimTrailingSpaces(SearchText->text());
+    if (trimmed != SearchText->text()) SearchText->setText(trimmed);
+    const DstSeekResult found = GoSeekIn(Text1->toPlainText(), trimmed, DstSearch);
+    switch (found.kind) {
+    case DstSeekResult::TooShort:
+        SearchText->setFocus();
+        return;
+    case DstSeekResult::NotFound:
+        InstructLbl->setText(found.message);
+        SearchText->setFocus();
+        return;
+    case DstSeekResult::Found:
+        break;
+    }
+    // The caret goes past the match first, so that the text scrolls to show the match with
+    // up to 240 characters of what follows it.
+    const int end = Text1->document()->characterCount() - 1;
+    QTextCursor cursor = Text1->textCursor();
+    cursor.setPosition(qMin(found.start + 241, end));
+    Text1->setTextCursor(cursor);
+    Text1->ensureCursorVisible();
+    cursor.setPosition(found.start);
+    cursor.setPosition(qMin(found.start + found.length, end), QTextCursor::KeepAnchor);
+    Text1->setTextCursor(cursor);
+    Text1->ensureCursorVisible();
+    Text1->setFocus();
+    InstructLbl->clear();
+    DstSearch.SearchPos = Text1->textCursor().selectionStart() + 1;
+}
+
+void SetTimeFrm::Text1_Click() {
+    DstSearch.SearchPos = Text1->textCursor().selectionStart() + 1;
+    SearchText->setFocus();
+}
+
+void SetTimeFrm::HelpImg_Click() {
+    RequestHelp(kTopicDstInfoFile);
+}
+
+bool SetTimeFrm::eventFilter(QObject* watched, QEvent* e) {
+    if (Text1 && watched == Text1->viewport() && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        Text1_Click(); // the press has placed the caret already
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace tiku

@@ -1,0 +1,163 @@
+#include "zones/dst_search.h"
+#include "zones_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QtEndian>
+
+namespace tiku {
+namespace {
+
+class DstPanelTest : public test::ZonesTest {
+protected:
+    SetTimeFrm* openPanel() {
+        OffsetC = 1;
+        SetTimeFrm* w = open("C");
+        clearRecords();
+        click(w->Command1);
+        return w;
+    }
+    // Types the search text afresh and clicks the search button.
+    static void search(SetTimeFrm* w, const QString& text) {
+        w->SearchText->clear();
+        QTest::keyClicks(w->SearchText, text);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+    }
+    static QString selected(SetTimeFrm* w) { return w->Text1->textCursor().selectedText(); }
+    // The line of the text in which the selection starts.
+    static QString selectedLine(SetTimeFrm* w) { return w->Text1->textCursor().block().text(); }
+
+    void writeDst(const QByteArray& text) {
+        QByteArray record(2, '\0');
+        qToLittleEndian<quint16>(quint16(text.size()), record.data());
+        record += text;
+        record.resize(kDstRecordLength, '\0');
+        writeFile(programDir() + QStringLiteral("dst.txt"), record);
+    }
+};
+
+TEST_F(DstPanelTest, WithoutTheFileTheExtractIsShown) {
+    SetTimeFrm* w = openPanel();
+    EXPECT_TRUE(w->DSPanel->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DST Information"));
+    EXPECT_EQ(w->Text1->toPlainText(),
+              DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    EXPECT_EQ(w->focusWidget(), w->SearchText);
+    EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
+}
+
+TEST_F(DstPanelTest, SearchWalksTheMatchesThenStartsAgain) {
+    SetTimeFrm* w = openPanel();
+    search(w, QStringLiteral("gmt+1"));
+    EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("Search for 'GMT+1'"));
+    EXPECT_EQ(selected(w), QStringLiteral("GMT+1"));
+    EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tirana")));
+    EXPECT_EQ(w->InstructLbl->text(), QString());
+    EXPECT_EQ(w->focusWidget(), w->SearchText);
+
+    search(w, QStringLiteral("gmt+1"));
+    EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tunis")));
+
+    search(w, QStringLiteral("gmt+1"));
+    EXPECT_EQ(w->InstructLbl->text(), QStringLiteral("No further matches were found."));
+    EXPECT_EQ(w->DstSearch.SearchPos, 0);
+
+    search(w, QStringLiteral("gmt+1"));
+    EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tirana")));
+}
+
+TEST_F(DstPanelTest, ShortUnknownAndChangedSearches) {
+    SetTimeFrm* w = openPanel();
+    search(w, QStringLiteral("tokyo"));
+    EXPECT_EQ(selected(w), QStringLiteral("Tokyo"));
+    EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("Search for 'TOKYO'"));
+    const int after = w->DstSearch.SearchPos;
+
+    // One letter and a blank: trimmed to one character, the search does not run.
+    search(w, QStringLiteral("t "));
+    EXPECT_EQ(w->SearchText->text(), QStringLiteral("t"));
+    EXPECT_EQ(w->DstSearch.SearchPos, after);
+    EXPECT_EQ(w->InstructLbl->text(), QString());
+
+    search(w, QStringLiteral("zz"));
+    EXPECT_EQ(w->InstructLbl->text(), QStringLiteral("Sorry, no match found."));
+
+    // After a match, a different text starts again at the top.
+    search(w, QStringLiteral("No DST"));
+    search(w, QStringLiteral("DST begins"));
+    EXPECT_TRUE(
+        w->Text1->textCursor().block().previous().text().startsWith(QLatin1String("Tijuana")));
+}
+
+TEST_F(DstPanelTest, ClickInTheTextContinuesTheSearchFromThere) {
+    SetTimeFrm* w = openPanel();
+    search(w, QStringLiteral("GMT"));
+    EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tijuana")));
+
+    // Click just before "Tokyo".
+    const int tokyo = w->Text1->toPlainText().indexOf(QLatin1String("Tokyo"));
+    QTextCursor at = w->Text1->textCursor();
+    at.setPosition(tokyo);
+    w->Text1->setTextCursor(at);
+    w->Text1->ensureCursorVisible();
+    const QPoint spot = w->Text1->cursorRect().center() + QPoint(1, 0);
+    QTest::mouseClick(w->Text1->viewport(), Qt::LeftButton, {}, spot);
+    EXPECT_EQ(w->focusWidget(), w->SearchText);
+
+    search(w, QStringLiteral("GMT"));
+    EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tokyo, Japan = GMT+9")));
+    EXPECT_EQ(selected(w), QStringLiteral("GMT"));
+}
+
+TEST_F(DstPanelTest, MatchIsScrolledIntoViewWithTextBelowIt) {
+    QByteArray text;
+    for (int i = 1; i <= 120; ++i)
+        text += "Place " + QByteArray::number(i) + ", Somewhere = GMT+1\r\nNo DST\r\n\r\n";
+    writeDst(text);
+    SetTimeFrm* w = openPanel();
+    search(w, QStringLiteral("place 90,"));
+    ASSERT_EQ(selected(w), QStringLiteral("Place 90,"));
+    const QRect view = w->Text1->viewport()->rect();
+    EXPECT_TRUE(view.contains(w->Text1->cursorRect()));
+    // The lines that follow the match are in view as well.
+    QTextCursor below = w->Text1->textCursor();
+    below.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 4);
+    EXPECT_TRUE(view.contains(w->Text1->cursorRect(below)));
+    EXPECT_GT(w->Text1->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(DstPanelTest, FileOfAThousandCharactersIsShownShorterIsNot) {
+    QByteArray text = "Zagreb, Croatia = GMT+1\r\nDST begins last Sun. in Mar. 02:00.\r\n";
+    text += QByteArray(999 - text.size(), '.');
+    writeDst(text);
+    SetTimeFrm* w = openPanel();
+    EXPECT_EQ(w->Text1->toPlainText(),
+              DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+
+    // Closing the window with the panel in front only takes the panel away.
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->DSPanel->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 3"));
+
+    writeDst(text + '.');
+    QTest::mouseDClick(w->ItemLabel[5], Qt::LeftButton); // the DST heading opens it too
+    EXPECT_TRUE(w->DSPanel->isVisible());
+    EXPECT_TRUE(w->Text1->toPlainText().startsWith(QLatin1String("Zagreb, Croatia = GMT+1\n")));
+    search(w, QStringLiteral("zagreb"));
+    EXPECT_EQ(selected(w), QStringLiteral("Zagreb"));
+
+    w->close();
+    ASSERT_TRUE(w->isVisible());
+    clearRecords();
+    w->close(); // now the window itself closes and unloads
+    EXPECT_EQ(sounds(), std::vector<QString>{sound("b.wav")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Loaded<SetTimeFrm>(), nullptr);
+}
+
+} // namespace
+} // namespace tiku

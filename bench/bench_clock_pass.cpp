@@ -9,9 +9,9 @@
 #include "clockwin/ClockFace.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <set>
 
@@ -69,8 +69,7 @@ class PaintCounter : public QObject {
 public:
     std::set<QObject*> painted;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            painted.insert(o);
+        if (e->type() == QEvent::Paint) painted.insert(o);
         return false;
     }
 };
@@ -108,8 +107,7 @@ BENCHMARK(BM_SteadyPassRepaints)->Iterations(200);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);

@@ -104,6 +104,24 @@ void BM_SteadyPassRepaints(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyPassRepaints)->Iterations(200);
 
+// Fixed numbers of passes, for counting instructions per pass with
+// valgrind --tool=callgrind --toggle-collect='*runSteadyPasses*' (or '*runFullPasses*').
+[[gnu::noinline]] void runSteadyPasses(int n) {
+    tiku::tikufrm* w = strip();
+    for (int i = 0; i < n; ++i) {
+        fakeNow = at(40, 1 + i % 58);
+        w->DrawHands();
+    }
+}
+
+[[gnu::noinline]] void runFullPasses(int n) {
+    tiku::tikufrm* w = strip();
+    for (int i = 0; i < n; ++i) {
+        fakeNow = at(i % 60, 0);
+        w->DrawHands();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +129,15 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--count-passes") {
+        const int n = QByteArray(argv[2]).toInt();
+        fakeNow = at(40, 0);
+        strip()->DrawHands(); // the minute's full redraw, outside the counted steady passes
+        runSteadyPasses(n);
+        runFullPasses(n);
+        delete tiku::Loaded<tiku::tikufrm>();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,11 @@
 #include "state/settings_file.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/dirs.h"
 #include "state/Module1.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 #include <variant>
@@ -295,17 +295,10 @@ FileResult SaveSettings() {
     QByteArray bytes;
     if (FileResult encoded = EncodeSettings(&bytes); !encoded)
         return encoded;
-    const QString path = SettingsFilePath();
-    QSaveFile out(path);
-    const auto oldPermissions = QFile::permissions(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        if (oldPermissions)
-            out.setPermissions(oldPermissions);
-        if (out.write(bytes) == bytes.size() && out.commit())
-            return FileResult::success();
-    }
-    return FileResult::failure(tr("The settings could not be saved to %1: %2")
-                                   .arg(path, out.errorString()));
+    const FileResult written = WriteFileAtomically(SettingsFilePath(), bytes);
+    if (!written)
+        return FileResult::failure(tr("The settings could not be saved. %1").arg(written.error));
+    return written;
 }
 
 } // namespace tiku

@@ -1,0 +1,58 @@
+// A full disk and a read-only folder under the settings file: the save fails and says so, and
+// the previous file stays whole.
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fault_fs.h"
+#include "support/fixtures.h"
+
+namespace tiku::test {
+namespace {
+
+class SettingsFaults : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        fs = std::make_unique<SmallFilesystem>(16);
+        if (!fs->mounted())
+            GTEST_SKIP() << "mounting a small file system needs root";
+        qputenv("XDG_CONFIG_HOME", fs->path().toLocal8Bit());
+        LoadSettings();
+        CaptionD = QStringLiteral("Before");
+        ASSERT_TRUE(SaveSettings().ok);
+        before = readFile(settingsPath());
+        ASSERT_EQ(before.size(), 969);
+    }
+    std::unique_ptr<SmallFilesystem> fs;
+    QByteArray before;
+};
+
+TEST_F(SettingsFaults, FullDiskKeepsThePreviousFile) {
+    ASSERT_TRUE(fs->fill());
+    CaptionD = QStringLiteral("After");
+    const FileResult r = SaveSettings();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(readFile(settingsPath()), before);
+}
+
+TEST_F(SettingsFaults, ReadOnlyFolderKeepsThePreviousFileAndTheStripStillStarts) {
+    ASSERT_TRUE(fs->makeReadOnly());
+    CaptionD = QStringLiteral("After");
+    EXPECT_FALSE(SaveSettings().ok);
+    EXPECT_EQ(readFile(settingsPath()), before);
+
+    // The strip reads what is there, tells the user its start-up save failed, and runs.
+    ResetSharedState();
+    tikufrm* strip = Form<tikufrm>();
+    EXPECT_EQ(strip->DCap->text(), QStringLiteral("Before"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].style, vbExclamation);
+    EXPECT_TRUE(strip->close()); // the exit save fails quietly and the exit goes on
+    EXPECT_EQ(readFile(settingsPath()), before);
+}
+
+} // namespace
+} // namespace tiku::test

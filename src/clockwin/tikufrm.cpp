@@ -429,8 +429,15 @@ void tikufrm::closeEvent(QCloseEvent* e) {
 void tikufrm::ExitWithoutQuestions() {
     if (unloaded_)
         return;
+    // Nobody may be there to answer: a message on the way out (a page that can no longer be
+    // cleared, say) goes to the error stream instead of waiting in a modal box.
+    MsgBoxHandler previous = SetMsgBoxHandler([](const MsgBoxCall& call) {
+        qWarning("%s: %s", qPrintable(call.title), qPrintable(call.text));
+        return (call.style & 0x0F) == vbYesNo ? int(vbYes) : int(vbOK);
+    });
     Form_QueryUnload(false);
     Form_Unload();
+    SetMsgBoxHandler(std::move(previous));
 }
 
 } // namespace tiku

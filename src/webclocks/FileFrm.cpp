@@ -1,9 +1,398 @@
 #include "webclocks/FileFrm.h"
+#include "clockwin/tikufrm.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/event_controls.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "webclocks/FileLists.h"
+#include "webclocks/GeneratorFrm.h"
+#include "webclocks/control_panel.h"
+#include "webclocks/file_setup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 
 namespace tiku {
+namespace {
 
-FileFrm::FileFrm() { setObjectName(QStringLiteral("FileFrm")); }
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(rect);
+    return l;
+}
 
-void FileFrm::Form_Load() {}
+QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, const QString& tip,
+                   QRect rect) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setMaxLength(maxLength);
+    t->setToolTip(tip);
+    t->setGeometry(rect);
+    return t;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
+                        QRect rect) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setGeometry(rect);
+    return b;
+}
+
+EventLabel* helpImage(QWidget* parent, const char* name, QRect rect, QLatin1String topic) {
+    auto* h = new EventLabel(parent, QLatin1String(name));
+    h->setGeometry(rect);
+    h->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    h->setScaledContents(true);
+    h->setToolTip(QObject::tr("Get Help"));
+    h->setAccessibleName(QObject::tr("Get Help"));
+    QObject::connect(h, &EventLabel::clicked, h, [topic] { RequestHelp(topic); });
+    return h;
+}
+
+QFrame* makeFrame(QWidget* parent, const char* name, QRect rect) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setGeometry(rect);
+    return f;
+}
+
+} // namespace
+
+FileFrm::FileFrm() {
+    setObjectName(QStringLiteral("FileFrm"));
+    setWindowTitle(tr("TIKU Pagelume File Setup"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Text5 = new QPlainTextEdit(this);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setReadOnly(true);
+    Text5->setFrameShape(QFrame::NoFrame);
+    Text5->setGeometry(twRect(120, 120, 4800, 3540));
+    QFont small = Text5->font();
+    small.setPointSizeF(8);
+    Text5->setFont(small);
+    Text5->viewport()->setAutoFillBackground(false);
+    Text5->setPlainText(
+        tr("In order for the clocks to appear on your web page, the HTML code must contain the "
+           "tags <!-BEGIN TIKUPAGE-> and <!-END TIKUPAGE->.\r\n\r\n"
+           "When the this has been done and the file is in place, use the directory controls "
+           "on the right to locate the page so that its name appears in the box at the top."
+           "\r\n\r\n"
+           "Below you can specify a different series of clock graphics if available. The path "
+           "given here should be the path to the graphics relative to the web HTML file. For "
+           "example: if the clock graphics are in the same directory as the html file, then "
+           "leave this box blank. However, it is strongly recommended that the clock graphics "
+           "be stored in a separate folder e.g. /clocks/.\r\n"));
+
+    // The page file.
+    HTMFileFrame = makeFrame(this, "HTMFileFrame", twRect(5100, 120, 4080, 5160));
+    Label5 = makeLabel(HTMFileFrame, "Label5", tr("HTML File Options"), twRect(120, 60, 3000, 300));
+    QFont heading = Label5->font();
+    heading.setBold(true);
+    Label5->setFont(heading);
+    Image2 = helpImage(HTMFileFrame, "Image2", twRect(3660, 45, 330, 330), kTopicDynamicHtmlFile);
+    FileNameLbl =
+        makeLabel(HTMFileFrame, "FileNameLbl", tr("File Name"), twRect(120, 450, 1020, 300));
+    // A settings record holds 15 characters; the box keeps to that.
+    Text3 = makeBox(HTMFileFrame, "Text3", kMaxPageName,
+                    tr("Only an HTML file which already exists is allowed."),
+                    twRect(1200, 420, 2760, 345));
+    Text3->setReadOnly(true);
+    connect(Text3, &QLineEdit::textChanged, this, &FileFrm::Text3_Change);
+    File3 = new FileList(HTMFileFrame, QStringLiteral("File3"), PageNameFilters());
+    File3->setGeometry(twRect(120, 840, 3840, 1500));
+    connect(File3, &FileList::fileClicked, this, &FileFrm::File3_Click);
+    DirLbl = makeLabel(HTMFileFrame, "DirLbl", tr("Directory"), twRect(120, 2400, 1500, 270));
+    Dir3 = new FolderList(HTMFileFrame, QStringLiteral("Dir3"));
+    Dir3->setGeometry(twRect(120, 2700, 3840, 1560));
+    connect(Dir3, &FolderList::changed, this, &FileFrm::Dir3_Change);
+    Drive3 = new QComboBox(HTMFileFrame);
+    Drive3->setObjectName(QStringLiteral("Drive3"));
+    Drive3->setGeometry(twRect(120, 4320, 3840, 345));
+    Drive3->addItems(FileSystemRoots());
+    connect(Drive3, &QComboBox::activated, this, &FileFrm::Drive3_Change);
+    BkupChk = new QCheckBox(HTMFileFrame);
+    BkupChk->setObjectName(QStringLiteral("BkupChk"));
+    BkupChk->setToolTip(tr("Check to automatically create a safety copy of the HTM file."));
+    BkupChk->setGeometry(twRect(120, 4740, 3840, 300));
+    BkupChk->hide();
+
+    // The clock images.
+    MainFileFrame = makeFrame(this, "MainFileFrame", twRect(120, 3720, 4800, 1560));
+    Label1 = makeLabel(MainFileFrame, "Label1", tr("Clock Graphics Options"),
+                       twRect(120, 60, 3000, 300));
+    Label1->setFont(heading);
+    HelpImg =
+        helpImage(MainFileFrame, "HelpImg", twRect(4380, 45, 330, 330), kTopicClockGraphicFiles);
+    BaseLbl = makeLabel(MainFileFrame, "BaseLbl", tr("Base Name for Clock Image Files"),
+                        twRect(120, 435, 3300, 300));
+    Text1 = makeBox(MainFileFrame, "Text1", 12, tr("Image series prefix"),
+                    twRect(3480, 405, 1200, 345));
+    Text1->setText(kDefaultImageBase);
+    TypeLbl = makeLabel(MainFileFrame, "TypeLbl", tr("Image Type"), twRect(120, 810, 3300, 300));
+    Text4 = makeBox(MainFileFrame, "Text4", 4, tr("Type of images in the series (e.g. PNG)"),
+                    twRect(3480, 780, 1200, 345));
+    Text4->setText(kDefaultImageExt);
+    ImgDirLbl = makeLabel(MainFileFrame, "ImgDirLbl", tr("Path to Clock Images"),
+                          twRect(120, 1185, 2100, 300));
+    Text2 = makeBox(MainFileFrame, "Text2", kMaxStoredPath,
+                    tr("Path relative to the HTML file location"), twRect(2280, 1155, 2400, 345));
+    Text2->setText(kDefaultImagePath);
+
+    // The FTP frame takes the instructions' place when shown; its fields land with the upload.
+    FTPFrame = makeFrame(this, "FTPFrame", twRect(120, 120, 4800, 5160));
+    FTPFrame->hide();
+
+    FTPCmd = makeButton(this, "FTPCmd", tr("&FTP"), tr("Use FTP only if needed."),
+                        twRect(120, 5430, 1140, 420));
+    FTPCmd->setEnabled(false); // until the FTP frame lands
+    CancelCmd = makeButton(this, "CancelCmd", tr("&Cancel"), tr("Close Without Changes"),
+                           twRect(6600, 5430, 1140, 420));
+    connect(CancelCmd, &QPushButton::clicked, this, &FileFrm::CancelCmd_Click);
+    OpenCmd = makeButton(this, "OpenCmd", tr("&OK"), tr("Keep These Settings"),
+                         twRect(7920, 5430, 1260, 420));
+    QFont bold = OpenCmd->font();
+    bold.setBold(true);
+    OpenCmd->setFont(bold);
+    OpenCmd->setDefault(true);
+    connect(OpenCmd, &QPushButton::clicked, this, &FileFrm::OpenCmd_Click);
+    dummy = makeButton(this, "dummy", QStringLiteral("z"), QString(),
+                       QRect(-tw(1500), -tw(1500), tw(300), tw(300)));
+
+    setFixedSize(tw(9300), tw(6000));
+}
+
+void FileFrm::Form_Load() {
+    Text2->setText(ImagePath);
+    if (ImageBase.size() > 2) Text1->setText(ImageBase);
+    if (ImageExt.size() < 3) ImageExt = kDefaultImageExt;
+    Text4->setText(ImageExt);
+    // Without letters the drive is the file-system root the folder lies on.
+    const QString start = HtmlDir.size() > 1 ? HtmlDir : QDir::homePath();
+    selectDriveFor(start);
+    if (!Dir3->setPath(Drive3->currentText())) Dir3->setPath(QStringLiteral("/"));
+    if (HtmlDir.size() > 1)
+        Dir3->setPath(HtmlDir);
+    else
+        Dir3->setPath(start);
+    Text3->setText(HtmlFile);
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    if (HtmlDir.size() < 3) {
+        panel->PathLabel->setText(kNoPathSet);
+        panel->Picture6->hide();
+    }
+}
+
+void FileFrm::selectDriveFor(const QString& folder) {
+    const QString abs = QDir(folder).absolutePath();
+    int best = 0;
+    for (int i = 0; i < Drive3->count(); ++i) {
+        const QString root = Drive3->itemText(i);
+        if ((abs == root ||
+             abs.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))) &&
+            root.size() > Drive3->itemText(best).size())
+            best = i;
+    }
+    Drive3->setCurrentIndex(best);
+    driveIndex_ = best;
+}
+
+void FileFrm::FTPSend() {
+    // The upload of the written page lands with the FTP frame.
+}
+
+void FileFrm::CancelTransfer() {
+    // No transfer can be under way before the FTP upload lands.
+}
+
+void FileFrm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    saved_ = {HtmlDrive, HtmlDir, HtmlFile, ImageBase, ImageExt, ImagePath};
+    kept_ = false;
+    if (!centred_) {
+        if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+        centred_ = true;
+    }
+    // The page is not rewritten while its settings change.
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    if (panel->OffLBL->text() == kRunning) {
+        panel->ActivateCheck->setChecked(false);
+        panel->OffLBL->setText(kStopped);
+    }
+}
+
+void FileFrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (tikufrm* strip = Loaded<tikufrm>()) MakeNotTopmost(strip);
+}
+
+void FileFrm::Drive3_Change() {
+    const QString drive = Drive3->currentText();
+    if (IsFloppyDrive(drive)) {
+        MsgBox(tr("Do NOT use a floppy drive for this purpose."), vbCritical, tr("Bad Move!"));
+        Drive3->setCurrentIndex(driveIndex_);
+        return;
+    }
+    if (!Dir3->setPath(drive)) {
+        MsgBox(tr("Drive Unavailable"), vbExclamation, tr("TIKU Pagelume"));
+        Drive3->setCurrentIndex(driveIndex_);
+        return;
+    }
+    driveIndex_ = Drive3->currentIndex();
+}
+
+void FileFrm::Dir3_Change() {
+    Text3->clear();
+    File3->setPath(Dir3->path());
+}
+
+void FileFrm::File3_Click(const QString& fileName) {
+    if (fileName.size() > kMaxPageName) {
+        MsgBox(tr("The HTML file name must not exceed %1 characters. Rename the file or choose "
+                  "another one.")
+                   .arg(kMaxPageName),
+               vbCritical, tr("Important"));
+        return;
+    }
+    HtmlDir = File3->path();
+    Text3->setText(fileName);
+}
+
+void FileFrm::Text3_Change() {
+    const QString name = Text3->text();
+    if (IsPageNameAsTyped(name)) {
+        HtmlFile = name.trimmed();
+        BkupChk->setText(tr("Make backup file: ") + BackupName(name.trimmed()));
+        BkupChk->show();
+    } else {
+        BkupChk->hide();
+        BkupChk->setChecked(false);
+    }
+}
+
+void FileFrm::problem(const QString& description) {
+    MsgBox(description, vbExclamation, tr("Problem!"));
+}
+
+void FileFrm::OpenCmd_Click() {
+    if (IsFloppyDrive(Drive3->currentText())) {
+        MsgBox(tr("Do NOT use a floppy drive for this purpose."), vbCritical, tr("Bad Move!"));
+        return;
+    }
+    const QString name = Text3->text().trimmed();
+    if (name.isEmpty()) {
+        MsgBox(tr("No HTML file has been specified."), vbCritical, tr("Important"));
+        return;
+    }
+    if (!HasPageExtension(name)) {
+        MsgBox(tr("The HTML file must have a .htm or .html extension. You should also ensure the "
+                  "file contains the TIKUPAGE tags."),
+               vbCritical, tr("Important"));
+        return;
+    }
+    ImageExt = StoredImageExt(Text4->text());
+    ImagePath = StoredImagePath(Text2->text());
+    ImageBase = Text1->text().trimmed();
+    HtmlDrive = Drive3->currentText().left(1);
+    HtmlDir = StoredPageFolder(Dir3->path());
+    HtmlFile = name;
+    if (HtmlDir.size() > kMaxStoredPath) {
+        MsgBox(PageFolderTooLongText(int(HtmlDir.size())), vbCritical, tr("Important"));
+        return;
+    }
+    if (ImagePath.size() > kMaxStoredPath) {
+        MsgBox(ImagePathTooLongText(int(ImagePath.size())), vbCritical, tr("Important"));
+        return;
+    }
+
+    const QString page = HtmlDir + HtmlFile;
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    {
+        QFile f(page);
+        if (!f.open(QIODevice::ReadOnly)) {
+            problem(tr("The web page %1 cannot be opened: %2").arg(page, f.errorString()));
+            return;
+        }
+        if (f.size() <= kSmallestPreparedPage) {
+            MsgBox(tr("The specified HTML file not been prepared correctly. Ensure that it is a "
+                      "valid HTML file and that it includes the proper TIKUPAGE tags."),
+                   vbCritical, tr("Warning"));
+            panel->PathLabel->setText(kNoPathSet);
+            panel->Picture6->hide();
+            panel->OffLBL->setText(kHalted);
+            return;
+        }
+    }
+    if (ImageBase.isEmpty()) ImageBase = kDefaultImageBase;
+    panel->ImgPathLbl->setText(ImagePath + ImageBase + QStringLiteral("----") + ImageExt);
+    panel->PathLabel->setText(page);
+    if (BkupChk->isChecked()) {
+        if (FileResult copied = CopyPageBackup(page, HtmlDir + BackupName(HtmlFile)); !copied) {
+            problem(copied.error);
+            return;
+        }
+    }
+    if (FileResult saved = SaveSettings(); !saved) {
+        problem(saved.error);
+        return;
+    }
+    kept_ = true;
+    if (FtpActive == -1) {
+        hide(); // it owns the upload, so it stays loaded
+        panel->SetPanelHeight(kPanelHeightFtp);
+        panel->FTPPathLbl->setText(FtpDir.size() <= 1 ? FtpServer + QStringLiteral(" (root)")
+                                                      : FtpServer + QStringLiteral(" (") + FtpDir +
+                                                            QStringLiteral(")"));
+        panel->FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
+    } else {
+        close();
+    }
+}
+
+void FileFrm::restoreEntries() {
+    HtmlDrive = saved_.htmlDrive;
+    HtmlDir = saved_.htmlDir;
+    HtmlFile = saved_.htmlFile;
+    ImageBase = saved_.imageBase;
+    ImageExt = saved_.imageExt;
+    ImagePath = saved_.imagePath;
+}
+
+void FileFrm::CancelCmd_Click() {
+    close();
+}
+
+void FileFrm::closeEvent(QCloseEvent* e) {
+    // Closing from the title bar is Cancel too: nothing chosen here is kept without OK.
+    if (!kept_) restoreEntries();
+    kept_ = true;
+    if (FtpActive == -1) {
+        hide(); // it owns the upload
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
 
 } // namespace tiku

@@ -1,17 +1,424 @@
 #include "webclocks/GeneratorFrm.h"
-#include "platform/event_controls.h"
+#include "alarm/AlarmFrm.h"
+#include "clockwin/tikufrm.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/msgbox.h"
+#include "platform/now.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "webclocks/FileFrm.h"
+#include "webclocks/control_panel.h"
+#include "webclocks/page_writer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace tiku {
+namespace {
+
+constexpr int kDesignWidth = 6600; // twips, outer
+const QColor kDarkBlue(0, 0, 128);
+const QColor kRed(255, 0, 0);
+
+void setBackground(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    pal.setColor(QPalette::Base, colour);
+    w->setPalette(pal);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(rect);
+    return l;
+}
+
+} // namespace
+
+void StatusLabel::setText(const QString& text) {
+    if (text == this->text()) return;
+    EventLabel::setText(text);
+    Q_EMIT changed();
+}
 
 GeneratorFrm::GeneratorFrm() {
     setObjectName(QStringLiteral("GeneratorFrm"));
     setWindowTitle(tr("TIKU Pagelume Control Panel"));
-    OffLBL = new EventLabel(this, QStringLiteral("OffLBL"));
-    OffLBL->setText(QStringLiteral("STOPPED"));
+    // A sizable tool window: no minimise or maximise button, no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    beep = [] { QApplication::beep(); };
+
+    ActivateCheck = new QPushButton(tr("Run"), this);
+    ActivateCheck->setObjectName(QStringLiteral("ActivateCheck"));
+    ActivateCheck->setCheckable(true);
+    ActivateCheck->setGeometry(twRect(60, 60, 840, 375));
+    connect(ActivateCheck, &QPushButton::pressed, this, &GeneratorFrm::ActivateCheck_MouseDown);
+    // Toggled, not clicked: a box cleared by the writer or the file setup runs the handler too.
+    connect(ActivateCheck, &QPushButton::toggled, this, &GeneratorFrm::ActivateCheck_Click);
+
+    OffLBL = new StatusLabel(this, QStringLiteral("OffLBL"));
+    OffLBL->setGeometry(twRect(960, 60, 1980, 375));
+    OffLBL->setAlignment(Qt::AlignCenter);
+    QFont bold = OffLBL->font();
+    bold.setPointSizeF(12);
+    bold.setBold(true);
+    OffLBL->setFont(bold);
+    OffLBL->setAutoFillBackground(true);
+    QPalette statusPal = OffLBL->palette();
+    statusPal.setColor(QPalette::WindowText, QColor(0, 255, 255));
+    OffLBL->setPalette(statusPal);
+    setBackground(OffLBL, kDarkBlue);
+    OffLBL->setText(kStopped);
+    connect(OffLBL, &StatusLabel::changed, this, &GeneratorFrm::OffLBL_Change);
+    connect(OffLBL, &EventLabel::doubleClicked, this, &GeneratorFrm::OffLBL_DblClick);
+
+    Command1 = new QPushButton(tr("&Files"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(3000, 60, 840, 375));
+    connect(Command1, &QPushButton::clicked, this, &GeneratorFrm::Command1_Click);
+
+    Picture6 = new QWidget(this);
+    Picture6->setObjectName(QStringLiteral("Picture6"));
+    Picture6->setGeometry(twRect(3900, 60, 1800, 375));
+    ClearBtn = new QPushButton(tr("Clear Web Clocks"), Picture6);
+    ClearBtn->setObjectName(QStringLiteral("ClearBtn"));
+    ClearBtn->setToolTip(tr("Removes web page clocks and closes any FTP connection."));
+    ClearBtn->setGeometry(0, 0, tw(1800), tw(375));
+    connect(ClearBtn, &QPushButton::clicked, this, &GeneratorFrm::ClearBtn_Click);
+    Picture6->hide();
+
+    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
+    HelpImg->setGeometry(twRect(5880, 75, 345, 345));
+    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setScaledContents(true);
+    HelpImg->setToolTip(tr("Get Help"));
+    HelpImg->setAccessibleName(tr("Get Help"));
+    connect(HelpImg, &EventLabel::clicked, this, [] { RequestHelp(kTopicControlPanel); });
+
+    const int labelX = 60, labelW = 1560, valueX = 1680, valueW = 3660;
+    Label3 = makeLabel(this, "Label3", tr("HTML File"), twRect(labelX, 525, labelW, 240));
+    PathLabel = makeLabel(this, "PathLabel", kNoPathSet, twRect(valueX, 525, valueW, 240));
+    Label1_0 = makeLabel(this, "Label1_0", tr("Clock Graphics"), twRect(labelX, 780, labelW, 240));
+    ImgPathLbl = makeLabel(this, "ImgPathLbl", kNoPathSet, twRect(valueX, 780, valueW, 240));
+    Label1_1 =
+        makeLabel(this, "Label1_1", tr("FTP Destination"), twRect(labelX, 1035, labelW, 240));
+    FTPPathLbl =
+        makeLabel(this, "FTPPathLbl", tr("FTP Not Active"), twRect(valueX, 1035, valueW, 240));
+    for (QLabel* l : {PathLabel, ImgPathLbl, FTPPathLbl})
+        l->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
+
+    AMPMcheck = new QCheckBox(tr("Am/Pm"), this);
+    AMPMcheck->setObjectName(QStringLiteral("AMPMcheck"));
+    AMPMcheck->setGeometry(twRect(5400, 510, 1100, 270));
+    AMPMcheck->setChecked(true);
+
+    ErLbl = makeLabel(this, "ErLbl", QStringLiteral("E"), twRect(5460, 1035, 240, 240));
+    ErLbl->setAlignment(Qt::AlignCenter);
+    ErLbl->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: red; font-weight: bold; }"));
+    ErLbl->setToolTip(tr("A possible HTML error occured. Check the results."));
+    ErLbl->hide();
+
+    FTPLogTxt = new QPlainTextEdit(this);
+    FTPLogTxt->setObjectName(QStringLiteral("FTPLogTxt"));
+    FTPLogTxt->setReadOnly(true);
+    FTPLogTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FTPLogTxt->setGeometry(twRect(60, 1440, kDesignWidth - kLogWidthAllowance, 600));
+    QPalette logPal = FTPLogTxt->palette();
+    logPal.setColor(QPalette::Base, kDarkBlue);
+    logPal.setColor(QPalette::Text, QColor(0, 255, 255));
+    FTPLogTxt->setPalette(logPal);
+    connect(FTPLogTxt, &QPlainTextEdit::textChanged, this, &GeneratorFrm::FTPLogTxt_Change);
+
+    dummy = new QPushButton(QStringLiteral("d"), this);
+    dummy->setObjectName(QStringLiteral("dummy"));
+    dummy->setGeometry(-tw(1500), -tw(1500), tw(300), tw(300)); // off-screen focus keeper
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &GeneratorFrm::Timer2_Timer);
+    Timer2->start();
+
+    setMinimumWidth(
+        qMax(1, tw(kPanelMinWidth) - FrameMargins(this).left() - FrameMargins(this).right()));
+    setOuterSize(kDesignWidth, kPanelHeight);
 }
 
-void GeneratorFrm::Form_Load() { OffLBL->setText(QStringLiteral("IDLE")); }
+void GeneratorFrm::Form_Load() {
+    if (tikufrm* strip = Loaded<tikufrm>()) {
+        const int stripTop = OuterTopTw(strip);
+        const int stripLeft = OuterLeftTw(strip);
+        const int screenTop =
+            strip->screen() ? toTwips(strip->screen()->availableGeometry().top()) : 0;
+        if (stripTop - screenTop > kPanelHeight)
+            MoveOuterTw(this, stripLeft, stripTop - kPanelHeight);
+        if (WinHeight < 5) MoveOuterTw(this, stripLeft, WinHeight);
+    }
+    SetPanelHeight(kPanelHeight);
+    ImgPathLbl->setText(ImagePatternText(ImagePath, ImageBase, ImageExt));
+    PathLabel->setText(PagePathText(HtmlDir, HtmlFile));
+    OffLBL->setText(kIdle);
+}
 
-void GeneratorFrm::DoDHTML() {}
+// ---- Page writer -------------------------------------------------------------------------
+
+void GeneratorFrm::DoDHTML() {
+    writePage();
+}
+
+GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
+    const bool clearing = OffLBL->text() == kRunning && ClearingClocks == -1;
+    RegionInputs in;
+    if (!clearing) {
+        if (CaptionC.isEmpty()) CaptionC = QStringLiteral("WELCOME");
+        tikufrm* strip = Form<tikufrm>();
+        const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
+                                      strip->GTime};
+        const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
+                                     strip->GDay};
+        const QString* captions[5] = {&CaptionC, &CaptionD, &CaptionE, &CaptionF, &CaptionG};
+        for (int i = 0; i < 5; ++i)
+            in.clocks[size_t(i)] = {times[i]->text(), days[i]->text(), *captions[i]};
+        in.gmtDay = strip->GMTDay->text();
+        in.imagePath = ImagePath;
+        in.imageBase = ImageBase;
+        in.imageExt = ImageExt;
+        in.amPm = AMPMcheck->isChecked();
+        in.today = Now().date();
+    }
+
+    const PageUpdate u = UpdatePage((HtmlDir + HtmlFile).trimmed(), clearing ? nullptr : &in);
+    if (!u.result) {
+        // The previous page is still whole; the red mark asks the user to look.
+        qWarning("%s", qPrintable(u.result.error));
+        ErLbl->show();
+        return WriteOutcome::Failed;
+    }
+    switch (u.check) {
+    case PageCheck::TooShort:
+        return WriteOutcome::Skipped;
+    case PageCheck::NotHtml:
+        if (OffLBL->text() == kRunning) setStatus(kStopped);
+        setRunChecked(false);
+        PathLabel->setText(kNoPathSet);
+        Picture6->hide();
+        MsgBox(tr("HTML file not valid!"), vbExclamation, tr("TIKU Pagelume"));
+        return WriteOutcome::Refused;
+    case PageCheck::NoBeginTag:
+        refusePage(tr("<!-BEGIN TIKUPAGE-> tag not present or not correct in this HTML file. "
+                      "Automated updates of this file not possible until the problem is "
+                      "corrected."),
+                   vbCritical, tr("Missing or Faulty Tag"));
+        return WriteOutcome::Refused;
+    case PageCheck::NoEndTag:
+        refusePage(tr("<!-END TIKUPAGE-> tag not present or not correct in this HTML file. "
+                      "Automated updates of this file not possible until the problem is "
+                      "corrected."),
+                   vbCritical, tr("Missing or Faulty Tag"));
+        return WriteOutcome::Refused;
+    case PageCheck::Ok:
+        break;
+    }
+    WholeFileTxt = u.parts.whole;
+    PreText = u.parts.preEnd;
+    PostText = u.parts.postStart;
+    LiveHTML = u.page;
+    if (FtpActive == -1) Form<FileFrm>()->FTPSend();
+    return WriteOutcome::Written;
+}
+
+void GeneratorFrm::refusePage(const QString& text, int style, const QString& title) {
+    if (OffLBL->text() == kRunning) setStatus(kStopped);
+    setRunChecked(false);
+    MsgBox(text, style, title);
+    Picture6->hide();
+}
+
+// ---- Status and Run ----------------------------------------------------------------------
+
+void GeneratorFrm::setStatus(const QString& status) {
+    OffLBL->setText(status);
+}
+
+void GeneratorFrm::setRunChecked(bool checked) {
+    ActivateCheck->setChecked(checked);
+}
+
+void GeneratorFrm::ActivateCheck_MouseDown() {
+    ClearingClocks = 0;
+}
+
+void GeneratorFrm::ActivateCheck_Click() {
+    // The handler's own changes to the box (and the writer's, run from here) set everything
+    // themselves; running it again for them would undo that.
+    if (inRunClick_) return;
+    inRunClick_ = true;
+    dummy->setFocus();
+    const FileFrm* files = Loaded<FileFrm>();
+    if (files && files->isVisible()) {
+        setRunChecked(false);
+    } else if (ActivateCheck->isChecked()) {
+        if (LooksLikePagePath(PathLabel->text())) {
+            Picture6->hide();
+            // A normal write must never take the clearing form, however Run was turned on.
+            ClearingClocks = 0;
+            setStatus(kRunning);
+            DoDHTML();
+        } else {
+            setRunChecked(false);
+            MsgBox(tr("HTML file not set. Click the 'Files' button to select the web page file."),
+                   vbExclamation, tr("Cannot Start DHTML"));
+            PathLabel->setText(kNoPathSet);
+            Picture6->hide();
+            setStatus(kHalted);
+        }
+    } else {
+        setStatus(kStopped);
+        Picture6->show();
+    }
+    inRunClick_ = false;
+}
+
+void GeneratorFrm::Command1_Click() {
+    dummy->setFocus();
+    FileFrm* files = Form<FileFrm>();
+    files->show();
+    files->raise();
+}
+
+void GeneratorFrm::ClearBtn_Click() {
+    setStatus(kRunning);
+    ClearingClocks = -1;
+    const WriteOutcome outcome = writePage();
+    QCoreApplication::processEvents();
+    if (outcome == WriteOutcome::Failed) {
+        // The clocks are still on the page: say so, and leave the button for another try.
+        setStatus(kStopped);
+        Picture6->show();
+    } else if (outcome != WriteOutcome::Refused) {
+        setStatus(kCleared);
+        Picture6->hide();
+    }
+    QCoreApplication::processEvents();
+    if (FtpActive == -1) {
+        Picture6->hide();
+        FileFrm* files = Form<FileFrm>();
+        files->CancelTransfer();
+        QCoreApplication::processEvents();
+        AddLogLine(LogTime(Now()) + QStringLiteral(" FTP TRANSFERS STOPPED"));
+        FtpActive = 0;
+        ClearingClocks = 0;
+        files->CancelTransfer();
+    }
+}
+
+void GeneratorFrm::OffLBL_Change() {
+    tikufrm* strip = Loaded<tikufrm>();
+    if (!strip) return;
+    QString title = QStringLiteral("TIKU Pagelume - DHTML ") + OffLBL->text();
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
+        title += QStringLiteral(" (Alarm Set)");
+    strip->setWindowTitle(title);
+}
+
+void GeneratorFrm::OffLBL_DblClick() {
+    if (OffLBL->text() == kStopped || OffLBL->text() == kCleared) setStatus(kIdle);
+}
+
+void GeneratorFrm::Timer2_Timer() {
+    const FlashStep step = FlashTick(BusyTime, OffLBL->text());
+    BusyTime = step.busyTime;
+    setBackground(OffLBL, step.red ? kRed : kDarkBlue);
+    if (step.red)
+        beep();
+    else
+        OffLBL->setVisible(true);
+}
+
+// ---- FTP log -------------------------------------------------------------------------------
+
+void GeneratorFrm::AddLogLine(const QString& line) {
+    FTPLogTxt->setPlainText(line + QLatin1Char('\n') + FTPLogTxt->toPlainText());
+}
+
+void GeneratorFrm::FTPLogTxt_Change() {
+    const QString log = FTPLogTxt->toPlainText();
+    const QString trimmed = TrimmedLog(log);
+    if (trimmed.size() != log.size()) FTPLogTxt->setPlainText(trimmed);
+}
+
+// ---- Size --------------------------------------------------------------------------------
+
+void GeneratorFrm::setOuterSize(int widthTwips, int heightTwips) {
+    const QMargins m = FrameMargins(this);
+    resize(qMax(1, tw(widthTwips) - m.left() - m.right()),
+           qMax(1, tw(heightTwips) - m.top() - m.bottom()));
+    Form_Resize();
+}
+
+int GeneratorFrm::PanelHeight() const {
+    const QMargins m = FrameMargins(this);
+    return toTwips(height() + m.top() + m.bottom());
+}
+
+int GeneratorFrm::PanelWidth() const {
+    const QMargins m = FrameMargins(this);
+    return toTwips(width() + m.left() + m.right());
+}
+
+void GeneratorFrm::SetPanelHeight(int twips) {
+    setOuterSize(PanelWidth(), twips);
+}
+
+void GeneratorFrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void GeneratorFrm::Form_Resize() {
+    if (inResize_) return;
+    inResize_ = true;
+    int h = PanelHeight(), w = PanelWidth();
+    if (w < kPanelMinWidth) w = kPanelMinWidth;
+    // Below the log's smallest height the panel snaps back to its short form without FTP.
+    if (h < kPanelHeightFtpMin) h = FtpActive == -1 ? kPanelHeightFtpMin : kPanelHeight;
+    if (const QScreen* s = screen()) {
+        h = qMin(h, toTwips(s->availableGeometry().height()));
+        w = qMin(w, toTwips(s->availableGeometry().width()));
+    }
+    if (h != PanelHeight() || w != PanelWidth()) {
+        const QMargins m = FrameMargins(this);
+        resize(qMax(1, tw(w) - m.left() - m.right()), qMax(1, tw(h) - m.top() - m.bottom()));
+    }
+    h = PanelHeight();
+    w = PanelWidth();
+    if (h > kLogHeightAllowance) FTPLogTxt->resize(FTPLogTxt->width(), tw(h - kLogHeightAllowance));
+    FTPLogTxt->resize(tw(w - kLogWidthAllowance), FTPLogTxt->height());
+    if (tikufrm* strip = Loaded<tikufrm>()) MakeNotTopmost(strip);
+    inResize_ = false;
+}
+
+void GeneratorFrm::closeEvent(QCloseEvent* e) {
+    if (OffLBL->text() == kRunning) {
+        // The updates go on; the panel only steps aside.
+        hide();
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
 
 } // namespace tiku

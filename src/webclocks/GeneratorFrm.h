@@ -1,13 +1,30 @@
 // The web page clocks control panel. Its status label is the switch the rest of the
 // program reads; the page writer lives here too.
 #pragma once
-#include <QWidget>
+#include "platform/event_controls.h"
 
+#include <QByteArray>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QCheckBox;
 class QTimer;
 
 namespace tiku {
 
-class EventLabel;
+// The status label: tells its change, as the other windows set it directly.
+class StatusLabel : public EventLabel {
+    Q_OBJECT
+public:
+    using EventLabel::EventLabel;
+    void setText(const QString& text);
+
+Q_SIGNALS:
+    void changed();
+};
 
 class GeneratorFrm : public QWidget {
     Q_OBJECT
@@ -18,7 +35,66 @@ public:
     // Rewrites the page's clock region (or empties it while ClearingClocks is -1).
     void DoDHTML();
 
-    EventLabel* OffLBL = nullptr;
+    // Puts a line in front of the FTP log.
+    void AddLogLine(const QString& line);
+    // Outer height in twips, as the file setup and FTP windows set it.
+    void SetPanelHeight(int twips);
+    int PanelHeight() const;
+    int PanelWidth() const;
+
+    // Handlers.
+    void ActivateCheck_MouseDown();
+    void ActivateCheck_Click();
+    void Command1_Click();
+    void ClearBtn_Click();
+    void OffLBL_Change();
+    void OffLBL_DblClick();
+    void FTPLogTxt_Change();
+    void Timer2_Timer();
+    void Form_Resize();
+
+    // Controls, named as the window's design names them.
+    QPushButton* ActivateCheck = nullptr; // a check box drawn as a push button
+    StatusLabel* OffLBL = nullptr;
+    QPushButton* Command1 = nullptr;
+    QWidget* Picture6 = nullptr;
+    QPushButton* ClearBtn = nullptr;
+    QCheckBox* AMPMcheck = nullptr;
+    QLabel *Label3 = nullptr, *PathLabel = nullptr;
+    QLabel *Label1_0 = nullptr, *ImgPathLbl = nullptr;
+    QLabel *Label1_1 = nullptr, *FTPPathLbl = nullptr;
+    QPlainTextEdit* FTPLogTxt = nullptr;
+    QLabel* ErLbl = nullptr;
+    EventLabel* HelpImg = nullptr;
+    QTimer* Timer2 = nullptr;
+    QPushButton* dummy = nullptr;
+
+    // The writer's working texts: the page as bytes, never re-encoded, so its line breaks and
+    // the characters outside the region stay as they were. The before- and after-parts are
+    // kept as their bounds in the page rather than as copies of large pages.
+    QByteArray WholeFileTxt, LiveHTML;
+    qsizetype PreText = 0;  // the before-part ends here
+    qsizetype PostText = 0; // the after-part starts here
+
+    qint16 BusyTime = 0;
+
+    // The system beep (tests listen here).
+    std::function<void()> beep;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    enum class WriteOutcome { Written, Skipped, Refused, Failed };
+    WriteOutcome writePage();
+    void setStatus(const QString& status);
+    void setRunChecked(bool checked);
+    void refusePage(const QString& text, int style, const QString& title);
+    void setOuterSize(int widthTwips, int heightTwips);
+
+    bool inRunClick_ = false;
+    bool inResize_ = false;
 };
 
 } // namespace tiku

@@ -1,0 +1,51 @@
+// Rules of the web page clocks control panel: its status values, the label texts it shows,
+// the flashing of a stopped status and the length of the FTP log.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace tiku {
+
+// The status label's values; other windows read them, so they are never translated.
+inline const QString kIdle = QStringLiteral("IDLE");
+inline const QString kRunning = QStringLiteral("RUNNING");
+inline const QString kStopped = QStringLiteral("STOPPED");
+inline const QString kHalted = QStringLiteral("HALTED");
+inline const QString kCleared = QStringLiteral("CLEARED");
+
+inline const QString kNoPathSet = QStringLiteral("NO PATH SET");
+
+// Panel heights and the smallest width, twips.
+constexpr int kPanelHeight = 1755;       // without the FTP log
+constexpr int kPanelHeightFtpMin = 2625; // smallest while FTP is active
+constexpr int kPanelHeightFtp = 4870;    // when FTP is switched on
+constexpr int kPanelMinWidth = 5475;
+constexpr int kLogHeightAllowance = 2300; // log height = panel height - this
+constexpr int kLogWidthAllowance = 200;
+
+// "HTML File" label: the page's path, or NO PATH SET while no usable name is set.
+QString PagePathText(const QString& htmlDir, const QString& htmlFile);
+// "Clock Graphics" label: path + base + "----" + type, or NO PATH SET without a type.
+QString ImagePatternText(const QString& imagePath, const QString& imageBase,
+                         const QString& imageExt);
+// Run may start only on a path that names an HTML file ("*.ht*").
+bool LooksLikePagePath(const QString& pathLabel);
+
+// One tick of the one-second timer: the counter runs 1..6 and back; a stopped status turns
+// red with a beep on every even count.
+struct FlashStep {
+    qint16 busyTime = 0; // the counter after the tick
+    bool red = false;    // red with a beep, else dark blue
+};
+FlashStep FlashTick(qint16 busyTime, const QString& status);
+
+// The log is cut to its first (newest) 2000 characters once it passes 3000.
+constexpr int kLogLimit = 3000;
+constexpr int kLogKeep = 2000;
+QString TrimmedLog(const QString& log);
+
+// Time stamp in front of log lines.
+QString LogTime(const QDateTime& now);
+
+} // namespace tiku

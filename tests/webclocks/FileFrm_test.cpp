@@ -1,0 +1,297 @@
+// The file setup window: loading from the settings, the OK checks and what OK stores, the
+// backup copy, Cancel, and the naming rules behind them.
+#include "clockwin/tikufrm.h"
+#include "platform/msgbox.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+#include "webclocks/FileFrm.h"
+#include "webclocks/FileLists.h"
+#include "webclocks/GeneratorFrm.h"
+#include "webclocks/control_panel.h"
+#include "webclocks/file_setup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace tiku {
+namespace {
+
+const QByteArray kPage = "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY>"
+                         "</HTML>\r\n";
+
+TEST(FileSetupRulesTest, NamesAndStoredForms) {
+    EXPECT_EQ(BackupName("index.html"), "index.bkp");
+    EXPECT_EQ(BackupName("index.htm"), "index.bkp");
+    EXPECT_EQ(BackupName("INDEX.HTML"), "INDEX.bkp");
+
+    EXPECT_TRUE(IsPageNameAsTyped("a.htm"));
+    EXPECT_FALSE(IsPageNameAsTyped(".htm"));
+    EXPECT_TRUE(IsPageNameAsTyped(".html"));
+    EXPECT_FALSE(IsPageNameAsTyped("a.HTM")); // OK still takes it, in any case
+    EXPECT_TRUE(HasPageExtension("a.HTM"));
+    EXPECT_FALSE(HasPageExtension("a.txt"));
+
+    for (const char* d : {"A:", "a:\\", "B:"})
+        EXPECT_TRUE(IsFloppyDrive(d)) << d;
+    for (const char* d : {"C:", "/", "/media/a:"})
+        EXPECT_FALSE(IsFloppyDrive(d)) << d;
+
+    const struct {
+        const char *typed, *stored;
+    } exts[] = {{"png", ".png"},  {"", ".gif"},     {"gi", ".gif"},
+                {"PNG ", ".png"}, {".gif", ".gif"}, {"jpeg", ".jpeg"}};
+    for (const auto& e : exts)
+        EXPECT_EQ(StoredImageExt(e.typed), QLatin1String(e.stored)) << e.typed;
+    const struct {
+        const char *typed, *stored;
+    } paths[] = {{"clocks", "clocks/"}, {"/", "/"},     {"", ""},
+                 {" /pics ", "/pics/"}, {"a\\", "a\\"}, {"x", "x"}};
+    for (const auto& p : paths)
+        EXPECT_EQ(StoredImagePath(p.typed), QLatin1String(p.stored)) << p.typed;
+}
+
+class FileFrmTest : public test::TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        ASSERT_TRUE(site.isValid());
+        Form<tikufrm>();
+        panel = Form<GeneratorFrm>();
+        writeFile(site.filePath("index.html"), kPage);
+        writeFile(site.filePath("other.htm"), kPage);
+        writeFile(site.filePath("notes.txt"), "not a page");
+    }
+    void TearDown() override {
+        for (const QString& d : madeDirs)
+            QDir(d).removeRecursively();
+        TikuTest::TearDown();
+    }
+
+    FileFrm* open() {
+        // A window closed a moment ago goes away first, as it does between two user clicks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FileFrm* f = Form<FileFrm>();
+        f->show();
+        return f;
+    }
+    // Picks a folder and a file the way a user does: folder list, then a click in the file list.
+    void choose(FileFrm* f, const QString& folder, const QString& name) {
+        ASSERT_TRUE(f->Dir3->setPath(folder));
+        const auto items = f->File3->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        QTest::mouseClick(f->File3->viewport(), Qt::LeftButton, {},
+                          f->File3->visualItemRect(items[0]).center());
+    }
+    void ok(FileFrm* f) { QTest::mouseClick(f->OpenCmd, Qt::LeftButton); }
+    bool isOpen() { return Loaded<FileFrm>() && Loaded<FileFrm>()->isVisible(); }
+    // A folder whose path, with its final separator, is exactly this long.
+    QString folderOfLength(int length) {
+        const QString prefix = QStringLiteral("/tmp/wc%1-").arg(::getpid());
+        const QString path = prefix + QString(length - 1 - prefix.size(), QLatin1Char('d'));
+        EXPECT_TRUE(QDir().mkpath(path));
+        madeDirs << path;
+        writeFile(path + "/index.html", kPage);
+        return path;
+    }
+
+    QTemporaryDir site;
+    GeneratorFrm* panel = nullptr;
+    QStringList madeDirs;
+};
+
+TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
+    HtmlDir = site.path() + "/";
+    HtmlFile = "index.html";
+    ImagePath = "/pics/";
+    ImageBase = "ABC";
+    ImageExt = "";
+    FileFrm* f = open();
+    EXPECT_EQ(f->Text2->text(), "/pics/");
+    EXPECT_EQ(f->Text1->text(), "ABC");
+    EXPECT_EQ(f->Text4->text(), ".gif");
+    EXPECT_EQ(ImageExt, ".gif");
+    EXPECT_EQ(f->Text3->text(), "index.html");
+    EXPECT_EQ(f->Dir3->path(), site.path());
+    QStringList listed;
+    for (int i = 0; i < f->File3->count(); ++i)
+        listed << f->File3->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"index.html", "other.htm"}));
+    EXPECT_FALSE(f->BkupChk->isHidden());
+    EXPECT_EQ(f->BkupChk->text(), "Make backup file: index.bkp");
+    EXPECT_EQ(panel->PathLabel->text(), site.path() + "/index.html");
+}
+
+TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
+    FileFrm* f = open();
+    choose(f, site.path(), "other.htm");
+    EXPECT_EQ(HtmlDir, site.path()); // the click sets them at once, without the separator
+    EXPECT_EQ(HtmlFile, "other.htm");
+    f->Text1->setText("");
+    f->Text4->setText("png");
+    f->Text2->setText("clocks");
+    ok(f);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(HtmlDir, site.path() + "/");
+    EXPECT_EQ(HtmlFile, "other.htm");
+    EXPECT_EQ(ImageBase, "TKG3");
+    EXPECT_EQ(ImageExt, ".png");
+    EXPECT_EQ(ImagePath, "clocks/");
+    EXPECT_EQ(HtmlDrive, "/");
+    EXPECT_EQ(panel->PathLabel->text(), site.path() + "/other.htm");
+    EXPECT_EQ(panel->ImgPathLbl->text(), "clocks/TKG3----.png");
+
+    ResetSharedState();
+    LoadSettings();
+    EXPECT_EQ(HtmlDir, site.path() + "/");
+    EXPECT_EQ(HtmlFile, "other.htm");
+    EXPECT_EQ(ImagePath, "clocks/");
+    EXPECT_EQ(ImageExt, ".png");
+}
+
+TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
+    FileFrm* f = open();
+    choose(f, folderOfLength(30), "index.html");
+    ok(f);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(HtmlDir.size(), 30);
+
+    f = open();
+    choose(f, folderOfLength(31), "index.html");
+    ok(f);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              "The path for HTML file must not exceed 30 characters in total. You need to use a "
+              "higher directory or shorten the a directory name by at least 1 characters.");
+    EXPECT_EQ(boxes()[0].title, "Important");
+    EXPECT_TRUE(isOpen());
+}
+
+TEST_F(FileFrmTest, ImagePathOverThirtyIsRefused) {
+    FileFrm* f = open();
+    choose(f, site.path(), "index.html");
+    f->Text2->setText(QString(30, 'p')); // 30 typed, 31 with the "/" added
+    ok(f);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("The path for the clock graphic files must not exceed "
+                                           "30 characters"));
+    EXPECT_TRUE(boxes()[0].text.contains("by at least 1 characters."));
+    EXPECT_TRUE(isOpen());
+}
+
+TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
+    writeFile(site.filePath("small.html"), QByteArray(46, 'x'));
+    writeFile(site.filePath("fits.html"), QByteArray(47, 'x'));
+    panel->Picture6->show();
+    FileFrm* f = open();
+    choose(f, site.path(), "small.html");
+    ok(f);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "The specified HTML file not been prepared correctly. Ensure that "
+                               "it is a valid HTML file and that it includes the proper "
+                               "TIKUPAGE tags.");
+    EXPECT_EQ(boxes()[0].title, "Warning");
+    EXPECT_EQ(boxes()[0].style, vbCritical);
+    EXPECT_EQ(panel->OffLBL->text(), kHalted);
+    EXPECT_EQ(panel->PathLabel->text(), kNoPathSet);
+    EXPECT_TRUE(panel->Picture6->isHidden());
+    EXPECT_TRUE(isOpen());
+    EXPECT_FALSE(readFile(settingsPath()).contains("small.html")); // nothing saved
+
+    choose(f, site.path(), "fits.html");
+    ok(f);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(panel->PathLabel->text(), site.path() + "/fits.html");
+}
+
+TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
+    writeFile(site.filePath("index.bkp"), "an old backup");
+    FileFrm* f = open();
+    choose(f, site.path(), "index.html");
+    ASSERT_FALSE(f->BkupChk->isHidden());
+    f->BkupChk->setChecked(true);
+    ok(f);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(readFile(site.filePath("index.bkp")), kPage);
+}
+
+TEST_F(FileFrmTest, NameChecksOnOk) {
+    FileFrm* f = open();
+    ASSERT_TRUE(f->Dir3->setPath(site.path()));
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"  ", "No HTML file has been specified."},
+        {"notes.txt", "The HTML file must have a .htm or .html extension. You should also "
+                      "ensure the file contains the TIKUPAGE tags."},
+    };
+    for (const auto& c : cases) {
+        clearRecords();
+        f->Text3->setText(c.name);
+        EXPECT_TRUE(f->BkupChk->isHidden());
+        ok(f);
+        ASSERT_EQ(boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes()[0].text, QLatin1String(c.text));
+        EXPECT_EQ(boxes()[0].title, "Important");
+    }
+    // A name that is no page on disk is reported as the problem it is.
+    clearRecords();
+    f->Text3->setText("absent.html");
+    ok(f);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "Problem!");
+    EXPECT_TRUE(isOpen());
+}
+
+TEST_F(FileFrmTest, NamesLongerThanARecordAreRefusedAtTheClick) {
+    writeFile(site.filePath("sixteen-char.htm"), kPage); // 16 characters
+    FileFrm* f = open();
+    choose(f, site.path(), "sixteen-char.htm");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "Important");
+    EXPECT_TRUE(f->Text3->text().isEmpty());
+    EXPECT_EQ(f->Text3->maxLength(), 15);
+}
+
+TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
+    HtmlDir = "/srv/www/";
+    HtmlFile = "home.html";
+    ImageExt = ".png";
+    FileFrm* f = open();
+    choose(f, site.path(), "other.htm");
+    f->Text4->setText("gif");
+    EXPECT_EQ(HtmlFile, "other.htm");
+    QTest::mouseClick(f->CancelCmd, Qt::LeftButton);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(HtmlDir, "/srv/www/");
+    EXPECT_EQ(HtmlFile, "home.html");
+    EXPECT_EQ(ImageExt, ".png");
+    EXPECT_FALSE(QFile::exists(settingsPath()) && readFile(settingsPath()).contains("other"));
+}
+
+TEST_F(FileFrmTest, OpeningStopsRunningClocks) {
+    HtmlDir = site.path() + "/";
+    HtmlFile = "index.html";
+    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
+    ASSERT_EQ(panel->OffLBL->text(), kRunning);
+    QTest::mouseClick(panel->Command1, Qt::LeftButton); // "Files"
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(panel->OffLBL->text(), kStopped);
+    EXPECT_FALSE(panel->ActivateCheck->isChecked());
+}
+
+} // namespace
+} // namespace tiku

@@ -1,9 +1,10 @@
 #include "platform/sound.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
-#include <memory>
 
 namespace tiku {
 namespace {
@@ -22,10 +23,11 @@ void PlaySoundFile(const QString& path) {
     }
     if (!QFileInfo(path).isFile())
         return;
-    // Created on the first sound only, so a silent session never loads the audio backend.
-    static std::unique_ptr<QSoundEffect> effect;
+    // Created on the first sound only, so a silent session never loads the audio backend; owned
+    // by the application, so it goes before the audio backend does at exit.
+    static QPointer<QSoundEffect> effect;
     if (!effect)
-        effect = std::make_unique<QSoundEffect>();
+        effect = new QSoundEffect(QCoreApplication::instance());
     effect->stop();
     effect->setSource(QUrl::fromLocalFile(path));
     effect->play();

@@ -1,0 +1,139 @@
+// The clock is set with clock_settime when this process holds the right to (CAP_SYS_TIME);
+// otherwise systemd-timedated does it over D-Bus, where polkit may ask the user.
+#include "platform/system_clock.h"
+#include "platform/now.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace tiku {
+namespace {
+
+constexpr const char* kService = "org.freedesktop.timedate1";
+constexpr const char* kPath = "/org/freedesktop/timedate1";
+constexpr const char* kInterface = "org.freedesktop.timedate1";
+constexpr int kPolkitWaitMs = 120000; // the user may be typing a password meanwhile
+
+std::function<QString(const SystemClockCall&)>& fakeSetter() {
+    static std::function<QString(const SystemClockCall&)> fake;
+    return fake;
+}
+
+std::function<void(const QString&)>& guardHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("SystemClock", text);
+}
+
+// Automatic time synchronisation: timedated refuses SetTime while it is on.
+bool ntpIsOn(QDBusConnection& bus) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QLatin1String(kService), QLatin1String(kPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QLatin1String(kInterface) << QStringLiteral("NTP");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+}
+
+QString setThroughTimedated(qint64 usecUtc) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return tr("TIKU Pagelume may not set the computer's clock, and the system's time "
+                  "service cannot be reached. Set the time in the system's own date and time "
+                  "settings.");
+    if (ntpIsOn(bus))
+        return tr("The computer keeps its clock by automatic time synchronisation (NTP), so the "
+                  "time cannot be set here. Turn automatic time off in the system's date and "
+                  "time settings to set it by hand.");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                       QLatin1String(kInterface), QStringLiteral("SetTime"));
+    call << qlonglong(usecUtc) << false << true; // absolute time, may ask the user
+    call.setInteractiveAuthorizationAllowed(true);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kPolkitWaitMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) return {};
+    const QString why = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        return tr("TIKU Pagelume may not set the computer's clock, and the system's time "
+                  "service is not available. Set the time in the system's own date and time "
+                  "settings.");
+    return tr("The system did not let TIKU Pagelume set the clock: %1").arg(why);
+}
+
+QString setReal(const SystemClockCall& call) {
+    if (auto& hook = guardHook()) {
+        hook(QStringLiteral("the real clock setter was called for %1")
+                 .arg(call.target.toString(Qt::ISODateWithMs)));
+        return tr("Setting the computer's clock is blocked here.");
+    }
+    const qint64 ms = call.target.toMSecsSinceEpoch();
+    timespec ts{};
+    ts.tv_sec = time_t(ms / 1000);
+    ts.tv_nsec = long(ms % 1000) * 1000000L;
+    if (ms >= 0 && clock_settime(CLOCK_REALTIME, &ts) == 0) return {};
+    const int error = ms >= 0 ? errno : EINVAL;
+    if (error == EPERM) return setThroughTimedated(ms * 1000);
+    return tr("The computer's clock could not be set: %1")
+        .arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString perform(SystemClockCall call) {
+    call.trueUtc = QDateTime::currentDateTimeUtc();
+    if (auto& fake = fakeSetter()) return fake(call);
+    return setReal(call);
+}
+
+} // namespace
+
+QDateTime TimeOfDayTarget(const QDateTime& presentLocal, const QTime& time,
+                          SystemClock::DayChoice day) {
+    const QDate today = presentLocal.date();
+    QDateTime best(today, time);
+    if (day == SystemClock::DayChoice::Today) return best;
+    qint64 bestGap = qAbs(presentLocal.msecsTo(best));
+    for (int shift : {-1, 1}) {
+        const QDateTime other(today.addDays(shift), time);
+        const qint64 gap = qAbs(presentLocal.msecsTo(other));
+        if (gap < bestGap) best = other, bestGap = gap;
+    }
+    return best;
+}
+
+QString SystemClock::SetTimeOfDay(const QTime& time, DayChoice day) {
+    if (!time.isValid()) return tr("That is not a time of day.");
+    SystemClockCall call;
+    call.kind = SystemClockCall::Kind::TimeOfDay;
+    call.target = TimeOfDayTarget(Now(), time, day);
+    return perform(call);
+}
+
+QString SystemClock::SetDate(const QDate& date) {
+    if (!date.isValid()) return tr("That is not a date.");
+    SystemClockCall call;
+    call.kind = SystemClockCall::Kind::Date;
+    call.target = QDateTime(date, Now().time());
+    return perform(call);
+}
+
+void InstallSystemClockForTests(std::function<QString(const SystemClockCall&)> fake) {
+    fakeSetter() = std::move(fake);
+}
+
+void GuardRealSystemClock(std::function<void(const QString&)> onCall) {
+    guardHook() = std::move(onCall);
+}
+
+bool RealSystemClockGuarded() {
+    return bool(guardHook());
+}
+
+} // namespace tiku

@@ -1,0 +1,263 @@
+// AutoSet: one attempt to set the computer's clock from an HTTP time source, the newsflash that
+// follows it, the connection animation and the retry buttons.
+#include "clockwin/tikufrm.h"
+#include "platform/inet.h"
+#include "platform/msgbox.h"
+#include "platform/now.h"
+#include "platform/system_clock.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "systime/SystTimeFrm.h"
+#include "systime/time_reply.h"
+#include "systime/time_sources.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <utility>
+
+namespace tiku {
+namespace {
+
+// A time source answers with one line; anything longer is not a time source.
+constexpr qint64 kMaxTimeReply = 64 * 1024;
+constexpr qint64 kMaxNewsflash = 64 * 1024;
+constexpr int kAutoSetTimeout = 30;
+constexpr qint16 kTimeSet = 4, kFailed = 5;
+
+SystTimeFrm::FetchHandler& fetchHandler() {
+    static SystTimeFrm::FetchHandler handler;
+    return handler;
+}
+
+SystTimeFrm::PreferencesOpener& preferencesOpener() {
+    static SystTimeFrm::PreferencesOpener opener;
+    return opener;
+}
+
+// The part of the failure path that outlives the window.
+void failureGlobals() {
+    TimeServerNo = qint16(TimeServerNo + 1);
+    TimeSetResult = kFailed;
+    UpdateServerNo = qint16(UpdateServerAfterFailure(UpdateServerNo));
+}
+
+bool isHttpStatus(int code) {
+    return code >= 400 && code <= 599;
+}
+
+} // namespace
+
+void SystTimeFrm::SetFetchHandler(FetchHandler handler) {
+    fetchHandler() = std::move(handler);
+}
+
+void SystTimeFrm::SetPreferencesOpener(PreferencesOpener opener) {
+    preferencesOpener() = std::move(opener);
+}
+
+QWidget* SystTimeFrm::showPreferences() {
+    return preferencesOpener() ? preferencesOpener()() : nullptr;
+}
+
+void SystTimeFrm::SetMserver() {
+    const UpdateServerChoice choice = ChooseUpdateServer(UpdateServerNo, AutoSetTries);
+    UpdateServerNo = qint16(choice.serverNo);
+    UpdateServerBase = choice.base;
+}
+
+void SystTimeFrm::AutoSetBtn_Click() {
+    // One attempt at a time: a click while a reply is awaited must not start a second one.
+    if (transferring_) return;
+
+    AutoPanel->show();
+    AutoSetTries = qint16(AutoSetTries + 1);
+    SetMserver();
+    Inet1->setRequestTimeout(kAutoSetTimeout);
+    PictureClip1.setCols(6);
+    Frame1->hide();
+    Frame2->hide();
+
+    TimeSourceIndex = qint16(ChooseTimeSourceIndex(AutoSetTries, TimeServerNo, TimeSourceIndex, [] {
+        return RandomTimeSourceIndex(quint64(Now().toMSecsSinceEpoch()));
+    }));
+
+    Stat->clear();
+
+    if (AutoSetTries > 7 && TimeSetResult == kFailed) {
+        QWidget* prefs = showPreferences();
+        MakeNotTopmost(this);
+        if (prefs) MakeNotTopmost(prefs);
+        MsgBox(tr("If you are consistently unable to connect with the current setting, you may "
+                  "need to alter the 'Internet Connection' settings in 'Preferences'."),
+               vbInformation, tr("For your information..."));
+        AutoSetTries = 0;
+        return;
+    }
+
+    if (Inet1->AccessType() == Inet::icNamedProxy &&
+        (ProxyName == QLatin1String("www.proxy.") || ProxyName.size() < 3)) {
+        showPreferences();
+        MsgBox(tr("You are attempting to connect via a proxy server but you have not configured "
+                  "the server path correctly. Alter the 'Internet Connection' settings in "
+                  "'Preferences'."),
+               vbInformation, tr("Proxy Error"));
+        return;
+    }
+
+    AddStat(time_texts::SeekingConnection());
+    AddStat(time_texts::TimeSource(TimeSourceIndex));
+    LinkAniTimer->start();
+
+    QPointer<SystTimeFrm> self(this);
+    transferring_ = true;
+    refusal_.clear();
+    const QString reply = Inet1->OpenURL(TimeSourceUrl(TimeSourceIndex), kMaxTimeReply);
+    if (!self) return failureGlobals(); // the window went while waiting
+    transferring_ = false;
+    if (Inet1->ResponseCode() != 0) {
+        failurePath();
+        return finishAttempt();
+    }
+
+    QString message = time_texts::TimeSetComplete();
+    TimeSetResult = kTimeSet;
+    AutoSetTries = 0;
+    TimeServerNo = TimeSourceIndex;
+
+    const bool used = useTimeReply(reply, &message);
+    if (!self) return failureGlobals();
+    if (used) {
+        LinkAniTimer->stop();
+        if (TimeSetResult >= 0 && TimeSetResult <= 5) ShowLinkCell(TimeSetResult);
+        AddStat(message);
+    } else {
+        failurePath();
+    }
+    finishAttempt();
+}
+
+// A refusal to set the clock is told once the attempt is over, and not from inside it, so that
+// an unattended attempt (the auto scheduler's) is not held up by the question.
+void SystTimeFrm::finishAttempt() {
+    if (refusal_.isEmpty()) return;
+    const QString text = std::exchange(refusal_, QString());
+    QTimer::singleShot(0, qApp,
+                       [text] { MsgBox(text, vbExclamation, tr("System Time Not Changed")); });
+}
+
+bool SystTimeFrm::useTimeReply(const QString& reply, QString* message) {
+    const TimeReplyReading reading = ReadTimeReply(reply, TimeSourceIndex);
+    if (reading.outcome == TimeReplyReading::Outcome::Implausible) {
+        *message = time_texts::CouldNotGetTime();
+        TimeServerNo = qint16(TimeServerNo + 1);
+        TimeSetResult = kFailed;
+        return true;
+    }
+
+    Stat->clear();
+    if (reading.outcome == TimeReplyReading::Outcome::BadTime) {
+        AddStat(time_texts::Result(reading.timeText));
+        AddStat(time_texts::ResultMayBeUseful());
+        *message = time_texts::BadTimeData();
+        TimeSetResult = kFailed;
+        return true;
+    }
+    AddStat(reading.bst ? time_texts::UtcAcquiredOk()
+                        : time_texts::UtcAcquiredAt(reading.timeText));
+    if (reading.outcome != TimeReplyReading::Outcome::Read) return false;
+
+    const LocalTimeSetting setting = ConvertTimeReply(reading, LocalToGmt, LocalDst);
+    if (!setting.ok) return false;
+    AddStat(time_texts::SystemTimeWas(Now().toString(QStringLiteral("HH:mm:ss"))));
+    // The nearest date: a clock a little behind at midnight must not go back a whole day.
+    const QString refusal =
+        SystemClock::SetTimeOfDay(setting.time, SystemClock::DayChoice::Nearest);
+    if (refusal.isEmpty()) {
+        AddStat(time_texts::SystemTimeNowSetAt(setting.timeText));
+        if (setting.date) {
+            const QString dateRefusal = SystemClock::SetDate(*setting.date);
+            if (dateRefusal.isEmpty()) {
+                AddStat(time_texts::DateConfirmed());
+            } else {
+                AddStat(time_texts::DateNotSet());
+                refusal_ = dateRefusal;
+            }
+        }
+    } else {
+        AddStat(time_texts::TimeNotSet());
+        *message = time_texts::CouldNotSetTime();
+        TimeSetResult = kFailed;
+        refusal_ = refusal;
+    }
+
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->DoCalDate();
+    Inet1->Cancel();
+
+    // Once per opening: the label keeps its design text until a newsflash has been fetched.
+    if (Label2->text().size() == 85 && !fetchNewsflash()) return false;
+
+    if (OffersFetch(Label2->text())) {
+        Command2->setText(QStringLiteral("FETCH"));
+        Command2->setToolTip(QString());
+    }
+    return true;
+}
+
+bool SystTimeFrm::fetchNewsflash() {
+    QPointer<SystTimeFrm> self(this);
+    transferring_ = true;
+    const QString received =
+        Inet1->OpenURL(UpdateServerBase + QLatin1String(kNewsflashPath), kMaxNewsflash);
+    if (!self) return false;
+    transferring_ = false;
+    // An error page from the server means no newsflash; a broken link is a failure.
+    const int code = Inet1->ResponseCode();
+    if (code != 0 && !isHttpStatus(code)) return false;
+    Label2->setText(NewsflashText(code == 0 ? received : QString()));
+    Label2->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    Inet1->Cancel();
+    return true;
+}
+
+void SystTimeFrm::failurePath() {
+    Inet1->setRequestTimeout(1);
+    Inet1->Cancel();
+    AddStat(time_texts::Retry());
+    LinkAniTimer->stop();
+    failureGlobals();
+    if (isVisible()) ShowLinkCell(kFailed);
+}
+
+void SystTimeFrm::Command2_Click() {
+    if (Command2->text() == QLatin1String("FETCH")) {
+        if (fetchHandler()) fetchHandler()(*this);
+        return;
+    }
+    AutoSetBtn_Click();
+}
+
+void SystTimeFrm::Command2_MouseDown(int button) {
+    if (button != 2 || transferring_) return;
+    TimeSourceIndex = qint16(RandomTimeSourceIndex(quint64(Now().toMSecsSinceEpoch())));
+    AutoSetBtn_Click();
+}
+
+void SystTimeFrm::LinkAniTimer_Timer() {
+    if (LinkAnimFrame > 4) LinkAnimFrame = 0;
+    LinkAnimFrame = qint16(LinkAnimFrame + 1);
+    if (LinkAnimFrame == 4) LinkAnimFrame = 0;
+    ShowLinkCell(LinkAnimFrame);
+}
+
+void SystTimeFrm::LinkAniImg_DblClick() {
+    Inet1->setRequestTimeout(1);
+    Inet1->Cancel();
+    LinkAniTimer->stop();
+}
+
+} // namespace tiku

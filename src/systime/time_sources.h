@@ -1,0 +1,41 @@
+// Where the internet features go: the 45 HTTP time sources, the three update server bases, and
+// the rules for choosing among them.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tiku {
+
+inline constexpr int kTimeSourceCount = 45;
+
+// The table entry for index 1..45 (host, optional port, path; no scheme unless written); empty
+// for any other index.
+QString TimeSourceUrl(int index);
+// The base of update server 1..3 (host and base path, ending in "/"); server 1 for any other.
+QString UpdateServerBaseOf(int server);
+
+// Tests point the sources and bases elsewhere (45 and 3 entries); an empty list restores them.
+void OverrideTimeSources(const QStringList& urls);
+void OverrideUpdateServerBases(const QStringList& bases);
+
+// Which time source an attempt asks (the rotation). randomIndex gives 1..45 and is asked only
+// when no index is known.
+int ChooseTimeSourceIndex(int autoSetTries, int timeServerNo, int currentIndex,
+                          const std::function<int()>& randomIndex);
+// A random time source index 1..45 from a generator seeded with seed.
+int RandomTimeSourceIndex(quint64 seed);
+
+struct UpdateServerChoice {
+    int serverNo = 1;
+    QString base;
+};
+// Server 2 while it is chosen (3 after more than four tries); server 1 for any other number.
+UpdateServerChoice ChooseUpdateServer(int updateServerNo, int autoSetTries);
+// After a failed attempt: 1 becomes 2, anything else 1.
+int UpdateServerAfterFailure(int updateServerNo);
+
+// The update server paths of the newsflash and the files of the update retrieval.
+inline constexpr const char* kNewsflashPath = "x__c51/flash2.txt";
+
+} // namespace tiku

@@ -1,0 +1,625 @@
+// AutoSet against a real HTTP time source and update server on loopback: the status lines, the
+// time and date that would be set, the rotation through the table, the failure path, the hint,
+// the proxy check, the newsflash and the FETCH offer, cancelling, and the accuracy of the result.
+#include "clockwin/tikufrm.h"
+#include "platform/inet.h"
+#include "platform/now.h"
+#include "qt_print.h"
+#include "state/forms.h"
+#include "support/peers.h"
+#include "systime/time_reply.h"
+#include "systime_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+namespace tiku::test {
+namespace {
+
+class AutoSet : public SystTimeTest {
+protected:
+    static void SetUpTestSuite() { peer_ = new HttpPeer; }
+    static void TearDownTestSuite() {
+        delete peer_;
+        peer_ = nullptr;
+    }
+
+    void SetUp() override {
+        SystTimeTest::SetUp();
+        ASSERT_TRUE(peer_->ok()) << peer_->error().toStdString();
+        for (int i = 1; i <= kTimeSourceCount; ++i)
+            sources_ << peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date").arg(i);
+        OverrideTimeSources(sources_);
+        OverrideUpdateServerBases({base(1), base(2), base(3)});
+        UpdateServerNo = 1;
+        NetAccess = 1; // direct: the machine's proxy settings must not matter here
+        SystTimeFrm::SetPreferencesOpener([this] {
+            if (!prefs_) prefs_ = new QWidget;
+            prefs_->setObjectName(QStringLiteral("PrefsFrm"));
+            prefs_->show();
+            ++prefsShown_;
+            return prefs_.data();
+        });
+        requestsBefore_ = peer_->requests().size();
+    }
+    void TearDown() override {
+        QDir(peer_->root()).removeRecursively();
+        QDir().mkpath(peer_->root());
+        delete prefs_;
+        SystTimeTest::TearDown();
+    }
+
+    QString base(int server) const {
+        return peer_->hostPort() + QStringLiteral("/u%1/").arg(server);
+    }
+    // Source i answers with this line (the server adds a line end).
+    void reply(int i, const QString& line) {
+        sources_[i - 1] = peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date?text=").arg(i) +
+                          QString::fromLatin1(QUrl::toPercentEncoding(line));
+        OverrideTimeSources(sources_);
+    }
+    // Source i is reached at another address of the peer (or elsewhere).
+    void address(int i, const QString& url) {
+        sources_[i - 1] = url;
+        OverrideTimeSources(sources_);
+    }
+    void serve(const QString& path, const QByteArray& body) {
+        const QString full = peer_->root() + QLatin1Char('/') + path;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    }
+    void newsflash(const QByteArray& body, int server = 1) {
+        serve(QStringLiteral("u%1/x__c51/flash2.txt").arg(server), body);
+    }
+    QStringList requests() const { return peer_->requests().mid(requestsBefore_); }
+    // The time source indices asked so far.
+    QList<int> sourcesAsked() const {
+        QList<int> out;
+        static const QRegularExpression re(QStringLiteral("^GET /s(\\d+)/cgi-bin/date"));
+        for (const QString& r : requests())
+            if (const auto m = re.match(r); m.hasMatch()) out << m.captured(1).toInt();
+        return out;
+    }
+    static QString closedPortUrl() {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost);
+        const quint16 port = s.serverPort();
+        s.close();
+        return QStringLiteral("127.0.0.1:%1/cgi-bin/date").arg(port);
+    }
+
+    SystTimeFrm* open() {
+        SystTimeFrm* w = Form<SystTimeFrm>();
+        w->show();
+        clearRecords();
+        return w;
+    }
+    SystTimeFrm* reopen() {
+        delete Loaded<SystTimeFrm>();
+        return open();
+    }
+
+    static inline HttpPeer* peer_ = nullptr;
+    QStringList sources_;
+    qsizetype requestsBefore_ = 0;
+    QPointer<QWidget> prefs_;
+    int prefsShown_ = 0;
+};
+
+const QStringList kPlausibleFailure = {QStringLiteral("Seeking connection..."),
+                                       QStringLiteral("Time source ATS7"),
+                                       QStringLiteral("Could not get time from server.")};
+
+TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
+    tikufrm* strip = Form<tikufrm>();
+    TimeServerNo = 7;
+    LocalToGmt = -1; // one hour east of GMT
+    reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
+    newsflash("Clocks go back on Sunday.");
+    SystTimeFrm* w = open();
+    setNow(2026, 12, 17, 10, 20, 30); // a new day since the strip drew its calendar
+    QTest::mouseClick(w->AutoSetBtn, Qt::LeftButton);
+
+    EXPECT_EQ(
+        w->StatLines(),
+        QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
+                     QStringLiteral("Your system time was 10:20:30 (local)"),
+                     QStringLiteral("System time now set at 13:34:57 (local)"),
+                     QStringLiteral("Date confirmed"), QStringLiteral("TIME SET COMPLETE.")}));
+    ASSERT_EQ(clockCalls.size(), 2u);
+    EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::TimeOfDay);
+    EXPECT_EQ(clockCalls[0].target.time(), QTime(13, 34, 57));
+    EXPECT_EQ(clockCalls[1].kind, SystemClockCall::Kind::Date);
+    EXPECT_EQ(clockCalls[1].target.date(), QDate(1998, 12, 16));
+    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_EQ(TimeServerNo, 7);
+    EXPECT_EQ(SystTimeFrm::AutoSetTries, 0);
+    EXPECT_EQ(UpdateServerBase, base(1));
+    EXPECT_EQ(shownCell(w), 4);
+    EXPECT_FALSE(w->LinkAniTimer->isActive());
+    EXPECT_TRUE(w->AutoPanel->isVisible());
+    EXPECT_FALSE(w->Frame1->isVisible());
+    EXPECT_FALSE(w->Frame2->isVisible());
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("Clocks go back on Sunday."));
+    EXPECT_EQ(w->Label2->palette().color(w->Label2->foregroundRole()), QColor(192, 0, 0));
+    EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
+    EXPECT_EQ(sourcesAsked(), QList<int>({7}));
+    EXPECT_EQ(requests().value(1), QStringLiteral("GET /u1/x__c51/flash2.txt"));
+    EXPECT_EQ(requests().size(), 2);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("17")); // the calendar was refreshed
+}
+
+TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
+    TimeServerNo = 7;
+    const struct {
+        const char* line;
+        float localToGmt;
+        QStringList lines;
+        QTime set;
+        bool date;
+    } cases[] = {
+        {"Wed Dec 16 23:59:59 UTC 1998",
+         0,
+         {QStringLiteral("UTC acquired at 23:59:59  (GMT)"),
+          QStringLiteral("Your system time was 10:20:30 (local)"),
+          QStringLiteral("System time now set at 00:00:00 (local)"),
+          QStringLiteral("TIME SET COMPLETE.")},
+         QTime(0, 0, 0),
+         false},
+        {"Wed Dec 16 07:00:00 EST 1998",
+         5,
+         {QStringLiteral("UTC acquired at 07:00:00  (GMT)"),
+          QStringLiteral("Your system time was 10:20:30 (local)"),
+          QStringLiteral("System time now set at 07:00:01 (local)"),
+          QStringLiteral("TIME SET COMPLETE.")},
+         QTime(7, 0, 1),
+         false},
+        {"Wed Jun 17 13:00:00 BST 1998",
+         0,
+         {QStringLiteral("UTC Time acquired ok."),
+          QStringLiteral("Your system time was 10:20:30 (local)"),
+          QStringLiteral("System time now set at 12:00:01 (local)"),
+          QStringLiteral("TIME SET COMPLETE.")},
+         QTime(12, 0, 1),
+         false},
+        {"Wed Dec 16 10:15:00 UTC 1998",
+         -5.5f,
+         {QStringLiteral("UTC acquired at 10:15:00  (GMT)"),
+          QStringLiteral("Your system time was 10:20:30 (local)"),
+          QStringLiteral("System time now set at 15:45:01 (local)"),
+          QStringLiteral("Date confirmed"), QStringLiteral("TIME SET COMPLETE.")},
+         QTime(15, 45, 1),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        clockCalls.clear();
+        LocalToGmt = c.localToGmt;
+        reply(7, QLatin1String(c.line));
+        SystTimeFrm* w = reopen();
+        w->AutoSetBtn_Click();
+        EXPECT_EQ(w->StatLines(), c.lines);
+        ASSERT_EQ(clockCalls.size(), c.date ? 2u : 1u);
+        EXPECT_EQ(clockCalls[0].target.time(), c.set);
+    }
+}
+
+TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
+    TimeServerNo = 4;
+    reply(4, QStringLiteral("Wed Jun 17 13:00:00 BST 1998"));
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().value(0), QStringLiteral("UTC acquired at 13:00:00  (GMT)"));
+    ASSERT_EQ(clockCalls.size(), 1u); // no date
+    EXPECT_EQ(clockCalls[0].target.time(), QTime(13, 0, 1));
+}
+
+// A midnight setting takes the nearest date: a machine a second behind does not go back a day.
+TEST_F(AutoSet, MidnightKeepsTheRightDay) {
+    setNow(2026, 12, 16, 23, 59, 59);
+    TimeServerNo = 7;
+    reply(7, QStringLiteral("Wed Dec 16 23:59:59 UTC 2026"));
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    ASSERT_EQ(clockCalls.size(), 1u);
+    EXPECT_EQ(clockCalls[0].target, QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0)));
+}
+
+TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
+    serve(QStringLiteral("page.html"), "<html><body>Wed Dec 16 12:34:56 UTC 1998</body></html>");
+    serve(QStringLiteral("empty.txt"), "");
+    const QString shapes[] = {
+        peer_->hostPort() + QStringLiteral("/page.html"),
+        peer_->hostPort() + QStringLiteral("/empty.txt"),
+        peer_->hostPort() + QStringLiteral("/s7/cgi-bin/date?text=wed%20dec%2016%2012:34:56"),
+        peer_->hostPort() + QStringLiteral("/big?bytes=100"), // digits only
+    };
+    for (const QString& shape : shapes) {
+        SCOPED_TRACE(shape.toStdString());
+        TimeServerNo = 7;
+        SystTimeFrm::AutoSetTries = 0;
+        TimeSetResult = 4;
+        address(7, shape);
+        SystTimeFrm* w = reopen();
+        w->AutoSetBtn_Click();
+        EXPECT_EQ(w->StatLines(), kPlausibleFailure);
+        EXPECT_EQ(TimeServerNo, 8);
+        EXPECT_EQ(TimeSetResult, 5);
+        EXPECT_EQ(SystTimeFrm::AutoSetTries, 0);
+        EXPECT_EQ(shownCell(w), 5);
+        EXPECT_TRUE(clockCalls.empty());
+        EXPECT_EQ(w->Label2->text().size(), 85); // no newsflash without a time
+    }
+    // The next attempt asks the next source.
+    SystTimeFrm* w = Loaded<SystTimeFrm>();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(sourcesAsked().last(), 8);
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+}
+
+TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
+    TimeServerNo = 7;
+    reply(7, QStringLiteral("Wed Dec 16 99:99:99 UTC 1998"));
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Result: 99:99:99 "),
+                                           QStringLiteral("(the result may be useful)"),
+                                           QStringLiteral("Bad time data: ")}));
+    EXPECT_EQ(TimeServerNo, 7);
+    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_EQ(shownCell(w), 5);
+    EXPECT_TRUE(clockCalls.empty());
+}
+
+// Transfer failures of every kind take the failure path and step through the table.
+TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
+    TimeServerNo = 10;
+    address(10, peer_->hostPort() + QStringLiteral("/status?code=503"));
+    address(11, peer_->hostPort() + QStringLiteral("/close"));
+    address(12, closedPortUrl());
+    address(13, peer_->hostPort() + QStringLiteral("/big?bytes=70000")); // above 64 KB
+    address(14, peer_->hostPort() + QStringLiteral("/status?code=404"));
+    SystTimeFrm* w = open();
+    const int expectedServer[] = {2, 1, 2, 1, 2};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        w->Command2_Click();
+        const int index = 10 + attempt;
+        EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Seeking connection..."),
+                                               QStringLiteral("Time source ATS%1").arg(index),
+                                               QStringLiteral("Retry")}));
+        EXPECT_EQ(TimeSourceIndex, index);
+        EXPECT_EQ(TimeServerNo, 11 + attempt);
+        EXPECT_EQ(TimeSetResult, 5);
+        EXPECT_EQ(SystTimeFrm::AutoSetTries, attempt + 1);
+        EXPECT_EQ(UpdateServerNo, expectedServer[attempt]);
+        EXPECT_EQ(shownCell(w), 5);
+        EXPECT_FALSE(w->LinkAniTimer->isActive());
+    }
+    EXPECT_EQ(sourcesAsked(), QList<int>({})); // none of them was a /sN source
+    EXPECT_TRUE(clockCalls.empty());
+    // Server 2 after more than four tries gives way to server 3.
+    UpdateServerNo = 2;
+    w->SetMserver();
+    EXPECT_EQ(UpdateServerNo, 3);
+    EXPECT_EQ(UpdateServerBase, base(3));
+}
+
+TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
+    for (int i = 1; i <= kTimeSourceCount; ++i)
+        address(i, closedPortUrl());
+    TimeServerNo = 1;
+    SystTimeFrm* w = open();
+    for (int attempt = 1; attempt <= 7; ++attempt)
+        w->AutoSetBtn_Click();
+    EXPECT_EQ(SystTimeFrm::AutoSetTries, 7);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(prefsShown_, 0);
+
+    const qint16 serverNo = TimeServerNo;
+    w->AutoSetBtn_Click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("If you are consistently unable to connect with the current "
+                             "setting, you may need to alter the 'Internet Connection' settings "
+                             "in 'Preferences'."));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("For your information..."));
+    EXPECT_EQ(boxes()[0].style, int(vbInformation));
+    EXPECT_EQ(prefsShown_, 1);
+    EXPECT_FALSE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(SystTimeFrm::AutoSetTries, 0);
+    EXPECT_EQ(TimeServerNo, serverNo); // no transfer
+    EXPECT_TRUE(w->StatLines().isEmpty());
+    // The count starts again: the next attempt connects.
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().value(2), QStringLiteral("Retry"));
+    EXPECT_EQ(SystTimeFrm::AutoSetTries, 1);
+}
+
+TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
+    for (const char* name : {"www.proxy.", "ab", ""}) {
+        SCOPED_TRACE(name);
+        NetAccess = 2;
+        ProxyName = QLatin1String(name);
+        TimeSetResult = 4;
+        prefsShown_ = 0;
+        SystTimeFrm* w = reopen();
+        w->AutoSetBtn_Click();
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text,
+                  QStringLiteral("You are attempting to connect via a proxy server but you have "
+                                 "not configured the server path correctly. Alter the 'Internet "
+                                 "Connection' settings in 'Preferences'."));
+        EXPECT_EQ(boxes()[0].title, QStringLiteral("Proxy Error"));
+        EXPECT_EQ(prefsShown_, 1);
+        EXPECT_EQ(TimeSetResult, 4);
+        EXPECT_TRUE(requests().isEmpty());
+    }
+    // A real proxy name is used: the peer answers as the proxy.
+    ProxyName = peer_->hostPort();
+    TimeServerNo = 7;
+    address(7, QStringLiteral("http://time.invalid/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56"
+                              "%20UTC%201998"));
+    SystTimeFrm* w = reopen();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    ASSERT_FALSE(requests().isEmpty());
+    EXPECT_TRUE(requests().first().startsWith(QStringLiteral("GET http://")))
+        << requests().first().toStdString();
+}
+
+TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
+    // 45 fails the plausibility test: 46 is remembered, and the next first attempt wraps to 1.
+    TimeServerNo = 45;
+    address(45, peer_->hostPort() + QStringLiteral("/empty.txt"));
+    serve(QStringLiteral("empty.txt"), "");
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(TimeServerNo, 46);
+    w = reopen();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(sourcesAsked(), QList<int>({1}));
+    EXPECT_EQ(TimeServerNo, 1);
+
+    // Two transfer failures, the window closed and opened again: index 1.
+    TimeServerNo = 20;
+    SystTimeFrm::AutoSetTries = 0;
+    address(20, closedPortUrl());
+    address(21, closedPortUrl());
+    w = reopen();
+    w->AutoSetBtn_Click();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(SystTimeFrm::AutoSetTries, 2);
+    w = reopen();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(TimeSourceIndex, 1);
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(sourcesAsked(), QList<int>({1, 1}));
+}
+
+TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
+    TimeServerNo = 0;
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    const int expected = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch())) % 45 + 1;
+    EXPECT_EQ(TimeSourceIndex, expected);
+    EXPECT_EQ(sourcesAsked(), QList<int>({expected}));
+}
+
+TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
+    TimeServerNo = 7;
+    address(7, closedPortUrl());
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click(); // the first attempt fails; tries stays 1
+    setNow(2026, 12, 16, 10, 21, 0);
+    const int random = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch()));
+    QTest::mousePress(w->Command2, Qt::RightButton);
+    QTest::mouseRelease(w->Command2, Qt::RightButton);
+    const int expected = random % 45 + 1;
+    EXPECT_EQ(TimeSourceIndex, expected);
+    EXPECT_EQ(sourcesAsked(), QList<int>({expected}));
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    // The left button does not jump.
+    QTest::mousePress(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(TimeSourceIndex, expected);
+    QTest::mouseRelease(w->Command2, Qt::LeftButton);
+}
+
+TEST_F(AutoSet, NewsflashOncePerOpening) {
+    TimeServerNo = 7;
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click(); // no flash2.txt on the server: 404
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+    EXPECT_EQ(TimeSetResult, 4);
+    newsflash("Late news");
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+    EXPECT_EQ(requests().filter(QStringLiteral("flash2.txt")).size(), 1);
+
+    const struct {
+        QByteArray body;
+        QString shown;
+    } cases[] = {
+        {"", QStringLiteral("No newsflash available right now.")},
+        {"<html><h1>404 Not Found</h1></html>",
+         QStringLiteral("No newsflash available right now.")},
+        {"Late news", QStringLiteral("Late news")},
+        {"<b>bold</b>", QStringLiteral("<b>bold</b>")}, // shown as text, never as markup
+    };
+    for (const auto& c : cases) {
+        newsflash(c.body);
+        w = reopen();
+        w->AutoSetBtn_Click();
+        EXPECT_EQ(w->Label2->text(), c.shown);
+        EXPECT_EQ(w->Label2->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST_F(AutoSet, NewsflashTransferFailureEndsAsAFailure) {
+    TimeServerNo = 7;
+    OverrideUpdateServerBases(
+        {closedPortUrl().section(QLatin1Char('/'), 0, 0) + "/", base(2), base(3)});
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    ASSERT_EQ(clockCalls.size(), 2u); // the time was set
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
+    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_EQ(TimeServerNo, 8);
+    EXPECT_EQ(UpdateServerNo, 2);
+}
+
+TEST_F(AutoSet, FetchOffer) {
+    TimeServerNo = 7;
+    int fetches = 0;
+    SystTimeFrm::SetFetchHandler([&](SystTimeFrm&) { ++fetches; });
+    newsflash("TIKU 5.1 is here: press the Fetch Button"); // not one of the two forms
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
+
+    newsflash("TIKU 5.1 is here: Press the FETCH button");
+    w = reopen();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+    EXPECT_EQ(w->Command2->toolTip(), QString());
+    const int asked = sourcesAsked().size();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(sourcesAsked().size(), asked); // no time attempt
+    // The offer is tested again after each attempt, also without a new newsflash.
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+}
+
+TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
+    clockRefusal = QStringLiteral("The system did not let TIKU Pagelume set the clock.");
+    TimeServerNo = 7;
+    reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
+                                           QStringLiteral("Your system time was 10:20:30 (local)"),
+                                           QStringLiteral("System time NOT changed."),
+                                           QStringLiteral("Could not set the system time.")}));
+    EXPECT_EQ(clockCalls.size(), 1u); // no date either
+    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_EQ(TimeServerNo, 7); // the source answered
+    EXPECT_EQ(shownCell(w), 5);
+    // The reason comes in a message box once the attempt is over; the window stays.
+    EXPECT_TRUE(boxes().empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, clockRefusal);
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("System Time Not Changed"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+// While the reply is awaited the window lives: the animation runs, a second click starts
+// nothing, and a double-click on the animation or closing the window stops the transfer.
+TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
+    TimeServerNo = 7;
+    address(7, peer_->hostPort() + QStringLiteral("/slow?ms=8000"));
+    SystTimeFrm* w = open();
+    int frames = 0;
+    QObject::connect(w->LinkAniTimer, &QTimer::timeout, w, [&] { ++frames; });
+    QList<int> cellsSeen;
+    QTimer::singleShot(300, w, [&] {
+        cellsSeen << shownCell(w);
+        w->Command2_Click(); // ignored: one attempt at a time
+        QTest::mouseDClick(w->LinkAniImg, Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->AutoSetBtn_Click();
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_GE(frames, 3);
+    ASSERT_EQ(cellsSeen.size(), 1);
+    EXPECT_TRUE(cellsSeen[0] >= 0 && cellsSeen[0] <= 3) << cellsSeen[0];
+    EXPECT_EQ(SystTimeFrm::AutoSetTries, 1);
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
+    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_EQ(TimeServerNo, 8);
+
+    // Closing the window stops it too.
+    TimeServerNo = 7;
+    SystTimeFrm::AutoSetTries = 0;
+    QPointer<SystTimeFrm> closing = reopen();
+    QTimer::singleShot(300, closing, [&] { closing->close(); });
+    clock.restart();
+    closing->AutoSetBtn_Click();
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_EQ(TimeServerNo, 8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+}
+
+TEST_F(AutoSet, ConnectionAnimationCycles) {
+    SystTimeFrm* w = open();
+    LinkAnimFrame = 0;
+    QList<int> cells;
+    for (int i = 0; i < 8; ++i) {
+        w->LinkAniTimer_Timer();
+        cells << shownCell(w);
+        EXPECT_EQ(LinkAnimFrame, cells.last());
+    }
+    EXPECT_EQ(cells, QList<int>({1, 2, 3, 0, 1, 2, 3, 0}));
+    LinkAnimFrame = 5; // after a result picture
+    w->LinkAniTimer_Timer();
+    EXPECT_EQ(shownCell(w), 1);
+    // Six different pictures of one size.
+    const QImage strip(QStringLiteral(":/assets/linkanim.png"));
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_EQ(strip.width() % 6, 0);
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b)
+            EXPECT_NE(w->PictureClip1.GraphicCell(a), w->PictureClip1.GraphicCell(b)) << a << b;
+}
+
+// How far the time that would be set is from the true time at the moment of setting, against
+// the peer's present UTC time (whole seconds; the program adds one).
+TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
+    InstallClock({}); // the real clock: the measurement is of real time
+    const QDateTime present = QDateTime::currentDateTime();
+    LocalToGmt = -float(present.offsetFromUtc()) / 3600.0f;
+    LocalDst = 0;
+    TimeServerNo = 7;
+    std::vector<qint64> errorsMs;
+    SystTimeFrm* w = open();
+    for (int run = 0; run < 20; ++run) {
+        clockCalls.clear();
+        w->AutoSetBtn_Click();
+        ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+        ASSERT_GE(clockCalls.size(), 1u);
+        const SystemClockCall& c = clockCalls[0];
+        errorsMs.push_back(c.trueUtc.msecsTo(c.target.toUTC()));
+        QTest::qWait(37); // spread the runs over the second
+    }
+    std::vector<qint64> absolute;
+    for (qint64 e : errorsMs)
+        absolute.push_back(qAbs(e));
+    std::sort(errorsMs.begin(), errorsMs.end());
+    std::sort(absolute.begin(), absolute.end());
+    const qint64 median = (errorsMs[9] + errorsMs[10]) / 2;
+    std::cout << "[ accuracy ] set minus true, ms: median " << median << ", range "
+              << errorsMs.front() << " .. " << errorsMs.back() << ", worst |error| "
+              << absolute.back() << "\n";
+    // Whole seconds plus one: never more than a second ahead, behind only by the transfer.
+    EXPECT_LE(errorsMs.back(), 1000);
+    EXPECT_GE(errorsMs.front(), -500);
+}
+
+} // namespace
+} // namespace tiku::test

@@ -1,0 +1,139 @@
+// The time source table's structure, the rotation through it and the update server choice.
+#include "qt_print.h"
+#include "systime/time_sources.h"
+
+#include <QMap>
+#include <QSet>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace tiku {
+namespace {
+
+struct Entry {
+    QString host;
+    int port = -1;
+    QString path;
+    bool scheme = false;
+};
+
+Entry parse(const QString& text) {
+    Entry e;
+    QString t = text;
+    e.scheme = t.startsWith(QLatin1String("http://"));
+    if (e.scheme) t = t.mid(7);
+    const qsizetype slash = t.indexOf(QLatin1Char('/'));
+    QString hostPort = t.left(slash);
+    e.path = t.mid(slash);
+    const qsizetype colon = hostPort.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        e.port = hostPort.mid(colon + 1).toInt();
+        hostPort = hostPort.left(colon);
+    }
+    e.host = hostPort.trimmed();
+    return e;
+}
+
+TEST(TimeSources, TableHasTheFixedStructure) {
+    QMap<QString, QList<int>> byHost;
+    int withScheme = 0;
+    for (int i = 1; i <= kTimeSourceCount; ++i) {
+        SCOPED_TRACE(i);
+        const QString url = TimeSourceUrl(i);
+        ASSERT_FALSE(url.isEmpty());
+        const Entry e = parse(url);
+        byHost[e.host].append(i);
+        withScheme += e.scheme;
+        const int port = (i == 2 || i == 11 || i == 24)   ? 5000
+                         : (i == 3 || i == 27 || i == 45) ? 2000
+                         : i == 32                        ? 8002
+                                                          : -1;
+        EXPECT_EQ(e.port, port);
+        if (i == 38) {
+            EXPECT_TRUE(e.path.startsWith(QLatin1String("/~"))) << e.path.toStdString();
+            EXPECT_TRUE(e.path.endsWith(QLatin1String("/cgi-bin/date.cgi")));
+        } else {
+            EXPECT_EQ(e.path, QStringLiteral("/cgi-bin/date"));
+        }
+        // The transfer control takes entries without a scheme as HTTP.
+        const QUrl asHttp(e.scheme ? url : QStringLiteral("http://") + url);
+        EXPECT_TRUE(asHttp.isValid() && !asHttp.host().isEmpty()) << url.toStdString();
+    }
+    EXPECT_EQ(withScheme, 2);
+    EXPECT_EQ(byHost.size(), 33);
+    const QList<QList<int>> repeated = {{1, 12, 31}, {2, 11, 24}, {3, 27, 45}, {5, 20}, {6, 15},
+                                        {7, 18},     {8, 34},     {16, 30},    {17, 19}};
+    QSet<int> inGroups;
+    for (const QList<int>& group : repeated) {
+        EXPECT_EQ(byHost.value(parse(TimeSourceUrl(group.first())).host), group);
+        for (int i : group)
+            inGroups.insert(i);
+    }
+    for (auto it = byHost.cbegin(); it != byHost.cend(); ++it) {
+        if (!inGroups.contains(it.value().first())) {
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+        }
+    }
+    EXPECT_TRUE(TimeSourceUrl(0).isEmpty());
+    EXPECT_TRUE(TimeSourceUrl(46).isEmpty());
+
+    for (int server = 1; server <= 3; ++server)
+        EXPECT_TRUE(UpdateServerBaseOf(server).endsWith(QLatin1Char('/')));
+}
+
+TEST(TimeSources, Rotation) {
+    const auto never = []() -> int {
+        ADD_FAILURE() << "random source asked for";
+        return 1;
+    };
+    const struct {
+        int tries, timeServerNo, index, expected;
+    } cases[] = {
+        {1, 7, 0, 7},  // the first attempt starts at the source that answered last
+        {1, 7, 30, 7}, // whatever was tried before
+        {1, 45, 0, 45},   {1, 46, 0, 1}, // one past the end wraps
+        {2, 7, 7, 8},                    // later attempts step on
+        {3, 7, 45, 1},    {3, 20, 0, 1}, // the window reopened after unanswered attempts
+        {1, 32767, 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseTimeSourceIndex(c.tries, c.timeServerNo, c.index, never), c.expected)
+            << c.tries << " " << c.timeServerNo << " " << c.index;
+    // No source known yet: a random one, then the next.
+    EXPECT_EQ(ChooseTimeSourceIndex(1, 0, 0, [] { return 10; }), 11);
+    EXPECT_EQ(ChooseTimeSourceIndex(1, 0, 0, [] { return 45; }), 1);
+    EXPECT_EQ(ChooseTimeSourceIndex(1, -100, 0, [] { return 1; }), 2);
+
+    QSet<int> seen;
+    for (quint64 seed = 0; seed < 2000; ++seed) {
+        const int r = RandomTimeSourceIndex(seed * 7919 + 1766000000000ULL);
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, 45);
+        seen.insert(r);
+    }
+    EXPECT_EQ(seen.size(), 45);
+    EXPECT_EQ(RandomTimeSourceIndex(12345), RandomTimeSourceIndex(12345));
+}
+
+TEST(TimeSources, UpdateServerChoice) {
+    const struct {
+        int serverNo, tries, expectedNo, expectedBase;
+    } cases[] = {
+        {1, 0, 1, 1}, {1, 9, 1, 1}, {2, 4, 2, 2}, {2, 5, 3, 3},
+        {3, 0, 3, 1}, {0, 0, 0, 1}, {7, 6, 7, 1},
+    };
+    for (const auto& c : cases) {
+        const UpdateServerChoice choice = ChooseUpdateServer(c.serverNo, c.tries);
+        EXPECT_EQ(choice.serverNo, c.expectedNo) << c.serverNo << " " << c.tries;
+        EXPECT_EQ(choice.base, UpdateServerBaseOf(c.expectedBase));
+    }
+    EXPECT_EQ(UpdateServerAfterFailure(1), 2);
+    EXPECT_EQ(UpdateServerAfterFailure(2), 1);
+    EXPECT_EQ(UpdateServerAfterFailure(3), 1);
+    EXPECT_EQ(UpdateServerAfterFailure(0), 1);
+    EXPECT_NE(UpdateServerBaseOf(1), UpdateServerBaseOf(2));
+    EXPECT_NE(UpdateServerBaseOf(2), UpdateServerBaseOf(3));
+}
+
+} // namespace
+} // namespace tiku

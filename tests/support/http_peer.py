@@ -16,9 +16,12 @@ absolute target). Files are served from ROOT. Special paths:
 """
 import os
 import sys
+import threading
 import time
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
+
+OUTPUT_LOCK = threading.Lock()
 
 
 class Handler(SimpleHTTPRequestHandler):
@@ -43,7 +46,11 @@ class Handler(SimpleHTTPRequestHandler):
         self.do_GET()
 
     def do_GET(self):
-        print("REQ", self.command, self.path, flush=True)
+        # One write per line under a lock: requests served on parallel threads must not
+        # interleave their lines.
+        with OUTPUT_LOCK:
+            sys.stdout.write("REQ %s %s\n" % (self.command, self.path))
+            sys.stdout.flush()
         parts = urlsplit(self.path)
         path = parts.path
         query = {k: v[-1] for k, v in parse_qs(parts.query, keep_blank_values=True).items()}

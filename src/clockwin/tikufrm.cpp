@@ -11,6 +11,7 @@
 #include "state/forms.h"
 #include "state/settings_file.h"
 #include "systime/TTimesFrm.h"
+#include "systime/auto_scheduler.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
 
@@ -176,6 +177,7 @@ void tikufrm::buildControls() {
     ACTTimer = new QTimer(this);
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
     ACTTimer->setInterval(60000);
+    ConnectAutoScheduler(ACTTimer);
 }
 
 void tikufrm::Form_Load() {

@@ -221,6 +221,7 @@ void SystTimeFrm::buildControls() {
     connect(AutoSetBtn, &QPushButton::clicked, this, &SystTimeFrm::AutoSetBtn_Click);
     connect(Command2, &QPushButton::clicked, this, &SystTimeFrm::Command2_Click);
     connect(LinkAniImg, &EventLabel::doubleClicked, this, &SystTimeFrm::LinkAniImg_DblClick);
+    connect(Image1, &EventLabel::doubleClicked, this, &SystTimeFrm::Image1_DblClick);
 }
 
 void SystTimeFrm::Form_Load() {

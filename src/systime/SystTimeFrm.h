@@ -47,6 +47,12 @@ public:
     // Shows a cell of the connection strip in LinkAniImg (0..3 running, 4 success, 5 failure).
     void ShowLinkCell(int cell);
 
+    // Update retrieval: the first call arms, the next retrieves (the index has no effect).
+    void TIKULBL_DblClick(int index);
+    void Image1_DblClick();
+    // The program download behind "FETCH".
+    void FetchNewProgram();
+
     // The program download behind "FETCH" (the updates code installs it).
     using FetchHandler = std::function<void(SystTimeFrm&)>;
     static void SetFetchHandler(FetchHandler handler);
@@ -99,6 +105,9 @@ private:
     bool fetchNewsflash();
     void failurePath();
     void finishAttempt();
+    void retrieveUpdates(int trigger);
+    void retrievalFailed();
+    void downloadFailed();
 
     bool transferring_ = false; // an attempt is waiting for its reply
     QString refusal_;           // why the clock was not set, told when the attempt is over

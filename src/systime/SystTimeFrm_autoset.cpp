@@ -235,7 +235,10 @@ void SystTimeFrm::failurePath() {
 
 void SystTimeFrm::Command2_Click() {
     if (Command2->text() == QLatin1String("FETCH")) {
-        if (fetchHandler()) fetchHandler()(*this);
+        if (fetchHandler())
+            fetchHandler()(*this);
+        else
+            FetchNewProgram();
         return;
     }
     AutoSetBtn_Click();

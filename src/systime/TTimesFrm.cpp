@@ -1,13 +1,230 @@
 #include "systime/TTimesFrm.h"
+#include "alarm/AlarmFrm.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/atomic_file.h"
+#include "platform/event_controls.h"
+#include "platform/inet.h"
+#include "platform/msgbox.h"
+#include "platform/now.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "systime/SystTimeFrm.h"
+#include "systime/updates.h"
+#include "systime/verified_download.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <utility>
 
 namespace tiku {
+namespace {
+
+TTimesFrm::PrinterFactory& printerFactory() {
+    static TTimesFrm::PrinterFactory f;
+    return f;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(rect);
+    return l;
+}
+
+QFont fontOf(const char* family, double points, bool bold) {
+    QFont f{QLatin1String(family)};
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+const QString kDarkBlue = QStringLiteral("color: rgb(0, 0, 128);");
+
+} // namespace
+
+void TTimesFrm::SetPrinterFactory(PrinterFactory factory) {
+    printerFactory() = std::move(factory);
+}
 
 TTimesFrm::TTimesFrm() {
     setObjectName(QStringLiteral("TTimesFrm"));
     setWindowTitle(tr("TIKU TIMES Newsletter"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    ResizeOuterTw(this, 4500, 5475);
+    MoveOuterTw(this, 495, 705);
+    setFixedSize(size());
+
+    Label3 = label(this, "Label3", tr("THE"), twRect(120, 120, 400, 200));
+    Label3->setFont(fontOf("Arial", 6, false));
+    Label3->setToolTip(tr("The one and only..."));
+    Label1 = label(this, "Label1", tr("TIKU TIMES"), twRect(120, 150, 4140, 660));
+    Label1->setFont(fontOf("Times New Roman", 27.75, true));
+    Label1->setStyleSheet(kDarkBlue);
+    Label1->setAlignment(Qt::AlignCenter);
+    DateLbl = label(this, "DateLbl", QString(), twRect(1800, 810, 2460, 240));
+    DateLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DateLbl->setStyleSheet(kDarkBlue);
+    Line1 = new QWidget(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setGeometry(twRect(120, 1065, 4140, 15));
+    Line1->setStyleSheet(QStringLiteral("background: rgb(0, 0, 128);"));
+    HeadLbl = label(this, "HeadLbl", tr("What's New?"), twRect(120, 1140, 4140, 390));
+    HeadLbl->setFont(fontOf("MS Sans Serif", 13.5, true));
+    HeadLbl->setWordWrap(true);
+    Image1 = label(this, "Image1", QString(), twRect(120, 1590, 1500, 1500));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ParagLbl = label(this, "ParagLbl", QString(), twRect(1680, 1590, 2580, 3300));
+    ParagLbl->setWordWrap(true);
+    ParagLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    DLDBtn = new QPushButton(tr("&Download"), this);
+    DLDBtn->setObjectName(QStringLiteral("DLDBtn"));
+    DLDBtn->setGeometry(twRect(240, 3300, 1260, 375));
+    DLDBtn->setToolTip(tr("click here to commence download"));
+    DLDBtn->hide();
+    WaitLbl = label(this, "WaitLbl", tr("PLEASE WAIT FOR YOUR FILE TO ARRIVE"),
+                    twRect(0, 1140, 4440, 3800));
+    WaitLbl->setFont(fontOf("MS Sans Serif", 24, true));
+    WaitLbl->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: white;"));
+    WaitLbl->setWordWrap(true);
+    WaitLbl->setAlignment(Qt::AlignCenter);
+    WaitLbl->hide();
+    Label4 = new EventLabel(this, QStringLiteral("Label4"));
+    Label4->setText(tr("PRINT"));
+    Label4->setGeometry(twRect(3840, 30, 480, 180));
+    Label4->setFont(fontOf("Arial", 6, false));
+    Label4->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label4->setToolTip(tr("Double-click here to print"));
+    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
+    HelpImg->setText(QStringLiteral("?"));
+    HelpImg->setGeometry(twRect(4140, 4980, 240, 240));
+    HelpImg->setAlignment(Qt::AlignCenter);
+    HelpImg->setStyleSheet(
+        QStringLiteral("color: white; background: rgb(0, 0, 128); border-radius: 8px;"));
+    HelpImg->setToolTip(tr("Get Help"));
+    Inet1 = new Inet(this);
+    Inet1->setObjectName(QStringLiteral("Inet1"));
+
+    connect(Label4, &EventLabel::doubleClicked, this, &TTimesFrm::Label4_DblClick);
+    connect(HelpImg, &EventLabel::clicked, this, &TTimesFrm::HelpImg_Click);
+    connect(DLDBtn, &QPushButton::clicked, this, &TTimesFrm::DLDBtn_Click);
 }
 
-void TTimesFrm::Form_Load() {}
+void TTimesFrm::Form_Load() {
+    DateLbl->setText(QLocale::c().toString(Now().date(), QStringLiteral("dddd dd MMM yyyy")));
+    Inet1->setAccessType(NetAccess);
+    if (NetAccess == Inet::icNamedProxy) Inet1->setProxy(ProxyName);
+}
+
+bool TTimesFrm::Form_QueryUnload() {
+    Inet1->Cancel();
+    showMinimized();
+    return true;
+}
+
+void TTimesFrm::closeEvent(QCloseEvent* e) {
+    Form_QueryUnload();
+    e->accept();
+}
+
+void TTimesFrm::HelpImg_Click() {
+    RequestHelp(kTopicNewsletter);
+}
+
+void TTimesFrm::Label4_DblClick() {
+    if (WaitLbl->isVisible()) return;
+    const QPixmap page = grab();
+    std::unique_ptr<QPrinter> printer =
+        printerFactory() ? printerFactory()() : std::make_unique<QPrinter>();
+    QPainter painter;
+    if (!printer || !printer->isValid() || !painter.begin(printer.get())) {
+        MsgBox(tr("Sorry - could not print"), vbExclamation, tr("Printing TIKU Times"));
+        return;
+    }
+    // The window's image at its own size on paper, scaled down only when it would not fit.
+    const QRect area = painter.viewport();
+    const double perPixel = printer->resolution() / double(logicalDpiX());
+    QSizeF size = QSizeF(page.size()) * perPixel;
+    if (size.width() > area.width() || size.height() > area.height())
+        size.scale(area.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRectF(QPointF(0, 0), size), page, QRectF(page.rect()));
+    if (!painter.end())
+        MsgBox(tr("Sorry - could not print"), vbExclamation, tr("Printing TIKU Times"));
+}
+
+void TTimesFrm::DLDBtn_Click() {
+    if (downloading_) return;
+    DLDBtn->hide();
+    WaitLbl->show();
+
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive()) {
+        const int answer = MsgBox(tr("A TIKU reminder alarm has been set. If you proceed the "
+                                     "alarm will be cancelled, do you want to proceed?"),
+                                  vbYesNo | vbCritical, tr("Warning"));
+        if (answer != vbYes) return downloadEnded();
+        if (AlarmFrm* still = Loaded<AlarmFrm>()) still->Timer1->stop();
+    }
+
+    const QString caption = DLDBtn->text();
+    DLDBtn->setText(tr("WAIT"));
+    if (SystTimeFrm* systime = Loaded<SystTimeFrm>()) systime->Inet1->Cancel();
+
+    QPointer<TTimesFrm> self(this);
+    const QString url = UpdateServerBase + QLatin1String(kInstallerPath);
+    const QString path = ProgramDir + QLatin1String(kInstallerFile);
+    downloading_ = true;
+    const QByteArray installer = Inet1->OpenURLBytes(url, kMaxProgramReply);
+    if (!self) return;
+    bool ok = Inet1->ResponseCode() == 0;
+    QString why = Inet1->ResponseInfo();
+    if (ok) {
+        const FileResult written = WriteFileAtomically(path, installer);
+        ok = written.ok;
+        why = written.error;
+    }
+    QByteArray signature;
+    if (ok) {
+        Inet1->Cancel();
+        signature = Inet1->OpenURLBytes(url + QLatin1String(kSignatureSuffix), kMaxSignatureReply);
+        if (!self) return;
+        if (Inet1->ResponseCode() != 0) signature.clear();
+    }
+    downloading_ = false;
+    Inet1->setRequestTimeout(1);
+    Inet1->Cancel();
+    WaitLbl->hide();
+    DLDBtn->setText(caption);
+
+    if (!ok) {
+        DLDBtn->show();
+        MsgBox(tr("Sorry - your file could not be downloaded.") + QLatin1Char('\n') + why,
+               vbExclamation, tr("Download Failed"));
+        return;
+    }
+    MsgBox(tr("Your new file 'inst.exe' has arrived."), vbInformation, tr("TIKU Pagelume"));
+    if (!StartIfVerified(path, signature))
+        MsgBox(update_texts::RunItYourself(QStringLiteral("inst.exe")), vbInformation,
+               tr("Installing the New File"));
+}
+
+// The user declined: the window goes back to how it was.
+void TTimesFrm::downloadEnded() {
+    WaitLbl->hide();
+    DLDBtn->show();
+}
 
 } // namespace tiku

@@ -1,0 +1,41 @@
+// The auto scheduler's tick on the windows: the system time window's attempts and update
+// trigger, and the note.
+#include "platform/event_controls.h"
+#include "platform/now.h"
+#include "state/forms.h"
+#include "systime/ACTdoneFrm.h"
+#include "systime/SystTimeFrm.h"
+#include "systime/auto_scheduler.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace tiku {
+
+void ACTTimer_Timer() {
+    AutoSchedulerActions actions;
+    actions.startAttempt = [] {
+        SystTimeFrm* w = Form<SystTimeFrm>();
+        w->AutoPanel->setVisible(true);
+        w->show();
+        w->AutoSetBtn_Click();
+    };
+    actions.retryAttempt = [] { Form<SystTimeFrm>()->AutoSetBtn_Click(); };
+    actions.showNote = [](const QString& text) {
+        ACTdoneFrm* note = Form<ACTdoneFrm>();
+        note->show();
+        note->Label1->setText(text);
+    };
+    // Each call finds the window anew: a retrieval that shows the newsletter closes it.
+    actions.retrieveUpdates = [] {
+        Form<SystTimeFrm>()->TIKULBL_DblClick(1);
+        Form<SystTimeFrm>()->TIKULBL_DblClick(1);
+    };
+    AutoSchedulerTick(Now().time(), actions);
+}
+
+void ConnectAutoScheduler(QTimer* actTimer) {
+    QObject::connect(actTimer, &QTimer::timeout, actTimer, [] { ACTTimer_Timer(); });
+}
+
+} // namespace tiku

@@ -1,0 +1,193 @@
+// The auto scheduler's tick driven by the fake clock through whole days, first on recorded
+// actions, then on the real windows against a loopback time source and update server; and the
+// sticky note's drag, bin and closing.
+#include "platform/event_controls.h"
+#include "qt_print.h"
+#include "state/forms.h"
+#include "systime/ACTdoneFrm.h"
+#include "systime/auto_scheduler.h"
+#include "updates_fixture.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace tiku::test {
+namespace {
+
+// The rules on recorded actions: each attempt takes its outcome from a list.
+class Scheduler : public SystTimeTest {
+protected:
+    void SetUp() override {
+        SystTimeTest::SetUp();
+        AutoEnabled = -1;
+        AutoTime = QStringLiteral("05:45");
+        AutoGetNews = 0;
+        AutoState = 0;
+        TimeSetResult = 0;
+    }
+    // One tick at h:m; returns what happened, in order.
+    QStringList tick(int h, int m) {
+        QStringList log;
+        AutoSchedulerActions a;
+        auto attempt = [this, &log](const char* name) {
+            log << QLatin1String(name);
+            TimeSetResult = outcomes.isEmpty() ? 5 : outcomes.takeFirst();
+        };
+        a.startAttempt = [attempt] { attempt("attempt"); };
+        a.retryAttempt = [attempt] { attempt("retry"); };
+        a.showNote = [&log](const QString& t) { log << t; };
+        a.retrieveUpdates = [&log] { log << QStringLiteral("retrieve"); };
+        AutoSchedulerTick(QTime(h, m, 0), a);
+        return log;
+    }
+    QList<int> outcomes;
+    const QString failed =
+        QStringLiteral("Note: TIKU Pagelume didn't get to check the system time.");
+};
+
+TEST_F(Scheduler, SuccessFirstTryReportsAtTheNextTick) {
+    outcomes = {4};
+    EXPECT_TRUE(tick(5, 44).isEmpty());
+    EXPECT_EQ(tick(5, 45), QStringList({QStringLiteral("attempt")}));
+    EXPECT_EQ(AutoState, 2);
+    EXPECT_EQ(tick(5, 46),
+              QStringList({QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am")}));
+    EXPECT_EQ(AutoState, 0);
+    EXPECT_TRUE(tick(5, 47).isEmpty());
+}
+
+TEST_F(Scheduler, FailureRetriesAndReportsInTheSameTick) {
+    AutoGetNews = -1;
+    outcomes = {5, 4};
+    EXPECT_EQ(tick(5, 45),
+              QStringList({QStringLiteral("attempt"), QStringLiteral("retry"),
+                           QStringLiteral("TIKU Pagelume adjusted your system time at 05:44am"),
+                           QStringLiteral("retrieve")}));
+    outcomes = {5, 5};
+    AutoTime = QStringLiteral("17:00");
+    EXPECT_EQ(tick(17, 0), QStringList({QStringLiteral("attempt"), QStringLiteral("retry"), failed,
+                                        QStringLiteral("retrieve")}));
+    EXPECT_EQ(AutoState, 0);
+}
+
+TEST_F(Scheduler, NeverFiresOnALooseTimeOrWhenOffAndAPendingReportWaits) {
+    AutoTime = QStringLiteral("5:45");
+    EXPECT_TRUE(tick(5, 45).isEmpty());
+    AutoTime = QVariant();
+    EXPECT_TRUE(tick(0, 0).isEmpty());
+
+    AutoTime = QStringLiteral("05:45");
+    outcomes = {4};
+    tick(5, 45);
+    AutoEnabled = 0;
+    EXPECT_TRUE(tick(5, 46).isEmpty());
+    EXPECT_EQ(AutoState, 2);
+    AutoEnabled = -1;
+    EXPECT_EQ(tick(9, 0).size(), 1);
+}
+
+TEST(SchedulerRules, ReportTimeIsOneMinuteEarlierIn12HourForm) {
+    const std::pair<QTime, const char*> cases[] = {
+        {QTime(6, 1), "06:00am"},  {QTime(0, 0), "11:59pm"},  {QTime(12, 30), "12:29pm"},
+        {QTime(13, 0), "12:59pm"}, {QTime(0, 30), "12:29am"}, {QTime(23, 59, 59), "11:58pm"},
+    };
+    for (const auto& [now, text] : cases)
+        EXPECT_EQ(ReportTimeText(now), QLatin1String(text)) << now.toString().toStdString();
+}
+
+// The real windows: a time source and update server on loopback.
+class SchedulerDay : public UpdatesTest {
+protected:
+    void SetUp() override {
+        UpdatesTest::SetUp();
+        for (int i = 1; i <= kTimeSourceCount; ++i)
+            sources << peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date?text=").arg(i) +
+                           QString::fromLatin1(QUrl::toPercentEncoding(
+                               QStringLiteral("Sun Dec 13 05:45:00 UTC 2026")));
+        OverrideTimeSources(sources);
+        TimeServerNo = 3;
+        AutoEnabled = -1;
+        AutoTime = QStringLiteral("05:45");
+        AutoState = 0;
+        serve(QStringLiteral("flash2.txt"), "All well.");
+        serveUpdates(QByteArray(800, 'd'), "Headline", "Today's newsletter text.", "GIF89a");
+    }
+    QStringList sources;
+};
+
+TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
+    AutoGetNews = -1;
+    setNow(2026, 12, 13, 5, 45, 0);
+    ACTTimer_Timer();
+    SystTimeFrm* w = Loaded<SystTimeFrm>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->AutoPanel->isVisible());
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_FALSE(Loaded<ACTdoneFrm>());
+
+    setNow(2026, 12, 13, 5, 46, 0);
+    ACTTimer_Timer();
+    ACTdoneFrm* note = Loaded<ACTdoneFrm>();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->Label1->text(),
+              QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
+    TTimesFrm* times = Loaded<TTimesFrm>();
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Headline"));
+    EXPECT_EQ(QFileInfo(ProgramDir + QStringLiteral("dst.txt")).size(), 32767);
+}
+
+TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff) {
+    AutoGetNews = 0;
+    OverrideTimeSources(QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope")));
+    setNow(2026, 12, 13, 5, 45, 0);
+    ACTTimer_Timer();
+    ACTdoneFrm* note = Loaded<ACTdoneFrm>();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->Label1->text(),
+              QStringLiteral("Note: TIKU Pagelume didn't get to check the system time."));
+    EXPECT_EQ(AutoState, 0);
+    EXPECT_TRUE(requests().filter(QStringLiteral("x__c51/dst.txt")).isEmpty());
+}
+
+class Note : public SystTimeTest {};
+
+TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
+    QPointer<ACTdoneFrm> note = Form<ACTdoneFrm>();
+    note->show();
+    EXPECT_EQ(note->windowTitle(), QStringLiteral("note"));
+    EXPECT_TRUE(note->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(note->Label1->font().italic());
+    EXPECT_EQ(note->Timer1->interval(), 150);
+
+    note->Label1_DragOver();
+    EXPECT_FALSE(note->Label1->isVisible());
+    EXPECT_TRUE(note->Trash->isVisible());
+    note->Form_DragDrop();
+    EXPECT_TRUE(note->Label1->isVisible());
+    EXPECT_FALSE(note->Trash->isVisible());
+
+    note->Label1_DragOver();
+    note->Trash_DragDrop();
+    EXPECT_EQ(note->Trash->pixmap().toImage(), note->Trash2->pixmap().toImage());
+    EXPECT_NE(note->Trash2->pixmap().toImage(), ACTdoneFrm::BinPicture(false).toImage());
+    EXPECT_TRUE(note->Timer1->isActive());
+    note->Timer1_Timer();
+    note->Timer1_Timer();
+    EXPECT_TRUE(note->isVisible());
+    note->Timer1_Timer();
+    EXPECT_FALSE(note->isVisible());
+}
+
+TEST_F(Note, DoubleClickOnTheBinSaysWhoooshAndCloses) {
+    ACTdoneFrm* note = Form<ACTdoneFrm>();
+    note->show();
+    note->Label1_DragOver();
+    note->Trash_DblClick();
+    EXPECT_EQ(note->windowTitle(), QStringLiteral("whooosh!"));
+    EXPECT_FALSE(note->isVisible());
+}
+
+} // namespace
+} // namespace tiku::test

@@ -83,6 +83,7 @@ tikufrm::tikufrm() {
     buildControls();
     // The strip's first place, before the stored one is applied.
     move(tw(1500), tw(330));
+    ConnectPointerHandlers();
 }
 
 tikufrm::~tikufrm() = default;

@@ -1,0 +1,426 @@
+#include "clockwin/PrefsFrm.h"
+#include "clockwin/MenuFrm.h"
+#include "clockwin/prefs_rules.h"
+#include "clockwin/tikufrm.h"
+#include "help/help_request.h"
+#include "help/help_titles.h"
+#include "platform/cp1252.h"
+#include "platform/event_controls.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "systime/SystTimeFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QValidator>
+
+namespace tiku {
+namespace {
+
+constexpr int kClientW = 6300;
+constexpr int kFrame4Top = 2580, kBottomMargin = 120;
+constexpr int kProxyNameMax = 30;
+
+// Text the settings file can hold: Windows-1252 only.
+class Cp1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return IsCp1252(input) ? Acceptable : Invalid;
+    }
+};
+
+// Classic frames: the title sits on the frame's line, as the classic style draws it.
+QGroupBox* frame(QWidget* parent, const QString& title) {
+    static QPointer<QStyle> classic = [] {
+        QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style) style->setParent(qApp);
+        return QPointer<QStyle>(style);
+    }();
+    auto* box = new QGroupBox(title, parent);
+    if (classic) box->setStyle(classic);
+    return box;
+}
+
+template <class W> W* place(W* w, const char* name, const QRect& rect) {
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(rect);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
+    return place(new QLabel(text, parent), name, rect);
+}
+
+EventLabel* helpImage(QWidget* parent, const char* name, const QRect& rect) {
+    auto* img = place(new EventLabel(parent), name, rect);
+    img->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    img->setToolTip(PrefsFrm::tr("Get Help"));
+    img->setAccessibleName(img->toolTip());
+    img->setCursor(Qt::PointingHandCursor);
+    return img;
+}
+
+// Option buttons act when they become selected, by the user or by the program.
+void onSelect(QAbstractButton* b, PrefsFrm* form, void (PrefsFrm::*handler)()) {
+    QObject::connect(b, &QAbstractButton::toggled, form, [form, handler](bool on) {
+        if (on) (form->*handler)();
+    });
+}
+
+// Check boxes act on every change of their value.
+void onChange(QCheckBox* b, PrefsFrm* form, void (PrefsFrm::*handler)()) {
+    QObject::connect(b, &QAbstractButton::toggled, form, [form, handler] { (form->*handler)(); });
+}
+
+tikufrm* strip() {
+    return Form<tikufrm>();
+}
+
+// The system time window opens the preferences when it suspects a connection problem.
+[[maybe_unused]] const bool kOpenerInstalled = [] {
+    SystTimeFrm::SetPreferencesOpener([]() -> QWidget* {
+        PrefsFrm* prefs = Form<PrefsFrm>();
+        prefs->show();
+        prefs->raise();
+        prefs->activateWindow();
+        return prefs;
+    });
+    return true;
+}();
+
+} // namespace
+
+PrefsFrm::PrefsFrm() {
+    setObjectName(QStringLiteral("PrefsFrm"));
+    setWindowTitle(tr("TIKU Pagelume Preferences"));
+    // No minimise or maximise button, no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+    setFixedWidth(tw(kClientW));
+    buildControls();
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void PrefsFrm::buildControls() {
+    QFont small = font();
+    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    small.setPointSizeF(8.25);
+    setFont(small);
+    Frame3 = place(frame(this, tr("Clocks to Display")), "Frame3", twRect(120, 60, 2280, 2400));
+    const struct {
+        int index;
+        const char* text;
+    } buttons[] = {{2, QT_TR_NOOP("Analogue Only")},
+                   {1, QT_TR_NOOP("Analogue Digital")},
+                   {0, QT_TR_NOOP("No Analogue")},
+                   {3, QT_TR_NOOP(" Show Days")},
+                   {4, QT_TR_NOOP("No Days")}};
+    int y = 270;
+    for (const auto& b : buttons) {
+        auto* cmd = new QPushButton(tr(b.text), Frame3);
+        cmd->setObjectName(QStringLiteral("ClockDispCmd(%1)").arg(b.index));
+        cmd->setGeometry(twRect(180, y, 1920, 360));
+        connect(cmd, &QPushButton::clicked, this, [this, i = b.index] { ClockDispCmd_Click(i); });
+        ClockDispCmd[b.index] = cmd;
+        y += 420;
+    }
+
+    Frame1 = place(frame(this, tr("Analogue Clocks to Show Seconds")), "Frame1",
+                   twRect(2520, 60, 3660, 600));
+    NormOpt = place(new QRadioButton(tr("No"), Frame1), "NormOpt", twRect(240, 255, 900, 270));
+    NormOpt->setToolTip(tr("Second Hands Not Shown"));
+    NormOpt->setChecked(true);
+    MinOpt = place(new QRadioButton(tr("Yes"), Frame1), "MinOpt", twRect(1260, 255, 900, 270));
+    MinOpt->setToolTip(tr("Second Hands Shown"));
+    HelpImg = helpImage(Frame1, "HelpImg", twRect(3300, 240, 270, 240));
+
+    // One ampersand shows: the other makes it a plain character.
+    Frame5 = place(frame(this, tr("Clock Captions && Clock Window Background")), "Frame5",
+                   twRect(2520, 750, 3660, 600));
+    Black = place(new QRadioButton(tr("White"), Frame5), "Black", twRect(240, 255, 1000, 270));
+    Black->setToolTip(tr("White captions"));
+    Black->setMouseTracking(true);
+    Black->installEventFilter(this);
+    Option2 = place(new QRadioButton(tr("Black"), Frame5), "Option2", twRect(1320, 255, 1000, 270));
+    Option2->setToolTip(tr("Black captions"));
+    Option2->setChecked(true);
+    TranspCheck =
+        place(new QCheckBox(tr("Red"), Frame5), "TranspCheck", twRect(2400, 255, 800, 270));
+
+    Frame7 = place(frame(this, tr("Auto Scheduler")), "Frame7", twRect(2520, 1440, 3660, 1020));
+    Frame7->setToolTip(tr("Using the auto-sheduler is only recommended if you have a permanent "
+                          "internet connection."));
+    Frame7->setMouseTracking(true);
+    Frame7->installEventFilter(this);
+    Label2 = label(Frame7, "Label2", tr("Auto-correct at"), twRect(240, 315, 1200, 270));
+    AutCorrTime = place(new QLineEdit(QStringLiteral("05:45"), Frame7), "AutCorrTime",
+                        twRect(1440, 285, 660, 315));
+    QFont bold = AutCorrTime->font();
+    bold.setBold(true);
+    AutCorrTime->setFont(bold);
+    AutCorrTime->setMaxLength(8);
+    AutCorrTime->setToolTip(tr("local time (24hr clock)"));
+    AutCorrTime->setEnabled(false);
+    Label3 = label(Frame7, "Label3", tr("daily"), twRect(2160, 315, 480, 270));
+    AutoChk = place(new QCheckBox(Frame7), "AutoChk", twRect(2640, 315, 300, 270));
+    AutoChk->setToolTip(tr("Auto-scheduling is activated when checked"));
+    AutoChk->setAccessibleName(AutoChk->toolTip());
+    GetCTchk = place(new QCheckBox(tr("Get TIKU TIMES automatically also"), Frame7), "GetCTchk",
+                     twRect(240, 675, 3000, 270));
+    GetCTchk->setToolTip(tr("Check to get TIKU TIMES and DST updates automatically also."));
+    GetCTchk->setEnabled(false);
+    HlpImg2 = helpImage(Frame7, "HlpImg2", twRect(3300, 300, 270, 240));
+
+    Frame4 = place(frame(this, tr("Internet Connection")), "Frame4",
+                   twRect(120, kFrame4Top, 6060, kPlainFrameHeightTw));
+    DirectOpt =
+        place(new QRadioButton(tr("Direct"), Frame4), "DirectOpt", twRect(240, 270, 1200, 270));
+    DirectOpt->setToolTip(tr("connect directly to internet"));
+    Proxy = place(new QRadioButton(tr("Proxy"), Frame4), "Proxy", twRect(1560, 270, 1200, 270));
+    Proxy->setToolTip(tr("connect via proxy server"));
+    SystemOpt =
+        place(new QRadioButton(tr("System"), Frame4), "SystemOpt", twRect(2880, 270, 1200, 270));
+    SystemOpt->setToolTip(tr("use system defaults"));
+    HlpImg3 = helpImage(Frame4, "HlpImg3", twRect(5640, 255, 270, 240));
+    Label1 =
+        label(Frame4, "Label1", tr("Proxy Server Configuration..."), twRect(240, 750, 2400, 270));
+    Text1 = place(new QLineEdit(QStringLiteral("www.proxy."), Frame4), "Text1",
+                  twRect(2640, 720, 2880, 315));
+    Text1->setMaxLength(kProxyNameMax);
+    Text1->setValidator(new Cp1252Validator(Text1));
+    Text1->setToolTip(tr("only required if you connect via a proxy server"));
+
+    setConnectionFrameHeight(0); // the design: proxy name box cut off
+
+    dummy = place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
+
+    onSelect(NormOpt, this, &PrefsFrm::NormOpt_Click);
+    onSelect(MinOpt, this, &PrefsFrm::MinOpt_Click);
+    onSelect(Black, this, &PrefsFrm::Black_Click);
+    onSelect(Option2, this, &PrefsFrm::Option2_Click);
+    onChange(TranspCheck, this, &PrefsFrm::TranspCheck_Click);
+    onChange(AutoChk, this, &PrefsFrm::AutoChk_Click);
+    onSelect(DirectOpt, this, &PrefsFrm::DirectOpt_Click);
+    onSelect(Proxy, this, &PrefsFrm::Proxy_Click);
+    onSelect(SystemOpt, this, &PrefsFrm::SystemOpt_Click);
+    connect(Text1, &QLineEdit::textChanged, this, &PrefsFrm::Text1_Change);
+    connect(HelpImg, &EventLabel::clicked, this, &PrefsFrm::HelpImg_Click);
+    connect(HlpImg2, &EventLabel::clicked, this, &PrefsFrm::HlpImg2_Click);
+    connect(HlpImg3, &EventLabel::clicked, this, &PrefsFrm::HlpImg3_Click);
+}
+
+void PrefsFrm::Form_Load() {
+    strip()->show();
+    // The stored colours are already on the strip: selecting them here applies nothing, since
+    // re-applying would only wipe the hands off the faces.
+    loading_ = true;
+    if (CaptionColour == 0) Option2->setChecked(true);
+    if (CaptionColour == 1) Black->setChecked(true);
+    WhiteArmed = 0;
+    if (RedBackground == -1) TranspCheck->setChecked(true);
+    loading_ = false;
+    if (ShowSeconds == 0) NormOpt->setChecked(true);
+    if (ShowSeconds == -1) MinOpt->setChecked(true);
+    if (AutoEnabled == -1) AutoChk->setChecked(true);
+    if (AutoEnabled == 0) AutoChk->setChecked(false);
+    if (AutoGetNews == -1) GetCTchk->setChecked(true);
+    if (AutoGetNews == 0) GetCTchk->setChecked(false);
+    AutoTime = AutoTimeShown(AutoTime);
+    AutCorrTime->setText(AutoTime.toString());
+    if (NetAccess == 0) SystemOpt->setChecked(true);
+    if (NetAccess == 2) Proxy->setChecked(true);
+    if (NetAccess == 1) DirectOpt->setChecked(true);
+    ProxyName = ProxyNameShown(ProxyName);
+    Text1->setText(ProxyName);
+}
+
+// ---- display ----
+
+void PrefsFrm::ClockDispCmd_Click(int index) {
+    tikufrm* s = strip();
+    switch (index) {
+    case 2: // "Analogue Only": faces back, then faces and captions only
+        s->dngreen_MouseDown(1);
+        s->upgreen_MouseDown(1);
+        break;
+    case 1: // "Analogue Digital"
+        s->dngreen_MouseDown(1);
+        break;
+    case 0: // "No Analogue"
+        s->upgrey_MouseDown(1);
+        break;
+    case 3: // "Show Days"
+        s->dnred_MouseDown(1);
+        break;
+    case 4: // "No Days"
+        s->upred_MouseDown(1);
+        break;
+    default:
+        break;
+    }
+    dummy->setFocus();
+}
+
+void PrefsFrm::NormOpt_Click() {
+    ShowSeconds = 0;
+}
+void PrefsFrm::MinOpt_Click() {
+    ShowSeconds = -1;
+}
+void PrefsFrm::HelpImg_Click() {
+    RequestHelp(kTopicShowSeconds);
+}
+
+void PrefsFrm::recolourStrip() {
+    strip()->ColChg();
+    // A new background wipes the hands: have the next pass draw them all again.
+    ClockRefresh = 3;
+}
+
+void PrefsFrm::Black_Click() {
+    if (WhiteArmed != -1 || loading_) return;
+    CaptionColour = 1;
+    recolourStrip();
+}
+
+void PrefsFrm::Black_MouseMove() {
+    WhiteArmed = -1;
+}
+
+void PrefsFrm::Option2_Click() {
+    if (loading_) return;
+    CaptionColour = 0;
+    recolourStrip();
+}
+
+void PrefsFrm::TranspCheck_Click() {
+    if (loading_) return;
+    RedBackground = TranspCheck->isChecked() ? qint16(-1) : qint16(0);
+    recolourStrip();
+}
+
+// ---- auto scheduler ----
+
+void PrefsFrm::AutoChk_Click() {
+    const bool on = AutoChk->isChecked();
+    GetCTchk->setEnabled(on);
+    AutCorrTime->setEnabled(on);
+}
+
+void PrefsFrm::HlpImg2_Click() {
+    RequestHelp(kTopicAutoSheduling);
+}
+
+void PrefsFrm::Frame7_MouseMove() {
+    // Only a timer that changes state is touched: restarting it would delay its next tick.
+    QTimer* timer = strip()->ACTTimer;
+    if (AutoEnabled == -1 && !timer->isActive())
+        timer->start();
+    else if (AutoEnabled != -1 && timer->isActive())
+        timer->stop();
+}
+
+// ---- internet connection ----
+
+void PrefsFrm::setConnectionFrameHeight(qint16 netAccess) {
+    const int height = ConnectionFrameHeightTw(netAccess);
+    Frame4->setFixedHeight(tw(height));
+    // The window ends below the frame, so a short frame leaves no empty band.
+    setFixedHeight(tw(kFrame4Top + height + kBottomMargin));
+}
+
+void PrefsFrm::DirectOpt_Click() {
+    NetAccess = 1;
+    setConnectionFrameHeight(NetAccess);
+}
+
+void PrefsFrm::Proxy_Click() {
+    NetAccess = 2;
+    setConnectionFrameHeight(NetAccess);
+}
+
+void PrefsFrm::SystemOpt_Click() {
+    NetAccess = 0;
+    setConnectionFrameHeight(NetAccess);
+}
+
+void PrefsFrm::Text1_Change() {
+    ProxyName = Text1->text().trimmed();
+}
+void PrefsFrm::HlpImg3_Click() {
+    RequestHelp(kTopicInternetConnection);
+}
+
+// ---- the window ----
+
+void PrefsFrm::Form_MouseMove() {
+    CloseMenu();
+}
+
+void PrefsFrm::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(e);
+}
+
+bool PrefsFrm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        if (watched == Black)
+            Black_MouseMove();
+        else if (watched == Frame7)
+            Frame7_MouseMove();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool PrefsFrm::Form_QueryUnload() {
+    WhiteArmed = 0;
+    AutCorrTime->setText(AutCorrTime->text().trimmed());
+    const std::optional<QString> time = AutoTimeFromBox(AutCorrTime->text());
+    AutoTime = time ? *time : DefaultAutoTime();
+    if (!time) MsgBox(AutoTimeRefusalText(), vbInformation, AutoTimeRefusalTitle());
+    AutoEnabled = AutoChk->isChecked() ? qint16(-1) : qint16(0);
+    AutoGetNews = GetCTchk->isChecked() ? qint16(-1) : qint16(0);
+    QTimer* timer = strip()->ACTTimer;
+    if (AutoEnabled == -1 && !timer->isActive())
+        timer->start();
+    else if (AutoEnabled != -1)
+        timer->stop();
+    return time.has_value();
+}
+
+void PrefsFrm::Form_Unload() {
+    if (FileResult saved = SaveSettings(); !saved)
+        MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume Preferences"));
+}
+
+void PrefsFrm::closeEvent(QCloseEvent* e) {
+    if (!Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    Form_Unload();
+    e->accept();
+}
+
+} // namespace tiku

@@ -1,0 +1,283 @@
+// The pop-up menu: its place on the screen, its texts for the strip's state, highlighting,
+// every item's action, closing without a choice, and closing while its own action runs.
+#include "about/AbtFrm.h"
+#include "alarm/AlarmFrm.h"
+#include "clockwin/ClockFace.h"
+#include "clockwin/DatePanel.h"
+#include "clockwin/PrefsFrm.h"
+#include "daymap/SunlightFrm.h"
+#include "help/HlpTopicsFrm.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "pointer_fixture.h"
+#include "systime/SystTimeFrm.h"
+#include "webclocks/GeneratorFrm.h"
+#include "zones/SetTimeFrm.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+
+namespace tiku::test {
+namespace {
+
+using Menu = StripTest;
+
+// Counts the windows shown while it lives, and those shown while the menu was still visible.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(MenuFrm* menu) : menu_(menu) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w != menu_) {
+            ++windowsShown;
+            shownBesideMenu += menu_ && menu_->isVisible();
+            // Unloading waits for the menu's running handler, which still uses it.
+            shownAfterUnload += menu_.isNull();
+        }
+        return false;
+    }
+    int windowsShown = 0;
+    int shownBesideMenu = 0;
+    int shownAfterUnload = 0;
+
+private:
+    QPointer<MenuFrm> menu_;
+};
+
+TEST_F(Menu, OpensBesideTheClockOrRisesAboveAStripLowOnTheScreen) {
+    const int screenBottomTw = toTwips(strip->screen()->geometry().bottom() + 1);
+    MoveOuterTw(strip, 1500, 3000);
+    MenuFrm* menu = openMenu(5080);
+    EXPECT_EQ(menu->frameGeometry().topLeft(),
+              QPoint(tw(OuterLeftTw(strip) + 5080), tw(OuterTopTw(strip) - 80)));
+    EXPECT_EQ(menu->frameGeometry().size(), QSize(tw(2475), tw(2775)));
+    EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(menu->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    CloseMenu();
+
+    // The menu no longer fits between the strip's top and the screen's bottom.
+    const struct {
+        int top;
+        bool low;
+    } places[] = {{screenBottomTw - 2775 - 15, false},
+                  {screenBottomTw - 2775, true},
+                  {screenBottomTw - 600, true}};
+    for (const auto& p : places) {
+        MoveOuterTw(strip, 1500, p.top);
+        menu = openMenu(1100);
+        const int top = OuterTopTw(strip), height = OuterHeightTw(strip);
+        EXPECT_EQ(menu->frameGeometry().top(), tw(p.low ? top - 2800 + height : top - 80)) << p.top;
+        CloseMenu();
+    }
+}
+
+TEST_F(Menu, ItemsSitInTheirPlacesAndHighlightOneAtATime) {
+    MenuFrm* menu = openMenu(2100);
+    const QColor caption = menu->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor navy(0, 0, 128), maroon(128, 0, 0), green(0, 128, 0);
+    const struct {
+        EventLabel* item;
+        int y;
+        const char* design;
+        QColor highlight;
+    } rows[] = {
+        {menu->CalOrUTCItem, 37, " Display Calendar", caption},
+        {menu->sunlightItem, 310, " Daylight Map", caption},
+        {menu->AlarmItem, 600, " Alarm Settings", caption},
+        {menu->WinWidthLbl, 880, " More or Less Clocks", caption},
+        {menu->SetClockItem, 1245, " Settings for this Clock", navy},
+        {menu->minimizeItem, 1530, " Pagelume Control Panel", maroon},
+        {menu->PrefsItem, 1810, " Preferences", navy},
+        {menu->HelpItem, 2180, " Get Help", green},
+        {menu->ExitItem, 2460, " Exit TIKU Pagelume", maroon},
+    };
+    MenuFrm design; // texts before loading
+    const QColor normalInk = menu->Xlabel->palette().color(QPalette::WindowText);
+    const QColor lit = menu->palette().color(QPalette::Active, QPalette::HighlightedText);
+    for (const auto& r : rows) {
+        const QString name = r.item->objectName();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(r.item->geometry(), twRect(30, r.y, 2000, 255));
+        EXPECT_EQ(design.findChild<EventLabel*>(name)->text(), QLatin1String(r.design));
+        move(r.item);
+        for (EventLabel* other : menu->items()) {
+            const bool on = other == r.item;
+            EXPECT_EQ(other->autoFillBackground(), on) << other->objectName().toStdString();
+            EXPECT_EQ(other->palette().color(QPalette::WindowText), on ? lit : normalInk);
+        }
+        EXPECT_EQ(r.item->palette().color(QPalette::Window), r.highlight);
+    }
+    EXPECT_FALSE(menu->Xlabel->isVisible());
+    EXPECT_EQ(menu->Image4->geometry().size(), twRect(0, 0, 1960, 45).size());
+    EXPECT_EQ(menu->Image3->geometry().size(), twRect(0, 0, 1960, 45).size());
+    EXPECT_EQ(menu->Shape1->width(), tw(340));
+    EXPECT_EQ(menu->Shape1->geometry().right(), menu->Image1->geometry().right());
+    EXPECT_FALSE(menu->Image6->pixmap().isNull());
+    EXPECT_FALSE(menu->Image5->pixmap().isNull());
+
+    for (QWidget* clearing :
+         {static_cast<QWidget*>(menu->Image1), static_cast<QWidget*>(menu->Image5),
+          static_cast<QWidget*>(menu->Image6)}) {
+        move(menu->HelpItem);
+        move(clearing);
+        for (EventLabel* item : menu->items())
+            EXPECT_FALSE(item->autoFillBackground()) << clearing->objectName().toStdString();
+        EXPECT_TRUE(menuOpen());
+    }
+}
+
+TEST_F(Menu, CalendarItemTogglesTheCalendarAndNamesWhatItWillShow) {
+    MenuFrm* menu = openMenu(1100);
+    EXPECT_EQ(menu->CalOrUTCItem->text(), QStringLiteral(" Calendar"));
+    click(menu->CalOrUTCItem);
+    EXPECT_FALSE(menuOpen());
+    EXPECT_TRUE(strip->DateFrame->isVisible());
+    EXPECT_EQ(CalendarShown, -1);
+
+    menu = openMenu(1100);
+    EXPECT_EQ(menu->CalOrUTCItem->text(), QStringLiteral(" GMT/UTC Clock"));
+    click(menu->CalOrUTCItem);
+    EXPECT_FALSE(menuOpen());
+    EXPECT_FALSE(strip->DateFrame->isVisible());
+    EXPECT_EQ(CalendarShown, 0);
+}
+
+TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
+    MenuFrm* menu = openMenu(2100);
+    EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" More Clocks"));
+    click(menu->WinWidthLbl);
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(OuterWidthTw(strip), 7625);
+
+    menu = openMenu(2100);
+    EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" Less Clocks"));
+    click(menu->WinWidthLbl);
+    EXPECT_EQ(OuterWidthTw(strip), 5495);
+    EXPECT_EQ(WinWidth, 5495);
+    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+}
+
+TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
+    strip->FCap->setText(QStringLiteral("Tokyo"));
+    strip->CCap->setText(QStringLiteral("Oslo"));
+    Loaded<GeneratorFrm>()->hide();
+    auto settings = [](const char* id, const char* caption) {
+        return [id, caption] {
+            EXPECT_TRUE(shown<SetTimeFrm>());
+            EXPECT_EQ(SetClockId, QLatin1String(id));
+            EXPECT_EQ(Loaded<SetTimeFrm>()->LTxt->text(), QLatin1String(caption));
+        };
+    };
+    const struct {
+        const char* item;
+        float anchor;
+        std::function<void()> check;
+    } rows[] = {
+        {"sunlightItem", 2100, [] { EXPECT_TRUE(shown<SunlightFrm>()); }},
+        {"AlarmItem", 2100, [] { EXPECT_TRUE(shown<AlarmFrm>()); }},
+        {"SetClockItem", 0, [] { EXPECT_TRUE(shown<SystTimeFrm>()); }},
+        {"SetClockItem", 100, [] { EXPECT_TRUE(shown<SystTimeFrm>()); }},
+        {"SetClockItem", 1100,
+         [&] {
+             settings("B", "GMT / UTC")();
+             EXPECT_EQ(UsedBefore, -1);
+         }},
+        {"SetClockItem", 2100, settings("C", "Oslo")},
+        {"SetClockItem", 5080, settings("F", "Tokyo")},
+        {"SetClockItem", 5200, settings("G", "")},
+        {"minimizeItem", 2100, [] { EXPECT_TRUE(shown<GeneratorFrm>()); }},
+        {"PrefsItem", 2100, [] { EXPECT_TRUE(shown<PrefsFrm>()); }},
+        {"HelpItem", 2100, [] { EXPECT_TRUE(shown<HlpTopicsFrm>()); }},
+        {"Image6", 2100, [] { EXPECT_TRUE(shown<AbtFrm>()); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.item) + " at " + std::to_string(int(r.anchor)));
+        MenuFrm* menu = openMenu(r.anchor);
+        ShowWatcher watcher(menu);
+        click(menu->findChild<QWidget*>(QLatin1String(r.item)));
+        EXPECT_GT(watcher.windowsShown, 0);
+        EXPECT_EQ(watcher.shownBesideMenu, 0); // the menu had left the screen first
+        EXPECT_EQ(watcher.shownAfterUnload, 0);
+        EXPECT_FALSE(menuOpen());
+        EXPECT_EQ(Loaded<MenuFrm>(), nullptr);
+        r.check();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != strip && w != Loaded<GeneratorFrm>()) w->hide();
+        Loaded<GeneratorFrm>()->hide();
+    }
+}
+
+TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
+    const std::function<void(MenuFrm*)> closing[] = {
+        [](MenuFrm* m) { click(m->Image3); },
+        [](MenuFrm* m) { click(m->Image5); },
+        [](MenuFrm* m) { move(m); }, // the window's own edge
+        [](MenuFrm* m) { send(m, QEvent::MouseButtonRelease, Qt::RightButton, {}); },
+    };
+    for (const auto& act : closing) {
+        act(openMenu(3300));
+        EXPECT_FALSE(menuOpen());
+    }
+    const std::function<void(MenuFrm*)> staying[] = {
+        [](MenuFrm* m) { move(m->Image1); },
+        [](MenuFrm* m) { click(m->Image4); },
+        [](MenuFrm* m) { click(m->Image1); },
+    };
+    for (const auto& act : staying) {
+        act(openMenu(3300));
+        EXPECT_TRUE(menuOpen());
+        CloseMenu();
+    }
+}
+
+TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
+    Form<GeneratorFrm>()->OffLBL->setText(QStringLiteral("RUNNING"));
+    answerNext(vbNo);
+    click(openMenu(0)->ExitItem);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("TIKU Pagelume is is updating")));
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(menuOpen());
+
+    answerNext(vbYes);
+    click(openMenu(0)->ExitItem);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(UsedBefore, -1); // the exit path ran
+}
+
+TEST_F(Menu, SurvivesBeingClosedOrReopenedWhileItsActionWaits) {
+    // The item's action lets pending events run: a pointer move over the strip closes the
+    // menu meanwhile, or a right-click opens it again.
+    MenuFrm* menu = openMenu(2100);
+    QMetaObject::invokeMethod(
+        strip, [] { CloseMenu(); }, Qt::QueuedConnection);
+    ShowWatcher watcher(menu);
+    click(menu->HelpItem);
+    EXPECT_EQ(watcher.shownAfterUnload, 0);
+    EXPECT_FALSE(menuOpen());
+    EXPECT_TRUE(shown<HlpTopicsFrm>());
+
+    menu = openMenu(2100);
+    QMetaObject::invokeMethod(
+        strip, [this] { press(strip->GC, Qt::RightButton); }, Qt::QueuedConnection);
+    click(menu->PrefsItem);
+    EXPECT_TRUE(shown<PrefsFrm>());
+    ASSERT_TRUE(menuOpen());
+    EXPECT_EQ(Loaded<MenuFrm>()->SetClockItem->text(), QStringLiteral(" Settings for Clock 7"));
+}
+
+TEST_F(Menu, HandsTheKeyboardBackToTheStrip) {
+    MenuFrm* menu = openMenu(2100);
+    menu->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return strip->Keepfcs->hasFocus(); }, 2000));
+    EXPECT_TRUE(menuOpen());
+}
+
+} // namespace
+} // namespace tiku::test

@@ -1,0 +1,274 @@
+// The preferences window: loading the stored choices, the display buttons, colours, the auto
+// scheduler box, the connection options and frame heights, the closing check and the save.
+#include "clockwin/ClockFace.h"
+#include "clockwin/PrefsFrm.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "pointer_fixture.h"
+#include "state/settings_file.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace tiku::test {
+namespace {
+
+class Prefs : public StripTest {
+protected:
+    PrefsFrm* open() {
+        PrefsFrm* p = Form<PrefsFrm>();
+        p->show();
+        return p;
+    }
+    QColor captionInk() const { return strip->CCap->palette().color(QPalette::WindowText); }
+    QColor stripBack() const { return strip->palette().color(QPalette::Window); }
+};
+
+TEST_F(Prefs, NewUserSeesTheDefaults) {
+    PrefsFrm* p = open();
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("TIKU Pagelume Preferences"));
+    EXPECT_TRUE(p->Option2->isChecked());
+    EXPECT_EQ(p->Option2->text(), QStringLiteral("Black"));
+    EXPECT_EQ(p->Black->text(), QStringLiteral("White"));
+    EXPECT_EQ(p->Frame5->title(), QStringLiteral("Clock Captions && Clock Window Background"));
+    EXPECT_TRUE(p->NormOpt->isChecked());
+    EXPECT_FALSE(p->TranspCheck->isChecked());
+    EXPECT_FALSE(p->AutoChk->isChecked());
+    EXPECT_FALSE(p->AutCorrTime->isEnabled());
+    EXPECT_FALSE(p->GetCTchk->isEnabled());
+    EXPECT_EQ(p->AutCorrTime->text(), QStringLiteral("05:45"));
+    EXPECT_EQ(AutoTime.toString(), QStringLiteral("05:45"));
+    EXPECT_TRUE(p->SystemOpt->isChecked());
+    EXPECT_EQ(p->Frame4->height(), tw(630));
+    EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
+    EXPECT_EQ(ProxyName, QStringLiteral("www.proxy."));
+    EXPECT_EQ(p->ClockDispCmd[3]->text(), QStringLiteral(" Show Days"));
+    EXPECT_EQ(ClockRefresh, 0);
+}
+
+TEST_F(Prefs, OpeningShowsTheStoredChoicesWithoutApplyingThemAgain) {
+    CaptionColour = 1, RedBackground = -1, ShowSeconds = -1;
+    AutoEnabled = -1, AutoGetNews = -1, AutoTime = QStringLiteral("7:30");
+    NetAccess = 2, ProxyName = QStringLiteral("cache.example");
+    const QColor ink = captionInk(), back = stripBack();
+    const QImage face = strip->CC->image();
+
+    PrefsFrm* p = open();
+    EXPECT_TRUE(p->Black->isChecked()); // "White"
+    EXPECT_TRUE(p->TranspCheck->isChecked());
+    EXPECT_TRUE(p->MinOpt->isChecked());
+    EXPECT_TRUE(p->AutoChk->isChecked());
+    EXPECT_TRUE(p->AutCorrTime->isEnabled());
+    EXPECT_TRUE(p->GetCTchk->isChecked());
+    EXPECT_TRUE(p->GetCTchk->isEnabled());
+    EXPECT_EQ(p->AutCorrTime->text(), QStringLiteral("7:30"));
+    EXPECT_TRUE(p->Proxy->isChecked());
+    EXPECT_EQ(p->Frame4->height(), tw(1215));
+    EXPECT_EQ(p->Text1->text(), QStringLiteral("cache.example"));
+    EXPECT_EQ(p->WhiteArmed, 0);
+    // Nothing was recoloured and the hands were not wiped.
+    EXPECT_EQ(captionInk(), ink);
+    EXPECT_EQ(stripBack(), back);
+    EXPECT_EQ(strip->CC->image(), face);
+    EXPECT_EQ(ClockRefresh, 0);
+    EXPECT_EQ(CaptionColour, 1);
+}
+
+TEST_F(Prefs, DisplayButtonsPressTheStripsArrowsInOrder) {
+    PrefsFrm* p = open();
+    const struct {
+        int index;
+        int height;
+        qint16 analogHidden;
+    } steps[] = {
+        {0, 1330, -1}, // No Analogue: 2290 - 960
+        {1, 2290, 0},  // Analogue Digital: faces back, + 960
+        {2, 1530, 0},  // Analogue Only: 1930, then faces and captions only
+        {3, 2275, 0},  // Show Days
+        {4, 1940, 0},  // No Days
+    };
+    for (const auto& s : steps) {
+        p->ClockDispCmd[s.index]->click();
+        EXPECT_EQ(OuterHeightTw(strip), s.height) << s.index;
+        EXPECT_EQ(AnalogHidden, s.analogHidden) << s.index;
+        EXPECT_EQ(p->focusWidget(), p->dummy) << s.index;
+    }
+    EXPECT_FALSE(strip->upgreen->isVisible()); // "Analogue Only" left the green down arrow
+    EXPECT_TRUE(strip->dngreen->isVisible());
+}
+
+TEST_F(Prefs, ColoursActAtOnceAndWhiteOnlyOnceThePointerWasOverIt) {
+    PrefsFrm* p = open();
+    p->Black->click(); // "White" chosen without the pointer over it: nothing happens
+    EXPECT_EQ(CaptionColour, 0);
+    EXPECT_EQ(captionInk(), QColor(Qt::black));
+
+    p->Option2->click();
+    move(p->Black);
+    EXPECT_EQ(p->WhiteArmed, -1);
+    ClockRefresh = 0;
+    p->Black->click();
+    EXPECT_EQ(CaptionColour, 1);
+    EXPECT_EQ(captionInk(), QColor(Qt::white));
+    EXPECT_EQ(ClockRefresh, 3); // the new colours wiped the hands
+
+    ClockRefresh = 0;
+    p->Option2->click();
+    EXPECT_EQ(CaptionColour, 0);
+    EXPECT_EQ(captionInk(), QColor(Qt::black));
+    EXPECT_EQ(ClockRefresh, 3);
+
+    ClockRefresh = 0;
+    p->TranspCheck->click();
+    EXPECT_EQ(RedBackground, -1);
+    EXPECT_EQ(stripBack(), QColor(255, 0, 0));
+    EXPECT_EQ(strip->GC->background(), QColor(255, 0, 0));
+    EXPECT_EQ(ClockRefresh, 3);
+    ClockRefresh = 0;
+    p->TranspCheck->click();
+    EXPECT_EQ(RedBackground, 0);
+    EXPECT_NE(stripBack(), QColor(255, 0, 0));
+    EXPECT_EQ(ClockRefresh, 3);
+
+    p->MinOpt->click();
+    EXPECT_EQ(ShowSeconds, -1);
+    p->NormOpt->click();
+    EXPECT_EQ(ShowSeconds, 0);
+}
+
+TEST_F(Prefs, ProxyOptionShowsTheNameBoxTheOthersCutItOff) {
+    PrefsFrm* p = open();
+    const struct {
+        QRadioButton* option;
+        qint16 netAccess;
+        int height;
+    } rows[] = {
+        {p->Proxy, 2, 1215}, {p->DirectOpt, 1, 630}, {p->Proxy, 2, 1215}, {p->SystemOpt, 0, 630}};
+    for (const auto& r : rows) {
+        r.option->click();
+        EXPECT_EQ(NetAccess, r.netAccess);
+        EXPECT_EQ(p->Frame4->height(), tw(r.height));
+        const bool boxShows = p->Text1->geometry().bottom() < p->Frame4->height();
+        EXPECT_EQ(boxShows, r.netAccess == 2);
+        EXPECT_LE(p->Frame4->geometry().bottom(), p->height()); // the window holds the frame
+    }
+}
+
+TEST_F(Prefs, ProxyNameFollowsTheBoxAndGetsItsPlaceholderBackOnlyOnReopening) {
+    PrefsFrm* p = open();
+    p->Text1->setText(QStringLiteral("  proxy.example  "));
+    EXPECT_EQ(ProxyName, QStringLiteral("proxy.example"));
+    p->Text1->clear();
+    QTest::keyClicks(p->Text1, QStringLiteral("a"));
+    QKeyEvent notStorable(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                          QStringLiteral("\u6771"));
+    QApplication::sendEvent(p->Text1, &notStorable); // no Windows-1252 byte: refused
+    QTest::keyClicks(p->Text1, QStringLiteral("b"));
+    EXPECT_EQ(p->Text1->text(), QStringLiteral("ab"));
+    p->Text1->clear();
+    EXPECT_TRUE(ProxyName.isEmpty());
+    QTest::keyClicks(p->Text1, QString(40, QLatin1Char('x')));
+    EXPECT_EQ(ProxyName.size(), 30);
+    p->Text1->clear();
+
+    ASSERT_TRUE(p->close());
+    EXPECT_TRUE(ProxyName.isEmpty());
+    flushUnloads();
+    p = open();
+    EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
+}
+
+TEST_F(Prefs, SchedulerBoxEnablesItsTimeAndNewsletterBoxes) {
+    PrefsFrm* p = open();
+    p->AutoChk->click();
+    EXPECT_TRUE(p->AutCorrTime->isEnabled());
+    EXPECT_TRUE(p->GetCTchk->isEnabled());
+    p->AutoChk->click();
+    EXPECT_FALSE(p->AutCorrTime->isEnabled());
+    EXPECT_FALSE(p->GetCTchk->isEnabled());
+
+    // Over the scheduler frame, the strip's timer follows the stored setting, not the box.
+    AutoEnabled = -1;
+    move(p->Frame7);
+    EXPECT_TRUE(strip->ACTTimer->isActive());
+    AutoEnabled = 0;
+    move(p->Frame7);
+    EXPECT_FALSE(strip->ACTTimer->isActive());
+}
+
+TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
+    const struct {
+        const char* typed;
+        const char* stored; // null: refused
+    } rows[] = {{" 5:45 ", "05:45"},   {"23:59", "23:59"}, {"0:00", "00:00"},
+                {"07:30:15", "07:30"}, {"24:00", nullptr}, {"12:60", nullptr},
+                {"abc", nullptr},      {"", nullptr},      {"1:5", nullptr}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        clearRecords();
+        PrefsFrm* p = open();
+        p->AutoChk->setChecked(true);
+        p->AutCorrTime->setText(QLatin1String(r.typed));
+        const bool closed = p->close();
+        EXPECT_EQ(closed, r.stored != nullptr);
+        if (r.stored) {
+            EXPECT_TRUE(boxes().empty());
+            EXPECT_EQ(AutoTime.toString(), QLatin1String(r.stored));
+            flushUnloads();
+            EXPECT_EQ(Loaded<PrefsFrm>(), nullptr);
+        } else {
+            ASSERT_EQ(boxes().size(), 1u);
+            EXPECT_EQ(boxes()[0].text, QStringLiteral("The time set in the Auto Scheduler must be "
+                                                      "in the form HH:MM (24 hour clock)."));
+            EXPECT_EQ(boxes()[0].title, QStringLiteral("TIKU Pagelume Auto Sheduler"));
+            EXPECT_EQ(boxes()[0].style, vbInformation);
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(AutoTime.toString(), QStringLiteral("05:45"));
+            EXPECT_EQ(p->AutCorrTime->text(), QLatin1String(r.typed).trimmed());
+            EXPECT_EQ(p->WhiteArmed, 0);
+            delete p;
+        }
+        // Either way the scheduler follows the box.
+        EXPECT_EQ(AutoEnabled, -1);
+        EXPECT_TRUE(strip->ACTTimer->isActive());
+    }
+}
+
+TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
+    strip->ACTTimer->start();
+    AutoEnabled = -1;
+    PrefsFrm* p = open();
+    p->MinOpt->click();
+    p->Proxy->click();
+    p->Text1->setText(QStringLiteral("proxy.example"));
+    p->AutCorrTime->setText(QStringLiteral("6:05"));
+    p->AutoChk->click(); // off
+    p->GetCTchk->setChecked(true);
+    ASSERT_TRUE(p->close());
+    EXPECT_FALSE(strip->ACTTimer->isActive());
+
+    ResetSharedState();
+    LoadSettings();
+    EXPECT_EQ(ShowSeconds, -1);
+    EXPECT_EQ(NetAccess, 2);
+    EXPECT_EQ(ProxyName, QStringLiteral("proxy.example"));
+    EXPECT_EQ(AutoTime.toString(), QStringLiteral("06:05"));
+    EXPECT_EQ(AutoEnabled, 0);
+    EXPECT_EQ(AutoGetNews, -1);
+}
+
+TEST_F(Prefs, PointerOverTheWindowClosesThePopUpMenu) {
+    PrefsFrm* p = open();
+    openMenu(2100);
+    move(p);
+    EXPECT_FALSE(menuOpen());
+}
+
+} // namespace
+} // namespace tiku::test

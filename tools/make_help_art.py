@@ -11,28 +11,12 @@ Run from the top of the source tree:  /usr/bin/python3 tools/make_help_art.py
 """
 import math
 import os
-import struct
-import zlib
+from png import png_bytes
 
 SUB = 8  # samples per pixel along each axis
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
-def png_bytes(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples -> PNG file bytes (RGBA, 8 bits)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def coverage(width, height, inside):

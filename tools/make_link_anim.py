@@ -13,8 +13,7 @@ run. Run from the top of the source tree:  /usr/bin/python3 tools/make_link_anim
 """
 import math
 import os
-import struct
-import zlib
+from png import png_bytes
 
 CELL_W, CELL_H, CELLS = 40, 20, 6
 SUB = 8
@@ -25,20 +24,6 @@ LINK_X0, LINK_X1 = 14.0, 26.0
 PARCEL_X = [15.5, 19.0, 22.5, 26.0]
 
 
-def png_bytes(width, height, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def segment(ax, ay, bx, by, radius):

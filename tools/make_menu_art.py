@@ -14,28 +14,12 @@ Run from the top of the source tree:  /usr/bin/python3 tools/make_menu_art.py [O
 """
 import math
 import os
-import struct
 import sys
-import zlib
+from png import png_bytes
 
 SUB = 8  # samples per pixel along each axis
 
 
-def png_bytes(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples -> PNG file bytes (RGBA, 8 bits, no timestamps)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def arc(cx, cy, rx, ry, start_deg, end_deg, steps=24):

@@ -9,10 +9,12 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
+#include "webclocks/FileFrm_controls.h"
 #include "webclocks/FileLists.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/file_setup.h"
+#include "webclocks/ftp_rules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,54 +29,8 @@
 #include <QScreen>
 
 namespace tiku {
-namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect rect) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(rect);
-    return l;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, const QString& tip,
-                   QRect rect) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setMaxLength(maxLength);
-    t->setToolTip(tip);
-    t->setGeometry(rect);
-    return t;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
-                        QRect rect) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setGeometry(rect);
-    return b;
-}
-
-EventLabel* helpImage(QWidget* parent, const char* name, QRect rect, QLatin1String topic) {
-    auto* h = new EventLabel(parent, QLatin1String(name));
-    h->setGeometry(rect);
-    h->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
-    h->setScaledContents(true);
-    h->setToolTip(QObject::tr("Get Help"));
-    h->setAccessibleName(QObject::tr("Get Help"));
-    QObject::connect(h, &EventLabel::clicked, h, [topic] { RequestHelp(topic); });
-    return h;
-}
-
-QFrame* makeFrame(QWidget* parent, const char* name, QRect rect) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setGeometry(rect);
-    return f;
-}
-
-} // namespace
+using namespace filefrm;
 
 FileFrm::FileFrm() {
     setObjectName(QStringLiteral("FileFrm"));
@@ -159,13 +115,9 @@ FileFrm::FileFrm() {
                     tr("Path relative to the HTML file location"), twRect(2280, 1155, 2400, 345));
     Text2->setText(kDefaultImagePath);
 
-    // The FTP frame takes the instructions' place when shown; its fields land with the upload.
-    FTPFrame = makeFrame(this, "FTPFrame", twRect(120, 120, 4800, 5160));
-    FTPFrame->hide();
-
     FTPCmd = makeButton(this, "FTPCmd", tr("&FTP"), tr("Use FTP only if needed."),
                         twRect(120, 5430, 1140, 420));
-    FTPCmd->setEnabled(false); // until the FTP frame lands
+    connect(FTPCmd, &QPushButton::clicked, this, &FileFrm::FTPCmd_Click);
     CancelCmd = makeButton(this, "CancelCmd", tr("&Cancel"), tr("Close Without Changes"),
                            twRect(6600, 5430, 1140, 420));
     connect(CancelCmd, &QPushButton::clicked, this, &FileFrm::CancelCmd_Click);
@@ -178,6 +130,9 @@ FileFrm::FileFrm() {
     connect(OpenCmd, &QPushButton::clicked, this, &FileFrm::OpenCmd_Click);
     dummy = makeButton(this, "dummy", QStringLiteral("z"), QString(),
                        QRect(-tw(1500), -tw(1500), tw(300), tw(300)));
+
+    // The FTP frame takes the place of the instructions and the image options when shown.
+    buildFtpFrame();
 
     setFixedSize(tw(9300), tw(6000));
 }
@@ -202,6 +157,7 @@ void FileFrm::Form_Load() {
         panel->PathLabel->setText(kNoPathSet);
         panel->Picture6->hide();
     }
+    loadFtpFields();
 }
 
 void FileFrm::selectDriveFor(const QString& folder) {
@@ -216,14 +172,6 @@ void FileFrm::selectDriveFor(const QString& folder) {
     }
     Drive3->setCurrentIndex(best);
     driveIndex_ = best;
-}
-
-void FileFrm::FTPSend() {
-    // The upload of the written page lands with the FTP frame.
-}
-
-void FileFrm::CancelTransfer() {
-    // No transfer can be under way before the FTP upload lands.
 }
 
 void FileFrm::showEvent(QShowEvent* e) {
@@ -361,9 +309,7 @@ void FileFrm::OpenCmd_Click() {
     if (FtpActive == -1) {
         hide(); // it owns the upload, so it stays loaded
         panel->SetPanelHeight(kPanelHeightFtp);
-        panel->FTPPathLbl->setText(FtpDir.size() <= 1 ? FtpServer + QStringLiteral(" (root)")
-                                                      : FtpServer + QStringLiteral(" (") + FtpDir +
-                                                            QStringLiteral(")"));
+        panel->FTPPathLbl->setText(FtpDestinationText(FtpServer, FtpDir));
         panel->FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
     } else {
         close();
@@ -387,7 +333,7 @@ void FileFrm::closeEvent(QCloseEvent* e) {
     // Closing from the title bar is Cancel too: nothing chosen here is kept without OK.
     if (!kept_) restoreEntries();
     kept_ = true;
-    if (FtpActive == -1) {
+    if (FtpActive == -1 || Uploading()) {
         hide(); // it owns the upload
         e->ignore();
         return;

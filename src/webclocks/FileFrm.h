@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,6 +18,7 @@ namespace tiku {
 class EventLabel;
 class FileList;
 class FolderList;
+class Inet;
 
 class FileFrm : public QWidget {
     Q_OBJECT
@@ -24,11 +26,16 @@ public:
     FileFrm();
     void Form_Load();
 
-    // Uploads the page once (called by the page writer while FtpActive is -1).
-    // Lands with the FTP upload; until then there is nothing to send with.
+    // Uploads the page once (called by the page writer while FtpActive is -1) and returns when
+    // the transfer has ended. Events run meanwhile; FtpActive reads 0 until it returns.
     void FTPSend();
-    // Stops a transfer under way (none before the FTP upload lands).
+    // Stops a transfer under way.
     void CancelTransfer();
+    // True while FTPSend waits for its transfer.
+    bool Uploading() const { return waitingSend_ != 0; }
+    // For a clearing write: an upload still waiting is stopped, so that the emptied page goes
+    // up in its place, and FtpActive shows again whether FTP is on.
+    void InterruptUpload();
 
     // Handlers.
     void Drive3_Change();
@@ -37,6 +44,15 @@ public:
     void Text3_Change();
     void OpenCmd_Click();
     void CancelCmd_Click();
+    // FTP frame.
+    void FTPCmd_Click();
+    void Command1_Click(); // the frame's OK
+    void FTPYes_Click();
+    void FTPNo_Click();
+    void PrtTxt_Change();
+    void PWtxt_Change();
+    void TimOutTxt_Change();
+    void Inet2_StateChanged(int state);
 
     // Controls, named as the window's design names them.
     QPlainTextEdit* Text5 = nullptr;
@@ -61,8 +77,29 @@ public:
     QPushButton* CancelCmd = nullptr;
     QPushButton* OpenCmd = nullptr;
     QPushButton* dummy = nullptr;
-    // The FTP settings frame; its fields land with the FTP upload.
+    // The FTP settings frame.
     QFrame* FTPFrame = nullptr;
+    QLabel *Label4_1 = nullptr, *Label4_6 = nullptr;
+    QLabel* Label4_0 = nullptr;
+    QLineEdit* SvrTxt = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* PrtTxt = nullptr;
+    QLabel* Label4_9 = nullptr;
+    QLineEdit* IDtxt = nullptr;
+    QLabel* Label4_4 = nullptr;
+    QLineEdit* TimOutTxt = nullptr;
+    QLabel* Label4_8 = nullptr;
+    QLineEdit* PWtxt = nullptr;
+    QLabel* Label4_7 = nullptr;
+    QLineEdit* SvrDirTxt = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton *FTPYes = nullptr, *FTPNo = nullptr; // options drawn as push buttons
+    QPushButton* Command1 = nullptr;
+    EventLabel* Image1 = nullptr;
+    Inet* Inet2 = nullptr;
+
+    // FTP errors since the last completed upload.
+    qint16 FTPFaultCount = 0;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -78,6 +115,23 @@ private:
     bool kept_ = false; // OK went through
     bool centred_ = false;
     int driveIndex_ = 0;
+
+    enum class SendStep { Put, Rename };
+
+    void buildFtpFrame();
+    void loadFtpFields();
+    void applyFtpSettings();
+    bool runSendStep(quint64 send, SendStep step, bool started);
+    void switchFtpOff();
+
+    // FTP on as the user left it, while FtpActive reads 0 during a wait.
+    bool ftpOn_ = false;
+    SendStep sendStep_ = SendStep::Put;
+    bool stepCompleted_ = false;
+    quint64 sendSerial_ = 0;      // one per FTPSend
+    quint64 waitingSend_ = 0;     // the FTPSend waiting for its transfer
+    quint64 interruptedSend_ = 0; // the FTPSend whose transfer a clearing write took over
+    int partialGeneration_ = 0;   // see PartialUploadName
 
     void selectDriveFor(const QString& folder);
     void restoreEntries();

@@ -236,6 +236,9 @@ GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
     PreText = u.parts.preEnd;
     PostText = u.parts.postStart;
     LiveHTML = u.page;
+    // An upload still waiting (FtpActive then reads 0) gives way, so that the emptied region
+    // reaches the server too.
+    if (FileFrm* files = Loaded<FileFrm>(); clearing && files) files->InterruptUpload();
     if (FtpActive == -1) Form<FileFrm>()->FTPSend();
     return WriteOutcome::Written;
 }

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <signal.h>
 
 namespace tiku::test {
 namespace {
@@ -20,6 +21,7 @@ PeerProcess::PeerProcess() = default;
 
 PeerProcess::~PeerProcess() {
     if (process_.state() == QProcess::NotRunning) return;
+    resume(); // a stopped process would not see the request to end
     process_.terminate();
     if (!process_.waitForFinished(2000)) {
         process_.kill();
@@ -31,6 +33,18 @@ void PeerProcess::kill() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
     process_.waitForFinished(2000);
+}
+
+void PeerProcess::pause() {
+    if (process_.state() == QProcess::NotRunning || paused_) return;
+    ::kill(pid_t(process_.processId()), SIGSTOP);
+    paused_ = true;
+}
+
+void PeerProcess::resume() {
+    if (!paused_) return;
+    if (process_.state() != QProcess::NotRunning) ::kill(pid_t(process_.processId()), SIGCONT);
+    paused_ = false;
 }
 
 void PeerProcess::start(const QString& script, const QStringList& args) {

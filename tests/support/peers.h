@@ -22,6 +22,10 @@ public:
     QString root() const { return root_.path(); }
     // Ends the server at once, as a crash or a lost link would.
     void kill();
+    // Freezes the server (SIGSTOP): the system still accepts connections, but nothing answers,
+    // as a hung server behaves. resume() lets it go on; the end of the object does too.
+    void pause();
+    void resume();
 
 protected:
     PeerProcess();
@@ -33,6 +37,7 @@ protected:
     QTemporaryDir work_; // the server's error output
     quint16 port_ = 0;
     QString error_;
+    bool paused_ = false;
 };
 
 class HttpPeer : public PeerProcess {

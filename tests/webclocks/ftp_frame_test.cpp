@@ -1,0 +1,301 @@
+// The FTP settings frame of the file setup window and the rules behind it: the box repairs,
+// the server check, the remote folder, the log texts, what OK hands to the transfer control,
+// and that the password never reaches the settings file.
+#include "clockwin/tikufrm.h"
+#include "platform/inet.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+#include "webclocks/FileFrm.h"
+#include "webclocks/GeneratorFrm.h"
+#include "webclocks/control_panel.h"
+#include "webclocks/ftp_rules.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tiku {
+namespace {
+
+TEST(FtpRulesTest, BoxRepairs) {
+    const struct {
+        const char *typed, *shown;
+        int value;
+    } ports[] = {{"abc", "80", 80},
+                 {"", "80", 80},
+                 {"21", "21", 21},
+                 {"0", "1", 1},
+                 {"-5", "1", 1},
+                 {"70000", "65535", 65535},
+                 {"65535", "65535", 65535},
+                 {"2121.4", "2121", 2121}};
+    for (const auto& p : ports) {
+        const RepairedEntry r = RepairedPort(QLatin1String(p.typed));
+        EXPECT_EQ(r.text, QLatin1String(p.shown)) << p.typed;
+        EXPECT_EQ(r.value, p.value) << p.typed;
+    }
+    const struct {
+        const char *typed, *shown;
+        int value;
+    } timeouts[] = {{"99", "55", 55}, {"1", "2", 2},    {"x", "40", 40}, {"", "40", 40},
+                    {"2", "2", 2},    {"55", "55", 55}, {"30", "30", 30}};
+    for (const auto& t : timeouts) {
+        const RepairedEntry r = RepairedTimeout(QLatin1String(t.typed));
+        EXPECT_EQ(r.text, QLatin1String(t.shown)) << t.typed;
+        EXPECT_EQ(r.value, t.value) << t.typed;
+    }
+    // Every valid port survives its 16-bit settings record.
+    for (int port : {1, 21, 32767, 32768, 65535})
+        EXPECT_EQ(FtpPortFromStored(StoredFtpPort(port)), port) << port;
+}
+
+TEST(FtpRulesTest, ServerAndRemoteFolder) {
+    for (const char* s : {"myserver", "a.b", " a.b ", ""})
+        EXPECT_FALSE(IsPlausibleFtpServer(QLatin1String(s))) << s;
+    for (const char* s : {"a.bc", "ftp.example.com", "127.0.0.1"})
+        EXPECT_TRUE(IsPlausibleFtpServer(QLatin1String(s))) << s;
+
+    const struct {
+        const char *dir, *folder;
+    } folders[] = {{"www", "www/"},
+                   {"www/", "www/"},
+                   {"/", ""},
+                   {"", ""},
+                   {"a", ""},
+                   {"a\\b\\", "a\\b\\"},
+                   {"my site", "my site/"},
+                   {"/pub/www", "/pub/www/"}};
+    for (const auto& f : folders)
+        EXPECT_EQ(RemotePageFolder(QLatin1String(f.dir)), QLatin1String(f.folder)) << f.dir;
+    EXPECT_EQ(PartialUploadName("www/index.html"), "www/index.html.part");
+    EXPECT_EQ(PartialUploadName("www/index.html", 2), "www/index.html.2.part");
+    EXPECT_EQ(FtpDestinationText("ftp.a.com", "/"), "ftp.a.com (root)");
+    EXPECT_EQ(FtpDestinationText("ftp.a.com", "www/"), "ftp.a.com (www/)");
+}
+
+TEST(FtpRulesTest, LogLines) {
+    const QString t = QStringLiteral("10:20:30");
+    const QString srv = QStringLiteral("ftp.a.com");
+    const QString info = QStringLiteral("530 Login incorrect.");
+    const struct {
+        int state;
+        const char* line; // null: no line
+    } cases[] = {
+        {0, ""},
+        {1, "10:20:30  Opening ftp.a.com"},
+        {2, nullptr},
+        {3, "10:20:30  Connecting..."},
+        {4, "10:20:30  Connected to ftp.a.com"},
+        {5, nullptr},
+        {6, nullptr},
+        {7, nullptr},
+        {8, "530 Login incorrect."},
+        {9, "10:20:30  Disconnecting"},
+        {10, "10:20:30  Disconnected from FTP link."},
+        {11, "10:20:30  FTP ERROR 530: 530 Login incorrect."},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> line = FtpStateLogLine(c.state, t, srv, 530, info);
+        ASSERT_EQ(line.has_value(), c.line != nullptr) << c.state;
+        if (c.line) {
+            EXPECT_EQ(*line, QLatin1String(c.line)) << c.state;
+        }
+    }
+    EXPECT_FALSE(FtpStateLogLine(8, t, srv, 0, QString()).has_value());
+    EXPECT_EQ(FtpUpdatedLogLine(t), "Web Page Clocks Updated at 10:20:30");
+    EXPECT_EQ(FtpClosedLogLine(t), "10:20:30 FTP Connection closed");
+}
+
+const QByteArray kPage = "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY>"
+                         "</HTML>\r\n";
+
+class FtpFrameTest : public test::TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        ASSERT_TRUE(site.isValid());
+        Form<tikufrm>();
+        panel = Form<GeneratorFrm>();
+        writeFile(site.filePath("index.html"), kPage);
+        HtmlDir = site.path() + "/";
+        HtmlFile = "index.html";
+    }
+    FileFrm* openFtp() {
+        FileFrm* f = Form<FileFrm>();
+        f->show();
+        QTest::mouseClick(f->FTPCmd, Qt::LeftButton);
+        return f;
+    }
+    void fill(FileFrm* f, const QString& server, const QString& dir) {
+        f->SvrTxt->setText(server);
+        f->PrtTxt->setText("2121");
+        f->IDtxt->setText("webmaster");
+        f->PWtxt->setText(kPassword);
+        f->SvrDirTxt->setText(dir);
+    }
+    bool near(int got, int want) { return std::abs(got - want) <= 15; }
+
+    const QString kPassword = QStringLiteral("Sesame-4417");
+    QTemporaryDir site;
+    GeneratorFrm* panel = nullptr;
+};
+
+TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
+    FileFrm* f = openFtp();
+    EXPECT_TRUE(f->FTPFrame->isVisible());
+    EXPECT_EQ(f->Label4_1->text(), "FTP Setup");
+    EXPECT_EQ(f->PrtTxt->text(), "80");
+    EXPECT_EQ(f->TimOutTxt->text(), "40");
+    EXPECT_EQ(f->Inet2->RequestTimeout(), 40);
+    EXPECT_EQ(f->SvrTxt->maxLength(), 30);
+    EXPECT_EQ(f->IDtxt->maxLength(), 15);
+    EXPECT_EQ(f->PWtxt->maxLength(), 15);
+    EXPECT_EQ(f->SvrDirTxt->maxLength(), 29);
+    EXPECT_EQ(f->PWtxt->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f->PWtxt->toolTip(), "Password (not stored on disk)");
+    EXPECT_EQ(f->SvrDirTxt->toolTip(), "Directory path for the HTML file on the remote server.");
+    EXPECT_EQ(f->Frame1->title(), "Use FTP");
+    EXPECT_EQ(f->Image1->toolTip(), "Get Help");
+    // Options drawn as push buttons that stay down; FTP starts off.
+    EXPECT_TRUE(f->FTPNo->isChecked());
+    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
+    EXPECT_TRUE(f->FTPYes->isChecked());
+    EXPECT_FALSE(f->FTPNo->isChecked());
+    EXPECT_EQ(FtpActive, 0); // Yes takes effect with OK
+
+    // The boxes repair themselves as they change and pass their values on.
+    f->PrtTxt->setText("abc");
+    EXPECT_EQ(f->PrtTxt->text(), "80");
+    f->PrtTxt->setText("70000");
+    EXPECT_EQ(f->PrtTxt->text(), "65535");
+    EXPECT_EQ(f->Inet2->RemotePort(), 65535);
+    EXPECT_EQ(FtpPortFromStored(FtpPort), 65535);
+    f->TimOutTxt->setText("99");
+    EXPECT_EQ(f->TimOutTxt->text(), "55");
+    EXPECT_EQ(f->Inet2->RequestTimeout(), 55);
+    f->TimOutTxt->setText("1");
+    EXPECT_EQ(f->TimOutTxt->text(), "2");
+    EXPECT_EQ(f->Inet2->RequestTimeout(), 2);
+    f->PWtxt->setText("abc");
+    EXPECT_EQ(FtpPassword, "abc");
+    EXPECT_EQ(f->Inet2->Password(), "abc");
+}
+
+TEST_F(FtpFrameTest, ImplausibleServerIsRefused) {
+    for (const char* server : {"myserver", "a.b"}) {
+        clearRecords();
+        FileFrm* f = openFtp();
+        fill(f, QLatin1String(server), "www");
+        panel->SetPanelHeight(kPanelHeightFtp);
+        QTest::mouseClick(f->FTPYes, Qt::LeftButton);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        ASSERT_EQ(boxes().size(), 1u) << server;
+        EXPECT_EQ(boxes()[0].text, "To use FTP you must at the very least specify a remote "
+                                   "server. Most servers also require a valid user name and "
+                                   "password.");
+        EXPECT_EQ(boxes()[0].title, "FTP Option Cancelled");
+        EXPECT_EQ(boxes()[0].style, vbExclamation);
+        EXPECT_TRUE(f->FTPNo->isChecked());
+        EXPECT_FALSE(f->FTPYes->isChecked());
+        EXPECT_EQ(FtpActive, 0);
+        EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeight)) << panel->PanelHeight();
+        EXPECT_FALSE(f->FTPFrame->isVisible());
+    }
+}
+
+TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
+    NetAccess = 2;
+    ProxyName = "proxy.lan:3128";
+    FileFrm* f = openFtp();
+    fill(f, " ftp.example.com ", " www ");
+    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(FtpActive, -1);
+    EXPECT_FALSE(f->FTPFrame->isVisible());
+    EXPECT_EQ(FtpServer, "ftp.example.com");
+    EXPECT_EQ(FtpDir, "www");
+    EXPECT_EQ(FtpUser, "webmaster");
+    EXPECT_EQ(FtpPassword, kPassword);
+    EXPECT_EQ(FtpPortFromStored(FtpPort), 2121);
+    EXPECT_EQ(f->Inet2->AccessType(), Inet::icNamedProxy);
+    EXPECT_EQ(f->Inet2->Proxy(), "proxy.lan:3128");
+    EXPECT_EQ(f->Inet2->Protocol(), Inet::icFTP);
+    EXPECT_EQ(f->Inet2->RemotePort(), 2121);
+    // The folder never runs into the host name.
+    EXPECT_EQ(f->Inet2->URL(), "ftp.example.com/www");
+    EXPECT_EQ(f->Inet2->RemoteHost(), "ftp.example.com");
+    EXPECT_EQ(f->Inet2->UserName(), "webmaster");
+    EXPECT_EQ(f->Inet2->Password(), kPassword);
+
+    // The window's OK only hides it, and the panel shows the log.
+    QTest::mouseClick(f->OpenCmd, Qt::LeftButton);
+    EXPECT_TRUE(boxes().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Loaded<FileFrm>(), f);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeightFtp)) << panel->PanelHeight();
+    EXPECT_EQ(panel->FTPPathLbl->text(), "ftp.example.com (www)");
+    EXPECT_EQ(panel->FTPLogTxt->toPlainText(), "Seeking FTP Connection");
+    // Closing it from its title bar hides it too.
+    f->show();
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Loaded<FileFrm>(), f);
+
+    // "No" turns FTP off at once and shrinks the panel.
+    QTest::mouseClick(f->FTPNo, Qt::LeftButton);
+    EXPECT_EQ(FtpActive, 0);
+    EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeight)) << panel->PanelHeight();
+}
+
+TEST_F(FtpFrameTest, ServerNameThatNamesNoHostIsAnError) {
+    FileFrm* f = openFtp();
+    fill(f, "my server.com", "");
+    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("Error : ")) << boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes()[0].title, "Oops!");
+    EXPECT_EQ(FtpActive, 0);
+    EXPECT_TRUE(f->FTPNo->isChecked());
+}
+
+TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
+    FileFrm* f = openFtp();
+    fill(f, "ftp.example.com", "www/");
+    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(f->OpenCmd, Qt::LeftButton); // saves the settings
+    const QByteArray saved = readFile(settingsPath());
+    ASSERT_TRUE(saved.contains("ftp.example.com")) << "the FTP settings were saved";
+    ASSERT_TRUE(saved.contains("webmaster"));
+    EXPECT_FALSE(saved.contains(kPassword.toLatin1()));
+
+    // A new start: every window goes, the globals start afresh and the settings are read.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        delete w;
+    ResetSharedState();
+    Form<tikufrm>();
+    EXPECT_EQ(FtpActive, 0);
+    EXPECT_EQ(FtpServer, "ftp.example.com");
+    f = Form<FileFrm>();
+    EXPECT_TRUE(f->PWtxt->text().isEmpty());
+    EXPECT_EQ(f->SvrTxt->text(), "ftp.example.com");
+    EXPECT_EQ(f->IDtxt->text(), "webmaster");
+    EXPECT_EQ(f->SvrDirTxt->text(), "www/");
+    EXPECT_EQ(f->PrtTxt->text(), "2121");
+    EXPECT_TRUE(f->FTPNo->isChecked());
+}
+
+} // namespace
+} // namespace tiku

@@ -19,8 +19,7 @@ int main(int argc, char* argv[]) {
     tiku::ResetSharedState();
 
     auto exitQuietly = [] {
-        if (tiku::tikufrm* strip = tiku::Loaded<tiku::tikufrm>())
-            strip->ExitWithoutQuestions();
+        if (tiku::tikufrm* strip = tiku::Loaded<tiku::tikufrm>()) strip->ExitWithoutQuestions();
     };
     tiku::OnTermination(exitQuietly);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,

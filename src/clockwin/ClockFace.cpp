@@ -20,7 +20,9 @@ void ClockFace::setBackground(const QColor& colour) {
     rebuild();
 }
 
-void ClockFace::clear() { rebuild(); }
+void ClockFace::clear() {
+    rebuild();
+}
 
 void ClockFace::rebuild() {
     image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -34,29 +36,30 @@ void ClockFace::rebuild() {
 }
 
 QPointF ClockFace::toPixel(QPoint unit) const {
-    return QPointF((unit.x() + 16) * image_.width() / 32.0, (16 - unit.y()) * image_.height() / 32.0);
+    return QPointF((unit.x() + 16) * image_.width() / 32.0,
+                   (16 - unit.y()) * image_.height() / 32.0);
 }
 
 void ClockFace::drawHand(QPoint unitEnd) {
     // A second hand crossing this hand is lifted first and put back after, so its inverted
     // pixels stay exactly reversible.
     const std::optional<QPoint> second = second_;
-    if (second)
-        invertLine(*second);
+    if (second) invertLine(*second);
     {
         QPainter p(&image_);
         p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(toPixel(QPoint(0, 0)), toPixel(unitEnd));
     }
-    if (second)
-        invertLine(*second);
+    if (second) invertLine(*second);
     update(lineBounds(unitEnd));
 }
 
 QRect ClockFace::lineBounds(QPoint unitEnd) const {
     // Only the pixels a line may touch need repainting: a steady second stays cheap.
-    return QRectF(toPixel(QPoint(0, 0)), toPixel(unitEnd)).normalized().toAlignedRect().adjusted(
-        -2, -2, 2, 2);
+    return QRectF(toPixel(QPoint(0, 0)), toPixel(unitEnd))
+        .normalized()
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
 }
 
 void ClockFace::invertLine(QPoint unitEnd) {
@@ -74,8 +77,7 @@ void ClockFace::invertLine(QPoint unitEnd) {
             auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y0));
             line[x0] ^= 0x00FFFFFF;
         }
-        if (x0 == x1 && y0 == y1)
-            break;
+        if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -99,8 +101,7 @@ void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
         dirty |= lineBounds(*unitEnd);
     }
     second_ = unitEnd;
-    if (!dirty.isEmpty())
-        update(dirty); // one rectangle a face keeps the window's flush small
+    if (!dirty.isEmpty()) update(dirty); // one rectangle a face keeps the window's flush small
 }
 
 void ClockFace::paintEvent(QPaintEvent* e) {
@@ -110,8 +111,7 @@ void ClockFace::paintEvent(QPaintEvent* e) {
 
 void ClockFace::resizeEvent(QResizeEvent* e) {
     EventLabel::resizeEvent(e);
-    if (image_.size() != size())
-        rebuild();
+    if (image_.size() != size()) rebuild();
 }
 
 } // namespace tiku

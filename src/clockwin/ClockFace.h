@@ -19,8 +19,8 @@ public:
     void setBackground(const QColor& colour); // wipes the hands, as a new background does
     QColor background() const { return background_; }
 
-    void clear();                   // hands gone, dial kept
-    void drawHand(QPoint unitEnd);  // solid black, 2 pixels wide
+    void clear();                  // hands gone, dial kept
+    void drawHand(QPoint unitEnd); // solid black, 2 pixels wide
     // Moves the second hand: the old one is inverted away, the new one inverted in.
     void setSecond(std::optional<QPoint> unitEnd);
     std::optional<QPoint> secondHand() const { return second_; }

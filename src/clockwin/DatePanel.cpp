@@ -24,8 +24,12 @@ void DatePanel::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(twRect(60, 45, 825, 885)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
 
-void DatePanel::mousePressEvent(QMouseEvent* e) { Q_EMIT mouseDown(ButtonCode(e->button())); }
+void DatePanel::mousePressEvent(QMouseEvent* e) {
+    Q_EMIT mouseDown(ButtonCode(e->button()));
+}
 
-void DatePanel::mouseMoveEvent(QMouseEvent* e) { Q_EMIT mouseMoved(ButtonMask(e->buttons())); }
+void DatePanel::mouseMoveEvent(QMouseEvent* e) {
+    Q_EMIT mouseMoved(ButtonMask(e->buttons()));
+}
 
 } // namespace tiku

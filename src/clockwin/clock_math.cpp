@@ -51,16 +51,21 @@ ClockTime SplitMinutes(qint16 minutes) {
 }
 
 QString TimeLabel(const ClockTime& t) {
-    return QStringLiteral("%1:%2").arg(t.hour, 2, 10, QLatin1Char('0')).arg(t.minute, 2, 10,
-                                                                            QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(t.hour, 2, 10, QLatin1Char('0'))
+        .arg(t.minute, 2, 10, QLatin1Char('0'));
 }
 
 QPoint HourHandEnd(int hour, int minute) {
     return handEnd((hour + minute / 60.0) * kPi / 6, kHourHandLength);
 }
 
-QPoint MinuteHandEnd(int minute) { return handEnd(minute * kPi / 30, kMinuteHandLength); }
+QPoint MinuteHandEnd(int minute) {
+    return handEnd(minute * kPi / 30, kMinuteHandLength);
+}
 
-QPoint SecondHandEnd(int second) { return handEnd(second * kPi / 30, kSecondHandLength); }
+QPoint SecondHandEnd(int second) {
+    return handEnd(second * kPi / 30, kSecondHandLength);
+}
 
 } // namespace tiku

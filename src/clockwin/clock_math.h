@@ -11,9 +11,12 @@ namespace tiku {
 qint16 RoundHalfEven(double value);
 
 // Minutes of the day of a local time.
-constexpr qint16 LocalMinutes(int hour, int minute) { return qint16(60 * hour + minute); }
+constexpr qint16 LocalMinutes(int hour, int minute) {
+    return qint16(60 * hour + minute);
+}
 
-// GMT minutes: local minutes plus the local zone's correction (sum and product in single precision).
+// GMT minutes: local minutes plus the local zone's correction (sum and product in single
+// precision).
 qint16 GmtMinutes(qint16 localMinutes, float localToGmt, qint16 localDst);
 
 // Minutes of a world clock from GMT minutes and the clock's own offset and DST hour.

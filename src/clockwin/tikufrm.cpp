@@ -113,12 +113,11 @@ void tikufrm::buildControls() {
         const int x = kFaceX[i];
         auto* face = new ClockFace(Cpanel, QLatin1String(faceNames[i]));
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
-        if (i == 0)
-            face->setDial(dial); // the others get a copy at load
+        if (i == 0) face->setDial(dial); // the others get a copy at load
         *faceSlots[i] = face;
 
-        auto* cap = makeLabel(Cpanel, capNames[i],
-                              twRect(x - 60, kCaptionY, kFaceW + 120, kCaptionH));
+        auto* cap =
+            makeLabel(Cpanel, capNames[i], twRect(x - 60, kCaptionY, kFaceW + 120, kCaptionH));
         cap->setAlignment(Qt::AlignCenter);
         cap->setFont(smallFont(6.75));
         cap->setAttribute(Qt::WA_TranslucentBackground);
@@ -189,50 +188,47 @@ void tikufrm::Form_Load() {
     LoadSettings();
     FtpActive = 0;
     ClearingClocks = 0;
-    if (WinWidth < 5490)
-        WinWidth = 5495;
-    if (WinHeight < 840)
-        WinHeight = 2290;
+    if (WinWidth < 5490) WinWidth = 5495;
+    if (WinHeight < 840) WinHeight = 2290;
     LocCap->setText(LocalCaption);
     ApplyFaceLayout();
     SetWindowHeight(WinHeight); // the resize handler loads the control panel
-    WidthToggleText = WinWidth > 7500 ? QStringLiteral("Less Clocks") : QStringLiteral("More Clocks");
+    WidthToggleText =
+        WinWidth > 7500 ? QStringLiteral("Less Clocks") : QStringLiteral("More Clocks");
     SetOuterWidthTw(this, WinWidth);
     MoveOuterTw(this, WinLeft, WinTop);
     ColChg();
-    if (CalendarShown == 0)
-        DateFrame->hide();
+    if (CalendarShown == 0) DateFrame->hide();
     for (ClockFace* f : faces())
-        if (f != LC)
-            f->setDial(LC->dial());
+        if (f != LC) f->setDial(LC->dial());
     SetWindowHeight(WinHeight);
     const int h = WinHeight;
     if (h < 1540) {
         upgreen->hide();
         dngreen->show();
     }
-    if (h > 1840 && h < 2040)
-        dnred->show();
-    if (h > 2041)
-        dnred->hide();
-    if (h < 990)
-        dnred->show();
+    if (h > 1840 && h < 2040) dnred->show();
+    if (h > 2041) dnred->hide();
+    if (h < 990) dnred->show();
     LastMinute = -1;
     UpdateCaptions();
     AutoState = 0;
-    if (AutoEnabled == -1)
-        ACTTimer->start();
+    if (AutoEnabled == -1) ACTTimer->start();
     Form<GeneratorFrm>()->show();
 }
 
-void tikufrm::playSound(const char* file) { PlaySoundFile(ProgramDir + QLatin1String(file)); }
+void tikufrm::playSound(const char* file) {
+    PlaySoundFile(ProgramDir + QLatin1String(file));
+}
 
 void tikufrm::setPanelTop(int twips) {
     panelTopTw_ = twips;
     Cpanel->move(0, tw(twips));
 }
 
-int tikufrm::panelTop() const { return panelTopTw_; }
+int tikufrm::panelTop() const {
+    return panelTopTw_;
+}
 
 void tikufrm::SetWindowHeight(int twips) {
     SetOuterHeightTw(this, twips);
@@ -245,8 +241,7 @@ void tikufrm::ApplyFaceLayout() {
         upgreen->hide();
         dngreen->show();
     }
-    if (AnalogHidden == 0)
-        setPanelTop(20);
+    if (AnalogHidden == 0) setPanelTop(20);
     if (FileResult saved = SaveSettings(); !saved)
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
 }
@@ -257,8 +252,7 @@ void tikufrm::upgrey_MouseDown(int) {
         WinHeight = qint16(h <= 1840 ? 970 : h - 960);
         SetWindowHeight(WinHeight);
         AnalogHidden = -1;
-        if (OuterHeightTw(this) < 990)
-            dnred->show();
+        if (OuterHeightTw(this) < 990) dnred->show();
         ApplyFaceLayout();
     }
     playSound("b.wav");
@@ -272,8 +266,7 @@ void tikufrm::dngreen_MouseDown(int) {
         setPanelTop(panelTop() + 960);
         SetWindowHeight(OuterHeightTw(this) + 960);
         AnalogHidden = 0;
-        if (OuterHeightTw(this) > 2040)
-            dnred->hide();
+        if (OuterHeightTw(this) > 2040) dnred->hide();
         ApplyFaceLayout();
     }
     upgreen->show();
@@ -311,12 +304,14 @@ void tikufrm::ChangeWinwidth() {
     WinWidth = qint16(OuterWidthTw(this));
 }
 
-QColor tikufrm::surfaceColour() const { return palette().color(QPalette::Window); }
+QColor tikufrm::surfaceColour() const {
+    return palette().color(QPalette::Window);
+}
 
 void tikufrm::ColChg() {
     const QColor ink = CaptionColour > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    const QColor back = RedBackground == -1 ? QColor(255, 0, 0)
-                                            : QApplication::palette().color(QPalette::Button);
+    const QColor back =
+        RedBackground == -1 ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Button);
     for (QWidget* w : {static_cast<QWidget*>(this), Cpanel, static_cast<QWidget*>(DateFrame),
                        static_cast<QWidget*>(upgrey)}) {
         QPalette pal = w->palette();
@@ -335,8 +330,7 @@ void tikufrm::ColChg() {
 void tikufrm::UpdateCaptions() {
     if (CaptionC.isEmpty() || CaptionC == QLatin1String("WELCOME"))
         CaptionC = QStringLiteral("WELCOME");
-    if (LocCap->text().isEmpty())
-        LocCap->setText(QStringLiteral("LOCAL"));
+    if (LocCap->text().isEmpty()) LocCap->setText(QStringLiteral("LOCAL"));
     BCap->setText(QStringLiteral("GMT / UTC"));
     CCap->setText(CaptionC);
     DCap->setText(CaptionD);
@@ -377,15 +371,15 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
                 return false;
             }
         }
-        if (TTimesFrm* news = Loaded<TTimesFrm>(); news && news->isVisible() &&
+        if (TTimesFrm* news = Loaded<TTimesFrm>();
+            news && news->isVisible() &&
             MsgBox(tr("If you exitn now your TIKU TIMES will be lost, you could print it by "
                       "double-clicking PRINT in the top right-hand corner.  Are you sure you "
                       "want to exit?"),
                    vbYesNo | vbExclamation, tr("Be Careful")) == vbNo)
             return false;
     }
-    if (isMinimized())
-        showNormal();
+    if (isMinimized()) showNormal();
     LocalCaption = LocCap->text();
     WinTop = OuterTopTw(this);
     WinLeft = OuterLeftTw(this);
@@ -401,16 +395,13 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
 }
 
 void tikufrm::Form_Unload() {
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     unloaded_ = true;
     UsedBefore = -1;
     // A failed save at exit loses the changes but must not keep the program running; the
     // reason still goes to the error stream for whoever started it.
-    if (FileResult saved = SaveSettings(); !saved)
-        qWarning("%s", qPrintable(saved.error));
-    if (FileFrm* files = Loaded<FileFrm>())
-        files->CancelTransfer();
+    if (FileResult saved = SaveSettings(); !saved) qWarning("%s", qPrintable(saved.error));
+    if (FileFrm* files = Loaded<FileFrm>()) files->CancelTransfer();
     Timer1->stop();
     ACTTimer->stop();
     QCoreApplication::quit();
@@ -430,8 +421,7 @@ void tikufrm::closeEvent(QCloseEvent* e) {
 }
 
 void tikufrm::ExitWithoutQuestions() {
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     // Nobody may be there to answer: a message on the way out (a page that can no longer be
     // cleared, say) goes to the error stream instead of waiting in a modal box.
     MsgBoxHandler previous = SetMsgBoxHandler([](const MsgBoxCall& call) {

@@ -30,7 +30,9 @@ QString weekdayOf(const QDateTime& now, int dayOffset) {
 
 } // namespace
 
-void tikufrm::Timer1_Timer() { DrawHands(); }
+void tikufrm::Timer1_Timer() {
+    DrawHands();
+}
 
 void tikufrm::LocTime_Change() {
     if (GeneratorFrm* panel = Form<GeneratorFrm>();
@@ -91,13 +93,10 @@ void tikufrm::DrawHands() {
                 face->clear();
                 ClockRefresh = 2;
             }
-            if (face)
-                face->drawHand(HourHandEnd(hr, mn));
+            if (face) face->drawHand(HourHandEnd(hr, mn));
             LocDay->setText(weekdayOf(now, 0));
-            if (DateLbl->text() != QString::number(now.date().day()))
-                DoCalDate();
-            if (face)
-                face->drawHand(MinuteHandEnd(mn));
+            if (DateLbl->text() != QString::number(now.date().day())) DoCalDate();
+            if (face) face->drawHand(MinuteHandEnd(mn));
             LastMinute = qint16(mn);
             LastHour = qint16(hr);
         }
@@ -107,8 +106,7 @@ void tikufrm::DrawHands() {
         }
     }
 
-    if (ShowSeconds == 0)
-        return;
+    if (ShowSeconds == 0) return;
     if (s != 0 && ClockRefresh == 3)
         return; // second hands wait for the next full minute after a repaint
     ClockRefresh = 0;

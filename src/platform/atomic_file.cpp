@@ -12,10 +12,8 @@ FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     // Unbuffered, so a write that fails for want of room fails here: a buffered write that only
     // fails while closing would let the empty temporary file replace the old one.
     if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (oldPermissions)
-            out.setPermissions(oldPermissions);
-        if (out.write(bytes) == bytes.size() && out.commit())
-            return FileResult::success();
+        if (oldPermissions) out.setPermissions(oldPermissions);
+        if (out.write(bytes) == bytes.size() && out.commit()) return FileResult::success();
     }
     const QString reason = out.errorString();
     out.cancelWriting();

@@ -10,13 +10,11 @@ constexpr char16_t kHighRow[32] = {
 };
 
 int toByte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     if (c < 0xA0 && kHighRow[c - 0x80] == 0)
         return c; // the five unassigned bytes read back as themselves
     for (int i = 0; i < 32; ++i)
-        if (kHighRow[i] != 0 && kHighRow[i] == c)
-            return 0x80 + i;
+        if (kHighRow[i] != 0 && kHighRow[i] == c) return 0x80 + i;
     return -1;
 }
 } // namespace
@@ -28,8 +26,7 @@ QString FromCp1252(const QByteArray& bytes) {
         const auto b = static_cast<unsigned char>(ch);
         // Unassigned bytes map to the C1 control of the same value, as Windows does.
         char16_t c = b;
-        if (b >= 0x80 && b < 0xA0 && kHighRow[b - 0x80] != 0)
-            c = kHighRow[b - 0x80];
+        if (b >= 0x80 && b < 0xA0 && kHighRow[b - 0x80] != 0) c = kHighRow[b - 0x80];
         s += QChar(c);
     }
     return s;
@@ -52,8 +49,7 @@ bool ToCp1252(const QString& text, QByteArray* out) {
 
 bool IsCp1252(const QString& text) {
     for (QChar qc : text)
-        if (toByte(qc.unicode()) < 0)
-            return false;
+        if (toByte(qc.unicode()) < 0) return false;
     return true;
 }
 

@@ -14,8 +14,7 @@ QString& programDirOverride() {
 
 QString WithTrailingSeparator(const QString& path) {
     QString p = path.trimmed();
-    if (!p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
     return p;
 }
 
@@ -25,8 +24,7 @@ QString ConfigDirPath() {
 }
 
 QString ProgramDirPath() {
-    if (!programDirOverride().isEmpty())
-        return WithTrailingSeparator(programDirOverride());
+    if (!programDirOverride().isEmpty()) return WithTrailingSeparator(programDirOverride());
     return WithTrailingSeparator(QCoreApplication::applicationDirPath());
 }
 
@@ -35,6 +33,8 @@ QString ProgramBaseName() {
     return base.isEmpty() ? QStringLiteral("tikupage") : base;
 }
 
-void OverrideProgramDir(const QString& path) { programDirOverride() = path; }
+void OverrideProgramDir(const QString& path) {
+    programDirOverride() = path;
+}
 
 } // namespace tiku

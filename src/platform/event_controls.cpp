@@ -6,10 +6,14 @@ namespace tiku {
 
 int ButtonCode(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -42,6 +46,8 @@ void EventLabel::mouseDoubleClickEvent(QMouseEvent* e) {
         Q_EMIT mouseDown(ButtonCode(e->button()));
 }
 
-void EventLabel::mouseMoveEvent(QMouseEvent* e) { Q_EMIT mouseMoved(ButtonMask(e->buttons())); }
+void EventLabel::mouseMoveEvent(QMouseEvent* e) {
+    Q_EMIT mouseMoved(ButtonMask(e->buttons()));
+}
 
 } // namespace tiku

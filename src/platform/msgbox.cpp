@@ -9,8 +9,7 @@ MsgBoxHandler& handler() {
 } // namespace
 
 int MsgBox(const QString& text, int style, const QString& title) {
-    if (auto& h = handler())
-        return h({text, style, title});
+    if (auto& h = handler()) return h({text, style, title});
     // No user interface: answer as a cautious user would.
     return (style & 0x0F) == vbYesNo ? vbNo : vbOK;
 }

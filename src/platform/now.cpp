@@ -9,11 +9,12 @@ std::function<QDateTime()>& clockOverride() {
 } // namespace
 
 QDateTime Now() {
-    if (auto& fn = clockOverride())
-        return fn();
+    if (auto& fn = clockOverride()) return fn();
     return QDateTime::currentDateTime();
 }
 
-void InstallClock(std::function<QDateTime()> clock) { clockOverride() = std::move(clock); }
+void InstallClock(std::function<QDateTime()> clock) {
+    clockOverride() = std::move(clock);
+}
 
 } // namespace tiku

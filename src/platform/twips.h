@@ -14,7 +14,9 @@ constexpr int tw(double twips) {
     return static_cast<int>(px < 0 ? px - 0.5 : px + 0.5);
 }
 
-constexpr int toTwips(int px) { return px * kTwipsPerPixel; }
+constexpr int toTwips(int px) {
+    return px * kTwipsPerPixel;
+}
 
 inline QRect twRect(double x, double y, double w, double h) {
     return QRect(tw(x), tw(y), tw(w), tw(h));

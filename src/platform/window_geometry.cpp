@@ -18,8 +18,7 @@ constexpr const char* kAskedHeight = "tikuAskedHeightTw";
 
 int readBack(const QWidget* w, const char* key, int px, int margins) {
     const QPoint asked = w->property(key).toPoint(); // x = twips, y = pixels they gave
-    if (w->property(key).isValid() && asked.y() == px)
-        return asked.x();
+    if (w->property(key).isValid() && asked.y() == px) return asked.x();
     return toTwips(px + margins);
 }
 } // namespace
@@ -30,8 +29,7 @@ QMargins FrameMargins(const QWidget* w) {
         const QRect client = w->geometry();
         const QMargins m(client.left() - frame.left(), client.top() - frame.top(),
                          frame.right() - client.right(), frame.bottom() - client.bottom());
-        if (!m.isNull())
-            return m;
+        if (!m.isNull()) return m;
     }
     return kDefaultFrame;
 }
@@ -46,8 +44,12 @@ int OuterHeightTw(const QWidget* w) {
     return readBack(w, kAskedHeight, w->height(), m.top() + m.bottom());
 }
 
-int OuterLeftTw(const QWidget* w) { return toTwips(w->frameGeometry().left()); }
-int OuterTopTw(const QWidget* w) { return toTwips(w->frameGeometry().top()); }
+int OuterLeftTw(const QWidget* w) {
+    return toTwips(w->frameGeometry().left());
+}
+int OuterTopTw(const QWidget* w) {
+    return toTwips(w->frameGeometry().top());
+}
 
 void SetOuterWidthTw(QWidget* w, int twips) {
     const QMargins m = FrameMargins(w);

@@ -111,8 +111,12 @@ void ResetSharedState() {
     FtpPassword.clear();
 }
 
-void GetWindowsDir() { WindowsDir = ConfigDirPath(); }
+void GetWindowsDir() {
+    WindowsDir = ConfigDirPath();
+}
 
-QString GetProgramDir() { return ProgramDirPath(); }
+QString GetProgramDir() {
+    return ProgramDirPath();
+}
 
 } // namespace tiku

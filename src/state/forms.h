@@ -6,16 +6,14 @@
 namespace tiku {
 
 namespace detail {
-template <class F>
-QPointer<F>& formSlot() {
+template <class F> QPointer<F>& formSlot() {
     static QPointer<F> slot;
     return slot;
 }
 } // namespace detail
 
 // The window, created (loaded) when it is not loaded yet.
-template <class F>
-F* Form() {
+template <class F> F* Form() {
     auto& slot = detail::formSlot<F>();
     if (!slot) {
         F* f = new F();
@@ -26,8 +24,7 @@ F* Form() {
 }
 
 // The window if it is loaded, else null.
-template <class F>
-F* Loaded() {
+template <class F> F* Loaded() {
     return detail::formSlot<F>().data();
 }
 

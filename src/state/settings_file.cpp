@@ -14,12 +14,14 @@ namespace tiku {
 namespace {
 
 const QByteArray kBanner = QByteArrayLiteral("TIKU Pagelume 1"); // 15 characters, never read
-constexpr int kMaxString = kSettingsRecordLength - 2;              // 15
-constexpr int kMaxVariantString = kSettingsRecordLength - 4;       // 13
+constexpr int kMaxString = kSettingsRecordLength - 2;            // 15
+constexpr int kMaxVariantString = kSettingsRecordLength - 4;     // 13
 constexpr quint16 kVariantEmpty = 0;
 constexpr quint16 kVariantString = 8;
 
-QString tr(const char* text) { return QCoreApplication::translate("Settings", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("Settings", text);
+}
 
 // One record's content; split strings name the joined global and the half they hold.
 struct Split {
@@ -108,8 +110,8 @@ public:
 
     quint16 u16(int at) const { return quint16(byte(at) | (byte(at + 1) << 8)); }
     qint32 i32(int at) const {
-        return qint32(quint32(byte(at)) | quint32(byte(at + 1)) << 8 |
-                      quint32(byte(at + 2)) << 16 | quint32(byte(at + 3)) << 24);
+        return qint32(quint32(byte(at)) | quint32(byte(at + 1)) << 8 | quint32(byte(at + 2)) << 16 |
+                      quint32(byte(at + 3)) << 24);
     }
     float single(int at) const {
         const quint32 bits = quint32(i32(at));
@@ -212,8 +214,7 @@ void DecodeSettings(const QByteArray& file) {
                     *f = in.u16(0) == kVariantString ? QVariant(in.text(2, kMaxVariantString))
                                                      : QVariant();
                 else if constexpr (std::is_same_v<T, Split>)
-                    (f.secondHalf ? secondHalf : firstHalf)[slot(f.value)] =
-                        in.text(0, kMaxString);
+                    (f.secondHalf ? secondHalf : firstHalf)[slot(f.value)] = in.text(0, kMaxString);
             },
             r.field);
     }
@@ -269,8 +270,7 @@ FileResult EncodeSettings(QByteArray* file) {
                 }
             },
             r.field);
-        if (!result)
-            return result;
+        if (!result) return result;
     }
     *file = out;
     return FileResult::success();
@@ -286,15 +286,13 @@ void LoadSettings() {
         return;
     }
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.read(kSettingsFileSize);
+    if (f.open(QIODevice::ReadOnly)) bytes = f.read(kSettingsFileSize);
     DecodeSettings(bytes);
 }
 
 FileResult SaveSettings() {
     QByteArray bytes;
-    if (FileResult encoded = EncodeSettings(&bytes); !encoded)
-        return encoded;
+    if (FileResult encoded = EncodeSettings(&bytes); !encoded) return encoded;
     const FileResult written = WriteFileAtomically(SettingsFilePath(), bytes);
     if (!written)
         return FileResult::failure(tr("The settings could not be saved. %1").arg(written.error));

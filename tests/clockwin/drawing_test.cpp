@@ -15,8 +15,7 @@ namespace {
 
 // Pixels that differ between two pictures of a face (0 when they look the same).
 int pixelDiff(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return -1;
+    if (a.size() != b.size()) return -1;
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -39,8 +38,7 @@ protected:
         probe.setBackground(face->background());
         probe.drawHand(HourHandEnd(hour, minute));
         probe.drawHand(MinuteHandEnd(minute));
-        if (second)
-            probe.setSecond(SecondHandEnd(*second));
+        if (second) probe.setSecond(SecondHandEnd(*second));
         return probe.image();
     }
     std::vector<QImage> snapshot() const {
@@ -73,7 +71,8 @@ TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
     setNow(2026, 12, 16, 10, 21, 0);
     strip->DrawHands();
     EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 21, 0)), 0);
-    EXPECT_EQ(pixelDiff(strip->CC->image(), expectedFace(strip->CC, 16, 6, 0)), 0); // 10:21 + 5 h 45 min
+    EXPECT_EQ(pixelDiff(strip->CC->image(), expectedFace(strip->CC, 16, 6, 0)),
+              0); // 10:21 + 5 h 45 min
     EXPECT_EQ(strip->CTime->text(), QStringLiteral("16:06"));
     EXPECT_EQ(strip->LocTime->text(), QStringLiteral("10:21"));
 }

@@ -16,8 +16,7 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         fs = std::make_unique<SmallFilesystem>(16);
-        if (!fs->mounted())
-            GTEST_SKIP() << "mounting a small file system needs root";
+        if (!fs->mounted()) GTEST_SKIP() << "mounting a small file system needs root";
         qputenv("XDG_CONFIG_HOME", fs->path().toLocal8Bit());
         LoadSettings();
         CaptionD = QStringLiteral("Before");

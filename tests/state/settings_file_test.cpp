@@ -8,7 +8,9 @@
 namespace tiku::test {
 namespace {
 
-constexpr int rec(int n) { return kSettingsRecordLength * (n - 1); }
+constexpr int rec(int n) {
+    return kSettingsRecordLength * (n - 1);
+}
 
 QByteArray bytesAt(const QByteArray& file, int record, int count) {
     return file.mid(rec(record), count);
@@ -56,7 +58,9 @@ TEST_F(SettingsFile, ValuesHaveTheirExactEncoding) {
     MapBackColour = 0x00C0FFEE;
     const QByteArray f = saveAndRead();
     EXPECT_EQ(bytesAt(f, 4, 4), QByteArray("\x00\x00\xB0\xC0", 4));
-    EXPECT_EQ(bytesAt(f, 30, 9), QByteArray("\x08\x00\x05\x00" "07:30", 9));
+    EXPECT_EQ(bytesAt(f, 30, 9), QByteArray("\x08\x00\x05\x00"
+                                            "07:30",
+                                            9));
     EXPECT_EQ(bytesAt(f, 17, 4), QByteArray("\xD4\xFE\xFF\xFF", 4));
     EXPECT_EQ(bytesAt(f, 2, 2), QByteArray("\xF2\x08", 2));
     EXPECT_EQ(bytesAt(f, 7, 8), QByteArray("\x06\x00Z\xFCrich", 8)); // Windows-1252 ü
@@ -110,7 +114,8 @@ TEST_F(SettingsFile, SplitStringsKeepThirtyCharactersAndTrimTheirEnds) {
          QStringLiteral("abcdefghijklmnopqrstuvwxyz0123")},
         {QStringLiteral("   /srv/www/"), QStringLiteral("/srv/www/")}, // leading spaces go
         {QStringLiteral("abcdefghijklmnopqr   "), QStringLiteral("abcdefghijklmnopqr")},
-        {QStringLiteral("abcdefghijklmn xyz"), QStringLiteral("abcdefghijklmn xyz")}, // 15th is a space
+        {QStringLiteral("abcdefghijklmn xyz"),
+         QStringLiteral("abcdefghijklmn xyz")}, // 15th is a space
     };
     for (const Case& c : cases) {
         HtmlDir = c.value;
@@ -121,7 +126,9 @@ TEST_F(SettingsFile, SplitStringsKeepThirtyCharactersAndTrimTheirEnds) {
     }
     HtmlDir = QStringLiteral("abcdefghijklmn xyz");
     const QByteArray f = saveAndRead();
-    EXPECT_EQ(bytesAt(f, 50, 17), QByteArray("\x0f\x00" "abcdefghijklmn ", 17));
+    EXPECT_EQ(bytesAt(f, 50, 17), QByteArray("\x0f\x00"
+                                             "abcdefghijklmn ",
+                                             17));
     EXPECT_EQ(bytesAt(f, 51, 5), QByteArray("\x03\x00xyz", 5));
 }
 

@@ -7,16 +7,14 @@
 namespace tiku::test {
 
 SmallFilesystem::SmallFilesystem(int kilobytes) {
-    if (!dir_.isValid())
-        return;
+    if (!dir_.isValid()) return;
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
     mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
                        options.constData()) == 0;
 }
 
 SmallFilesystem::~SmallFilesystem() {
-    if (mounted_)
-        ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
 }
 
 bool SmallFilesystem::makeReadOnly() {

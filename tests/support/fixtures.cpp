@@ -47,12 +47,13 @@ void TikuTest::TearDown() {
     ResetSharedState();
 }
 
-QString TikuTest::settingsPath() const { return SettingsFilePath(); }
+QString TikuTest::settingsPath() const {
+    return SettingsFilePath();
+}
 
 QByteArray TikuTest::readFile(const QString& path) const {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 

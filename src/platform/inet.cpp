@@ -1,6 +1,5 @@
 #include "platform/inet.h"
 
-#include "platform/cp1252.h"
 #include "platform/inet_operation.h"
 #include "platform/inet_transfer.h"
 
@@ -8,7 +7,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QUrl>
 #include <curl/curl.h>
 #include <mutex>
@@ -24,26 +22,6 @@ static_assert(int(Inet::icBusy) == int(inet_detail::codeBusy));
 static_assert(int(Inet::icBadRequest) == int(inet_detail::codeBadRequest));
 
 namespace {
-
-QString decodeText(const QByteArray& bytes, const QByteArray& contentType) {
-    const QByteArray type = contentType.toLower();
-    const qsizetype at = type.indexOf("charset=");
-    if (at >= 0) {
-        QByteArray charset = type.mid(at + 8);
-        charset = charset.left(charset.indexOf(';')).trimmed();
-        if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
-            charset = charset.mid(1, charset.size() - 2);
-        if (charset == "utf-8" || charset == "utf8") return QString::fromUtf8(bytes);
-        if (charset == "windows-1252" || charset == "iso-8859-1" || charset == "us-ascii" ||
-            charset == "latin1" || charset == "cp1252")
-            return FromCp1252(bytes);
-        QStringDecoder named(charset.constData());
-        if (named.isValid()) return named.decode(bytes);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? FromCp1252(bytes) : text;
-}
 
 // The path part of an FTP URL: libcurl takes "/%2F" as the server's root, "/" as the login folder.
 QByteArray ftpUrlPath(const QString& path) {
@@ -119,7 +97,7 @@ void Inet::setURL(const QString& url) {
 QString Inet::OpenURL(const QString& url, qint64 maxBytes) {
     QByteArray contentType;
     const QByteArray bytes = fetch(url, maxBytes, &contentType);
-    return bytes.isEmpty() ? QString() : decodeText(bytes, contentType);
+    return bytes.isEmpty() ? QString() : inet_detail::DecodeReplyText(bytes, contentType);
 }
 
 QByteArray Inet::OpenURLBytes(const QString& url, qint64 maxBytes) {

@@ -44,6 +44,10 @@ struct TransferOutcome {
     bool disconnectReported = false; // state 9 was already reported (FTP QUIT)
 };
 
+// A text reply's bytes as text: the charset its Content-Type names, else UTF-8 when the bytes are
+// valid UTF-8, else Windows-1252.
+QString DecodeReplyText(const QByteArray& bytes, const QByteArray& contentType);
+
 class Transfer {
 public:
     using StateSink = std::function<void(int state, const QString& info)>;

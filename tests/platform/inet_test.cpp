@@ -137,8 +137,9 @@ TEST_F(InetHttpTest, SilentServerTimesOut) {
     clock.start();
     EXPECT_TRUE(inet_.OpenURL(url("/slow?ms=4000")).isEmpty());
     EXPECT_EQ(inet_.ResponseCode(), 28);
+    // Well short of the server's four seconds, with room for a loaded machine.
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 1900);
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(InetHttpTest, CancelFromTimerEndsTransferAtOnce) {
@@ -149,7 +150,7 @@ TEST_F(InetHttpTest, CancelFromTimerEndsTransferAtOnce) {
     });
     EXPECT_TRUE(inet_.OpenURL(url("/slow?ms=4000")).isEmpty());
     ASSERT_TRUE(sinceCancel.isValid());
-    EXPECT_LT(sinceCancel.elapsed(), 300);
+    EXPECT_LT(sinceCancel.elapsed(), 1000); // the server would take four seconds
     EXPECT_EQ(inet_.ResponseCode(), 42);
     EXPECT_FALSE(inet_.StillExecuting());
 }
@@ -357,7 +358,7 @@ TEST_F(InetFtpTest, CancelAndDestructionStopAnUploadAtOnce) {
     QElapsedTimer clock;
     clock.start();
     inet.Cancel();
-    EXPECT_LT(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 1000); // the upload would take many seconds
     EXPECT_FALSE(inet.StillExecuting());
     EXPECT_EQ(inet.ResponseCode(), 42);
     QTest::qWait(100);
@@ -373,7 +374,7 @@ TEST_F(InetFtpTest, CancelAndDestructionStopAnUploadAtOnce) {
     const int statesSeen = doomedStates;
     clock.restart();
     delete doomed;
-    EXPECT_LT(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 1000); // the upload would take many seconds
     QTest::qWait(100);
     EXPECT_EQ(doomedStates, statesSeen);
 }

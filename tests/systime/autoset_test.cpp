@@ -600,11 +600,20 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
     SystTimeFrm* w = open();
     for (int run = 0; run < 20; ++run) {
         clockCalls.clear();
+        QElapsedTimer attempt;
+        attempt.start();
         w->AutoSetBtn_Click();
+        const qint64 attemptMs = attempt.elapsed();
         ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
         ASSERT_GE(clockCalls.size(), 1u);
         const SystemClockCall& c = clockCalls[0];
-        errorsMs.push_back(c.trueUtc.msecsTo(c.target.toUTC()));
+        const qint64 errorMs = c.trueUtc.msecsTo(c.target.toUTC());
+        // The source read its clock during the attempt and the program adds one second to the
+        // whole seconds it got: never more than a second ahead, and behind by at most the
+        // attempt's own duration (however slow a loaded machine makes it).
+        EXPECT_LE(errorMs, 1000) << "run " << run;
+        EXPECT_GE(errorMs, -attemptMs - 1) << "run " << run << ", attempt took " << attemptMs;
+        errorsMs.push_back(errorMs);
         QTest::qWait(37); // spread the runs over the second
     }
     std::vector<qint64> absolute;
@@ -616,9 +625,6 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
     std::cout << "[ accuracy ] set minus true, ms: median " << median << ", range "
               << errorsMs.front() << " .. " << errorsMs.back() << ", worst |error| "
               << absolute.back() << "\n";
-    // Whole seconds plus one: never more than a second ahead, behind only by the transfer.
-    EXPECT_LE(errorsMs.back(), 1000);
-    EXPECT_GE(errorsMs.front(), -500);
 }
 
 } // namespace

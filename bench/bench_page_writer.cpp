@@ -68,8 +68,17 @@ void BM_PlainReadAndRewrite(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_PageWrite)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainReadAndRewrite)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+// Wall time decides the iteration count: most of a write is waiting for the disk.
+BENCHMARK(BM_PageWrite)
+    ->Arg(10 * 1024)
+    ->Arg(1024 * 1024)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainReadAndRewrite)
+    ->Arg(10 * 1024)
+    ->Arg(1024 * 1024)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

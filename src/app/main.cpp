@@ -7,6 +7,32 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// Opt-in timing hook for scripts/bench (TIKU_REPORT_FIRST_PAINT set): prints the monotonic clock
+// once the strip's first paint has been handed to the window system, then does nothing more.
+class FirstPaintReporter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so it runs after the painting and the flush that follows it.
+            QTimer::singleShot(0, this, [] {
+                const auto ns = std::chrono::steady_clock::now().time_since_epoch();
+                std::fprintf(stderr, "tikupage first paint %lld\n",
+                             static_cast<long long>(std::chrono::nanoseconds(ns).count()));
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -26,6 +52,8 @@ int main(int argc, char* argv[]) {
                      [exitQuietly](QSessionManager&) { exitQuietly(); });
 
     tiku::tikufrm* strip = tiku::Form<tiku::tikufrm>();
+    if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT"))
+        strip->installEventFilter(new FirstPaintReporter(&app));
     strip->show();
     const int rc = QApplication::exec();
     delete strip;

@@ -209,6 +209,12 @@ GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
     }
     switch (u.check) {
     case PageCheck::TooShort:
+        // Nothing to write into; a page that has gone (moved, deleted, its folder unmounted)
+        // is a fault the user must hear of, and it is written again once it is back.
+        if (u.missing) {
+            qWarning("The web page %s is missing", qPrintable((HtmlDir + HtmlFile).trimmed()));
+            ErLbl->show();
+        }
         return WriteOutcome::Skipped;
     case PageCheck::NotHtml:
         if (OffLBL->text() == kRunning) setStatus(kStopped);

@@ -228,6 +228,7 @@ PageUpdate UpdatePage(const QString& path, const RegionInputs* inputs) {
     QByteArray file;
     u.result = ReadPageFile(path, &file);
     if (!u.result) return u;
+    u.missing = !QFileInfo::exists(path);
     u.check = SplitPage(file, &u.parts);
     if (u.check != PageCheck::Ok) return u;
     u.page = ComposePage(u.parts, inputs ? ClockRegion(*inputs) : ClearedRegion());

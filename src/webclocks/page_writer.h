@@ -97,6 +97,7 @@ struct PageUpdate {
     PageCheck check = PageCheck::TooShort;
     FileResult result;    // a read or write failure; check is Ok or TooShort then
     bool written = false; // the new page is on disk
+    bool missing = false; // no page at the path (check is TooShort then)
     PageParts parts;
     QByteArray page; // what was written
 };

@@ -226,17 +226,20 @@ TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {
     }
 }
 
-TEST_F(GeneratorFrmTest, ShortOrMissingPageIsSkippedSilently) {
+// A short page is passed over without a word; a missing one is not made up either, but the red
+// mark says something is wrong.
+TEST_F(GeneratorFrmTest, ShortPageIsSkippedSilentlyAndAMissingOneShowsTheMark) {
     writeFile(page(), QByteArray(29, 'x'));
     clickRun();
     EXPECT_EQ(status(), kRunning);
     EXPECT_EQ(readFile(page()), QByteArray(29, 'x'));
+    EXPECT_TRUE(panel->ErLbl->isHidden());
     QFile::remove(page());
     tickAt(16, 42, 0);
     EXPECT_EQ(status(), kRunning);
     EXPECT_FALSE(QFile::exists(page()));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_TRUE(panel->ErLbl->isHidden());
+    EXPECT_FALSE(panel->ErLbl->isHidden());
 }
 
 // A write that fails half-way (here: the file-size limit, as a full disk would) leaves the

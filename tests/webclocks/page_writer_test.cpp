@@ -266,6 +266,7 @@ TEST_F(PageFileTest, RefusedAndShortPagesAreLeftAlone) {
     const PageUpdate shortPage = UpdatePage(path(), &in);
     EXPECT_EQ(shortPage.check, PageCheck::TooShort);
     EXPECT_TRUE(shortPage.result.ok);
+    EXPECT_FALSE(shortPage.missing);
     EXPECT_EQ(readAll(path()), QByteArray(29, 'x'));
 }
 
@@ -273,6 +274,7 @@ TEST_F(PageFileTest, MissingPageIsTreatedLikeAShortOne) {
     const RegionInputs in = sampleInputs();
     const PageUpdate u = UpdatePage(dir.filePath("gone/index.html"), &in);
     EXPECT_TRUE(u.result.ok);
+    EXPECT_TRUE(u.missing);
     EXPECT_EQ(u.check, PageCheck::TooShort);
     EXPECT_FALSE(u.written);
     EXPECT_FALSE(QFile::exists(dir.filePath("gone/index.html")));

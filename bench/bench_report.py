@@ -1,0 +1,266 @@
+#!/usr/bin/python3
+"""Runs every benchmark of the project and prints one table.
+
+The Google Benchmark programs report in JSON (kept in <build>/bench-results/); start-up, idle
+CPU and memory are measured on the real program under our own Xvfb display with a throw-away
+configuration folder, side by side with `xclock -update 1`.
+Usage: bench/bench_report.py BUILD_DIR   (scripts/bench builds and calls it)
+Environment: TIKU_BENCH_IDLE_SECONDS (60), TIKU_BENCH_STARTS (7), TIKU_BENCH_REPETITIONS (5),
+TIKU_BENCH_DISPLAY (:91).
+"""
+import json
+import os
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import textwrap
+import time
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
+RESULTS = os.path.join(BUILD, "bench-results")
+IDLE_SECONDS = int(os.environ.get("TIKU_BENCH_IDLE_SECONDS", "60"))
+STARTS = int(os.environ.get("TIKU_BENCH_STARTS", "7"))
+REPETITIONS = int(os.environ.get("TIKU_BENCH_REPETITIONS", "5"))
+DISPLAY = os.environ.get("TIKU_BENCH_DISPLAY", ":91")
+SETTLE_SECONDS = 3
+HZ = os.sysconf("SC_CLK_TCK")
+
+
+def say(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+# ---- Google Benchmark programs --------------------------------------------------------------
+
+
+def run_gbench(name):
+    """Median real time (ns) and counters of each benchmark in one program, by run name."""
+    out = os.path.join(RESULTS, name + ".json")
+    say(f"running {name} ({REPETITIONS} repetitions)")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    with open(os.path.join(RESULTS, name + ".log"), "w") as log:
+        done = subprocess.run([os.path.join(BUILD, "bench", name), f"--benchmark_out={out}",
+                               "--benchmark_out_format=json",
+                               f"--benchmark_repetitions={REPETITIONS}",
+                               "--benchmark_report_aggregates_only=true"],
+                              env=env, stdout=log, stderr=log)
+    if done.returncode != 0:
+        sys.exit(f"{name} failed, see {os.path.relpath(log.name)}")
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+    runs = {}
+    with open(out) as f:
+        for b in json.load(f)["benchmarks"]:
+            # "BM_PageWrite/10240/real_time" and "BM_X/iterations:200" are named without the tags.
+            run = "/".join(part for part in b["run_name"].split("/")
+                           if part != "real_time" and not part.startswith("iterations:"))
+            if b.get("error_occurred"):
+                runs[run] = {"error": b.get("error_message", "failed")}
+            elif b.get("aggregate_name") == "median":
+                runs.setdefault(run, {}).update(b, ns=b["real_time"] * scale[b["time_unit"]])
+            elif b.get("aggregate_name") == "cv":
+                runs.setdefault(run, {})["cv"] = b["real_time"]
+    return runs
+
+
+# ---- The program under Xvfb -----------------------------------------------------------------
+
+
+def seed_settings(folder):
+    """Seven clocks with second hands: the widest strip and the busiest second."""
+    records = [bytearray(17) for _ in range(57)]
+    for number, value in ((2, 2275), (28, -1), (29, 7625)):  # WinHeight, ShowSeconds, WinWidth
+        records[number - 1][0:2] = struct.pack("<h", value)
+    with open(os.path.join(folder, "tikupage.cfg"), "wb") as f:
+        f.write(b"".join(records))
+
+
+def start_xvfb():
+    if os.path.exists(f"/tmp/.X11-unix/X{DISPLAY[1:]}"):
+        sys.exit(f"display {DISPLAY} is in use; set TIKU_BENCH_DISPLAY to a free one")
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(200):
+        if subprocess.run(["xdpyinfo", "-display", DISPLAY], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0:
+            return xvfb
+        if xvfb.poll() is not None:
+            break
+        time.sleep(0.05)
+    xvfb.kill()
+    sys.exit(f"Xvfb did not start on {DISPLAY}")
+
+
+def launch(config, log, report_paint=False):
+    env = dict(os.environ, DISPLAY=DISPLAY, XDG_CONFIG_HOME=config)
+    env.pop("QT_QPA_PLATFORM", None)
+    if report_paint:
+        env["TIKU_REPORT_FIRST_PAINT"] = "1"
+    return subprocess.Popen([os.path.join(BUILD, "tikupage")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=log)
+
+
+def stop(process):
+    # SIGTERM runs the program's quiet exit path (it saves into the throw-away folder).
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def first_paint_ms(config):
+    """Milliseconds from launching the program to its first paint handed to the X server."""
+    seed_settings(config)
+    with tempfile.TemporaryFile("w+") as log:
+        started = time.monotonic_ns()  # the same clock as the program's steady_clock
+        app = launch(config, log, report_paint=True)
+        try:
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and app.poll() is None:
+                log.seek(0)
+                for line in log:
+                    if line.startswith("tikupage first paint "):
+                        return (int(line.split()[-1]) - started) / 1e6
+                time.sleep(0.01)
+            raise RuntimeError("the program reported no first paint")
+        finally:
+            stop(app)
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime, all threads
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def idle(config):
+    """CPU (% of a core) over IDLE_SECONDS and resident memory, the program and xclock."""
+    seed_settings(config)
+    with open(os.path.join(RESULTS, "tikupage-idle.log"), "w") as log:
+        app = launch(config, log)
+        clock = subprocess.Popen(["xclock", "-update", "1"], env=dict(os.environ, DISPLAY=DISPLAY),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(SETTLE_SECONDS)
+            if app.poll() is not None or clock.poll() is not None:
+                raise RuntimeError("the program or xclock ended early")
+            say(f"idle for {IDLE_SECONDS} s")
+            before = cpu_ticks(app.pid), cpu_ticks(clock.pid)
+            t0 = time.monotonic()
+            time.sleep(IDLE_SECONDS)
+            after = cpu_ticks(app.pid), cpu_ticks(clock.pid)
+            seconds = time.monotonic() - t0
+            cpu = [100 * (a - b) / HZ / seconds for a, b in zip(after, before)]
+            return cpu, [resident_kb(app.pid), resident_kb(clock.pid)]
+        finally:
+            stop(app)
+            clock.terminate()
+            clock.wait()
+
+
+# ---- The table ------------------------------------------------------------------------------
+
+
+def main():
+    os.makedirs(RESULTS, exist_ok=True)
+    load_before = os.getloadavg()
+    clock = run_gbench("bench_clock_pass")
+    page = run_gbench("bench_page_writer")
+    settings = run_gbench("bench_settings")
+    dst = run_gbench("bench_dst_search")
+
+    xvfb = start_xvfb()
+    config = tempfile.mkdtemp(prefix="tiku-bench-config-")
+    try:
+        say(f"starting the program {STARTS} times on {DISPLAY}")
+        starts = [first_paint_ms(config) for _ in range(STARTS)]
+        cpu, rss = idle(config)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(config, ignore_errors=True)
+    load_after = os.getloadavg()
+
+    rows = []
+    unsteady = []  # measures whose repetitions differ by more than a quarter
+
+    def timed(measure, run, target="-"):
+        if "error" in run:
+            rows.append((measure, "ERROR", run["error"], target))
+            return
+        rows.append((measure, f"{run['ns'] / 1e3:.2f}", "us", target))
+        if run.get("cv", 0) > 0.25:
+            unsteady.append(f"{measure} ({run['cv'] * 100:.0f}%)")
+
+    timed("one-second pass, steady (second hands only)", clock["BM_SteadySecondPass"])
+    timed("one-second pass, full minute (all faces redrawn)", clock["BM_FullMinuteRedraw"])
+    repaint = clock["BM_SteadyPassRepaints"]
+    if "error" in repaint:
+        rows.append(("steady pass: widgets repainted", "ERROR", repaint["error"], "the faces only"))
+    else:
+        rows.append(("steady pass: widgets repainted", f"{repaint['widgets_repainted']:.0f}",
+                     "widgets" if repaint["only_faces"] else "widgets, not faces only",
+                     "the faces only"))
+    for size, label in ((10240, "10 KB"), (1048576, "1 MB")):
+        write, plain = page[f"BM_PageWrite/{size}"], page[f"BM_PlainReadAndRewrite/{size}"]
+        timed(f"DoDHTML page write (UpdatePage), {label} page", write,
+              target="one read + one write")
+        timed(f"plain read + atomic rewrite, {label} page", plain)
+        if "error" not in write and "error" not in plain:
+            rows.append((f"DoDHTML / plain, {label}", f"{write['ns'] / plain['ns']:.2f}", "x",
+                         "about 1"))
+    timed("settings load (LoadSettings, 969-byte file)", settings["BM_SettingsLoad"])
+    timed("settings save (SaveSettings, write + rename)", settings["BM_SettingsSave"])
+    timed("DST search, 32 KB text, hit near the end", dst["BM_DstSearch/hit_near_end"])
+    timed("DST search, 32 KB text, miss", dst["BM_DstSearch/miss"])
+    rows.append((f"start-up to first paint (median of {STARTS})",
+                 f"{statistics.median(starts):.0f}", "ms", "-"))
+    rows.append((f"idle CPU, tikupage ({IDLE_SECONDS} s)", f"{cpu[0]:.3f}", "% of a core", "-"))
+    rows.append((f"idle CPU, xclock -update 1 ({IDLE_SECONDS} s)", f"{cpu[1]:.3f}",
+                 "% of a core", "-"))
+    rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "-"))
+    rows.append(("resident memory, xclock -update 1", f"{rss[1] / 1024:.1f}", "MiB", "-"))
+
+    header = ("measure", "value", "unit", "target")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(4)]
+    line = lambda r: "  ".join([r[0].ljust(widths[0]), r[1].rjust(widths[1]),
+                                r[2].ljust(widths[2]), r[3]]).rstrip()
+    print(line(header))
+    print(line(tuple("-" * w for w in widths)))
+    for r in rows:
+        print(line(r))
+    notes = [
+        f"Times: median of {REPETITIONS} repetitions, wall time per call (Google Benchmark JSON "
+        f"in {os.path.relpath(RESULTS)}/). Page and settings writes go to a temporary folder and "
+        "wait for fdatasync before the rename.",
+        f"Start-up: from launching {os.path.relpath(BUILD)}/tikupage to its first paint handed to "
+        f"the X server (TIKU_REPORT_FIRST_PAINT), Xvfb {DISPLAY}, no window manager; {STARTS} "
+        f"starts, {min(starts):.0f}..{max(starts):.0f} ms. The hands are drawn at the first "
+        "one-second tick, after this paint.",
+        f"Idle: seven clocks with second hands, {IDLE_SECONDS} s after {SETTLE_SECONDS} s "
+        f"settling, utime+stime from /proc (1/{HZ} s ticks); resident = VmRSS at the end.",
+        "Load average before/after: " + " ".join(f"{x:.2f}" for x in load_before) + " / " +
+        " ".join(f"{x:.2f}" for x in load_after) + f" on {os.cpu_count()} cores.",
+    ]
+    if unsteady:
+        notes.insert(1, "Spread over 25% between repetitions (coefficient of variation): " +
+                     "; ".join(unsteady) + ".")
+    print()
+    for note in notes:
+        print(textwrap.fill(note, 100, subsequent_indent="  ", break_on_hyphens=False))
+
+if __name__ == "__main__":
+    main()

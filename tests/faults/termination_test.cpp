@@ -1,0 +1,169 @@
+// SIGTERM while the web page clocks run, as a real process: the built program on an X server
+// of its own, its Run button clicked with a real pointer event. On the signal it must empty
+// the page's clock region, save its settings and exit at once with a clean status.
+#include "state/Module1.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+#include "webclocks/page_writer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+namespace tiku::test {
+namespace {
+
+const QByteArray kPage = "<HTML><BODY>\r\nAbove\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->"
+                         "\r\nBelow\r\n</BODY></HTML>\r\n";
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A private X server: it picks a free display number itself and tells it on its output.
+class XServer {
+public:
+    XServer() {
+        x_.setStandardErrorFile(QProcess::nullDevice());
+        x_.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+        if (!x_.waitForStarted(5000)) return;
+        waitFor(
+            [this] {
+                x_.waitForReadyRead(50);
+                return x_.canReadLine() || x_.state() != QProcess::Running;
+            },
+            10000);
+        const QByteArray number = x_.readLine().trimmed();
+        if (!number.isEmpty()) display_ = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~XServer() {
+        x_.terminate();
+        if (!x_.waitForFinished(3000)) x_.kill();
+    }
+    const QString& display() const { return display_; }
+
+private:
+    QProcess x_;
+    QString display_;
+};
+
+class Termination : public TikuTest {
+protected:
+    QString page() const { return site.filePath(QStringLiteral("index.html")); }
+    QString settingsFile() const { return configDir() + QStringLiteral("tikupage.cfg"); }
+
+    // xdotool against the program's display; false when it failed or hung.
+    bool xdotool(const QString& display, const QStringList& args, QByteArray* out = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        if (out) *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    // Short, since the page's folder is kept in a 30-character setting.
+    QTemporaryDir site{QStringLiteral("/tmp/tkp-XXXXXX")};
+};
+
+TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsCleanly) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            << tool << " is needed (scripts/install-deps test)";
+    ASSERT_TRUE(site.isValid());
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+
+    // Settings as a user leaves them: the page chosen, the scheduler off (so nothing asks for
+    // the system clock), used before = 0, which only the exit's save turns to -1.
+    HtmlDir = site.path() + QLatin1Char('/');
+    ASSERT_LE(HtmlDir.size(), 30);
+    HtmlFile = QStringLiteral("index.html");
+    ImagePath = QStringLiteral("/clocks/");
+    ImageBase = QStringLiteral("TKG3");
+    ImageExt = QStringLiteral(".gif");
+    CaptionD = QStringLiteral("Tokyo");
+    WinLeft = 1500;
+    WinTop = 6000;
+    WinWidth = 5495;
+    WinHeight = 2290;
+    AutoEnabled = 0;
+    UsedBefore = 0;
+    QByteArray settings;
+    ASSERT_TRUE(EncodeSettings(&settings).ok);
+    writeFile(settingsFile(), settings);
+    writeFile(page(), kPage);
+
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
+    app.setProcessEnvironment(env);
+    // Its output goes to a file, so a chatty program can never stall on a full pipe.
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    const QString log = logs.filePath(QStringLiteral("output.txt"));
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.setStandardOutputFile(log);
+    app.start(QStringLiteral(TIKUPAGE_PROGRAM), {});
+    ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
+    auto output = [&] { return readFile(log).toStdString(); };
+
+    // Run, clicked on the control panel the program shows at start.
+    QByteArray found;
+    ASSERT_TRUE(xdotool(x.display(),
+                        {"search", "--sync", "--onlyvisible", "--name", "Control Panel"}, &found))
+        << output();
+    const QString panel = QString::fromLatin1(found).split(QLatin1Char('\n')).first();
+    // (20, 14) lies inside the Run button, which takes the panel's top left corner.
+    ASSERT_TRUE(xdotool(x.display(), {"mousemove", "--window", panel, "20", "14", "click", "1"}));
+    ASSERT_TRUE(waitFor([&] { return readFile(page()).contains("/clocks/TKG3"); }, 10000))
+        << "the region was not written: " << output();
+    const QByteArray running = readFile(page());
+    EXPECT_TRUE(running.contains(">Tokyo<"));
+
+    QElapsedTimer took;
+    took.start();
+    app.terminate(); // SIGTERM
+    ASSERT_TRUE(app.waitForFinished(10000)) << output();
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "ended by the signal, not by itself";
+    EXPECT_EQ(app.exitCode(), 0) << output();
+
+    EXPECT_EQ(readFile(page()), "<HTML><BODY>\r\nAbove\r\n" + ClearedRegion().toLatin1() +
+                                    "\r\nBelow\r\n</BODY></HTML>\r\n");
+    ResetSharedState();
+    DecodeSettings(readFile(settingsFile()));
+    EXPECT_EQ(UsedBefore, -1) << "the settings were saved on the way out";
+    EXPECT_EQ(HtmlDir + HtmlFile, site.path() + QStringLiteral("/index.html"));
+
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("index.html")});
+    EXPECT_EQ(QDir(configDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tikupage.cfg")});
+}
+
+} // namespace
+} // namespace tiku::test

@@ -1,0 +1,68 @@
+// "dst.txt" on a full or read-only disk, fetched from the update server on loopback by the
+// logo's retrieval: the save fails, the old file stays byte for byte, the retrieval ends at
+// once in "bad link", and nothing else is fetched or left behind.
+#include "platform/atomic_file.h"
+#include "state/forms.h"
+#include "support/fault_fs.h"
+#include "systime/updates.h"
+#include "updates_fixture.h"
+
+#include <QTimer>
+#include <memory>
+
+namespace tiku::test {
+namespace {
+
+class DstFaults : public UpdatesTest {
+protected:
+    void SetUp() override {
+        UpdatesTest::SetUp();
+        fs = std::make_unique<SmallFilesystem>(128);
+        if (!fs->mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+        ProgramDir = fs->path();
+        ASSERT_TRUE(WriteFileAtomically(dst(), *DstRecord(QStringLiteral("old rules"))));
+        before = readFile(dst());
+        ASSERT_EQ(before.size(), 32767);
+        serveUpdates(QByteArray("NEW RULES ") + QByteArray(600, 'x'), "head",
+                     "a newsletter with news", "GIF89a picture");
+    }
+    QString dst() const { return ProgramDir + QStringLiteral("dst.txt"); }
+
+    void retrievalFailsOn(bool (SmallFilesystem::*fault)()) {
+        ASSERT_TRUE((fs.get()->*fault)());
+        SystTimeFrm* w = Form<SystTimeFrm>();
+        w->show();
+        SystTimeFrm::UpdatesArmed = -1;
+        w->Image1_DblClick();
+
+        EXPECT_EQ(readFile(dst()), before);
+        ASSERT_FALSE(w->StatLines().isEmpty());
+        EXPECT_EQ(w->StatLines().last(), QStringLiteral("bad link"));
+        EXPECT_FALSE(w->StatLines().contains(QStringLiteral("RETRIEVAL COMPLETE")));
+        EXPECT_EQ(TimeSetResult, 5);
+        EXPECT_EQ(shownCell(w), 5);
+        EXPECT_FALSE(w->LinkAniTimer->isActive());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(Loaded<TTimesFrm>());
+        // The failed save ends the retrieval: the other three files are not fetched.
+        EXPECT_EQ(requests().filter(QStringLiteral("x__c51")),
+                  QStringList{QStringLiteral("GET /u1/x__c51/dst.txt")});
+        QStringList left = QDir(ProgramDir).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("ballast"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("dst.txt")}) << "no temporary file is left";
+    }
+
+    std::unique_ptr<SmallFilesystem> fs;
+    QByteArray before;
+};
+
+TEST_F(DstFaults, FullDiskKeepsTheOldFileAndSaysBadLink) {
+    retrievalFailsOn(&SmallFilesystem::fill);
+}
+
+TEST_F(DstFaults, ReadOnlyDiskKeepsTheOldFileAndSaysBadLink) {
+    retrievalFailsOn(&SmallFilesystem::makeReadOnly);
+}
+
+} // namespace
+} // namespace tiku::test

@@ -314,10 +314,13 @@ void GeneratorFrm::ClearBtn_Click() {
     const WriteOutcome outcome = writePage();
     QCoreApplication::processEvents();
     if (outcome == WriteOutcome::Failed) {
-        // The clocks are still on the page: say so, and leave the button for another try.
+        // The clocks are still on the page: say so, and leave the button for another try. The
+        // uploads stay on too, so that the emptied page reaches the server once a clear works.
         setStatus(kStopped);
         Picture6->show();
-    } else if (outcome != WriteOutcome::Refused) {
+        return;
+    }
+    if (outcome != WriteOutcome::Refused) {
         setStatus(kCleared);
         Picture6->hide();
     }

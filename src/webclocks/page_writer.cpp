@@ -208,10 +208,15 @@ FileResult ReadPageFile(const QString& path, QByteArray* bytes) {
     bytes->clear();
     QFile f(path);
     if (!QFileInfo::exists(path)) return FileResult::success();
-    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    // Only a regular file is read: opening a named pipe would wait for a writer for ever.
+    const QFileInfo info(path);
+    if (!info.isFile())
         return FileResult::failure(
             tr("The web page %1 cannot be read: %2")
-                .arg(path, QFileInfo(path).isDir() ? tr("it is a folder") : f.errorString()));
+                .arg(path, info.isDir() ? tr("it is a folder") : tr("it is not a regular file")));
+    if (!f.open(QIODevice::ReadOnly))
+        return FileResult::failure(
+            tr("The web page %1 cannot be read: %2").arg(path, f.errorString()));
     *bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return FileResult::failure(

@@ -128,6 +128,10 @@ protected:
         EXPECT_EQ(panel->OffLBL->text(), kStopped);
         EXPECT_EQ(readFile(page()), before);
         EXPECT_EQ(uploadsLogged(), 1);
+        // Clear stays offered and the uploads stay on, so that a clear that works later also
+        // empties the server's copy.
+        EXPECT_TRUE(panel->ClearBtn->isVisibleTo(panel));
+        EXPECT_EQ(FtpActive, -1);
 
         strip->ExitWithoutQuestions();
         EXPECT_EQ(readFile(page()), before);

@@ -281,9 +281,15 @@ TEST_F(PageFileTest, MissingPageIsTreatedLikeAShortOne) {
 }
 
 TEST_F(PageFileTest, UnreadablePageIsAFailure) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("index.html")); // a folder where the page should be
     const RegionInputs in = sampleInputs();
-    const PageUpdate u = UpdatePage(path(), &in);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("index.html")); // a folder where the page should be
+    PageUpdate u = UpdatePage(path(), &in);
+    EXPECT_FALSE(u.result.ok);
+    EXPECT_FALSE(u.written);
+    // A named pipe would block the reader until something writes into it.
+    ASSERT_TRUE(QDir(dir.path()).rmdir("index.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0644), 0);
+    u = UpdatePage(path(), &in);
     EXPECT_FALSE(u.result.ok);
     EXPECT_FALSE(u.written);
 }

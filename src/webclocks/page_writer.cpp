@@ -72,6 +72,13 @@ bool isValidUtf8(QByteArrayView bytes) {
     return true;
 }
 
+// Where the tag first occurs, or -1. The C library's search is several times faster than a
+// plain byte-by-byte one on a large page.
+template <size_t N> qsizetype find(const QByteArray& bytes, const char (&tag)[N]) {
+    const void* at = ::memmem(bytes.constData(), size_t(bytes.size()), tag, N - 1);
+    return at ? static_cast<const char*>(at) - bytes.constData() : -1;
+}
+
 // Characters (code points) in the first n bytes of the page.
 qsizetype charCount(const QByteArray& bytes, qsizetype n, bool utf8) {
     if (!utf8) return n;
@@ -165,11 +172,11 @@ PageCheck SplitPage(const QByteArray& file, PageParts* parts) {
     if (!longEnough || !firstChars(whole, 10, parts->utf8).contains(QLatin1String("HTML>")))
         return PageCheck::NotHtml;
 
-    const qsizetype begin = whole.indexOf(kBeginTag);
+    const qsizetype begin = find(whole, kBeginTag);
     if (begin < 0 || (begin < 8 && charCount(whole, begin, parts->utf8) < 2))
         return PageCheck::NoBeginTag;
     // An end tag in front of the begin tag would make the region run backwards.
-    const qsizetype end = whole.indexOf(kEndTag);
+    const qsizetype end = find(whole, kEndTag);
     if (end < 0 || end < begin) return PageCheck::NoEndTag;
 
     parts->preEnd = begin;

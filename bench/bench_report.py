@@ -60,7 +60,8 @@ def run_gbench(name):
             if b.get("error_occurred"):
                 runs[run] = {"error": b.get("error_message", "failed")}
             elif b.get("aggregate_name") == "median":
-                runs.setdefault(run, {}).update(b, ns=b["real_time"] * scale[b["time_unit"]])
+                runs.setdefault(run, {}).update(b, ns=b["real_time"] * scale[b["time_unit"]],
+                                                cpu_ns=b["cpu_time"] * scale[b["time_unit"]])
             elif b.get("aggregate_name") == "cv":
                 runs.setdefault(run, {})["cv"] = b["real_time"]
     return runs
@@ -205,7 +206,8 @@ def main():
         if run.get("cv", 0) > 0.25:
             unsteady.append(f"{measure} ({run['cv'] * 100:.0f}%)")
 
-    timed("one-second pass, steady (second hands only)", clock["BM_SteadySecondPass"])
+    timed("one-second pass, steady (second hands only)", clock["BM_SteadySecondPass"],
+          target="< 50 us")
     timed("one-second pass, full minute (all faces redrawn)", clock["BM_FullMinuteRedraw"])
     repaint = clock["BM_SteadyPassRepaints"]
     if "error" in repaint:
@@ -220,18 +222,21 @@ def main():
               target="one read + one write")
         timed(f"plain read + atomic rewrite, {label} page", plain)
         if "error" not in write and "error" not in plain:
-            rows.append((f"DoDHTML / plain, {label}", f"{write['ns'] / plain['ns']:.2f}", "x",
-                         "about 1"))
+            rows.append((f"DoDHTML / plain, {label}, wall", f"{write['ns'] / plain['ns']:.2f}",
+                         "x", "<= 1.5"))
+            rows.append((f"DoDHTML / plain, {label}, CPU",
+                         f"{write['cpu_ns'] / plain['cpu_ns']:.2f}", "x", "-"))
     timed("settings load (LoadSettings, 969-byte file)", settings["BM_SettingsLoad"])
     timed("settings save (SaveSettings, write + rename)", settings["BM_SettingsSave"])
     timed("DST search, 32 KB text, hit near the end", dst["BM_DstSearch/hit_near_end"])
     timed("DST search, 32 KB text, miss", dst["BM_DstSearch/miss"])
     rows.append((f"start-up to first paint (median of {STARTS})",
-                 f"{statistics.median(starts):.0f}", "ms", "-"))
-    rows.append((f"idle CPU, tikupage ({IDLE_SECONDS} s)", f"{cpu[0]:.3f}", "% of a core", "-"))
+                 f"{statistics.median(starts):.0f}", "ms", "<= 300"))
+    rows.append((f"idle CPU, tikupage ({IDLE_SECONDS} s)", f"{cpu[0]:.3f}", "% of a core",
+                 "<= xclock's"))
     rows.append((f"idle CPU, xclock -update 1 ({IDLE_SECONDS} s)", f"{cpu[1]:.3f}",
                  "% of a core", "-"))
-    rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "-"))
+    rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "< 42.9 (45 MB)"))
     rows.append(("resident memory, xclock -update 1", f"{rss[1] / 1024:.1f}", "MiB", "-"))
 
     header = ("measure", "value", "unit", "target")

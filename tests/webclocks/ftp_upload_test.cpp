@@ -2,6 +2,7 @@
 // write, the log, errors and the link closed after five, a server that dies or hangs, a slow
 // upload while the clock goes on, Clear, and the password kept out of every file.
 #include "clockwin/tikufrm.h"
+#include "ftp_setup.h"
 #include "platform/inet.h"
 #include "state/Module1.h"
 #include "state/forms.h"
@@ -73,24 +74,8 @@ protected:
     }
     QString remotePage(const FtpPeer& peer) const { return peer.file(kRemoteDir + kPageName); }
 
-    // As a user does it: File Setup, "&FTP", the fields, "Yes", OK, then the window's OK.
     void turnOnFtp(const FtpPeer& peer, const QString& password, const QString& timeout = "5") {
-        ASSERT_TRUE(QDir(peer.root()).mkpath(kRemoteDir));
-        files = Form<FileFrm>();
-        files->show();
-        QTest::mouseClick(files->FTPCmd, Qt::LeftButton);
-        files->SvrTxt->setText(peer.host());
-        files->PrtTxt->setText(QString::number(peer.port()));
-        files->IDtxt->setText(peer.user());
-        files->PWtxt->setText(password);
-        files->SvrDirTxt->setText(kRemoteDir);
-        files->TimOutTxt->setText(timeout);
-        QTest::mouseClick(files->FTPYes, Qt::LeftButton);
-        QTest::mouseClick(files->Command1, Qt::LeftButton);
-        QTest::mouseClick(files->OpenCmd, Qt::LeftButton);
-        ASSERT_TRUE(boxes().empty()) << boxes()[0].text.toStdString();
-        ASSERT_EQ(FtpActive, -1);
-        ASSERT_FALSE(files->isVisible());
+        test::TurnOnFtp(peer, kRemoteDir, password, timeout, boxes(), &files);
     }
     // Run: the first write and its upload happen at once; the click returns when both are done.
     void run() {

@@ -2,6 +2,7 @@
 // clock strip's minute, Clear, exit): a full or read-only disk under the page, and the page
 // removed or turned into a folder between two minutes.
 #include "clockwin/tikufrm.h"
+#include "ftp_setup.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fault_fs.h"
@@ -75,23 +76,8 @@ protected:
         entries.removeAll(QStringLiteral("ballast"));
         return entries;
     }
-    // As a user switches FTP on: File Setup, "&FTP", the fields, "Yes", OK, then the window's OK.
     void turnOnFtp(const FtpPeer& peer) {
-        ASSERT_TRUE(QDir(peer.root()).mkpath(kRemoteDir));
-        files = Form<FileFrm>();
-        files->show();
-        QTest::mouseClick(files->FTPCmd, Qt::LeftButton);
-        files->SvrTxt->setText(peer.host());
-        files->PrtTxt->setText(QString::number(peer.port()));
-        files->IDtxt->setText(peer.user());
-        files->PWtxt->setText(peer.password());
-        files->SvrDirTxt->setText(kRemoteDir);
-        files->TimOutTxt->setText("5");
-        QTest::mouseClick(files->FTPYes, Qt::LeftButton);
-        QTest::mouseClick(files->Command1, Qt::LeftButton);
-        QTest::mouseClick(files->OpenCmd, Qt::LeftButton);
-        ASSERT_TRUE(boxes().empty()) << boxes()[0].text.toStdString();
-        ASSERT_EQ(FtpActive, -1);
+        test::TurnOnFtp(peer, kRemoteDir, peer.password(), "5", boxes(), &files);
     }
     int uploadsLogged() const {
         return int(panel->FTPLogTxt->toPlainText().count("Web Page Clocks Updated"));

@@ -1,0 +1,40 @@
+// Switching the FTP upload on as a user does it: File Setup, "&FTP", the fields, "Yes", OK, then
+// the window's OK. Shared by the tests that need a page uploaded to a loopback server.
+#pragma once
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "support/fixtures.h"
+#include "support/peers.h"
+#include "webclocks/FileFrm.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tiku::test {
+
+// Leaves the file setup window in *files; boxes is the fixture's record of message boxes.
+inline void TurnOnFtp(const FtpPeer& peer, const QString& remoteDir, const QString& password,
+                      const QString& timeout, const std::vector<MsgBoxCall>& boxes,
+                      FileFrm** files) {
+    ASSERT_TRUE(QDir(peer.root()).mkpath(remoteDir));
+    FileFrm* w = *files = Form<FileFrm>();
+    w->show();
+    QTest::mouseClick(w->FTPCmd, Qt::LeftButton);
+    w->SvrTxt->setText(peer.host());
+    w->PrtTxt->setText(QString::number(peer.port()));
+    w->IDtxt->setText(peer.user());
+    w->PWtxt->setText(password);
+    w->SvrDirTxt->setText(remoteDir);
+    w->TimOutTxt->setText(timeout);
+    QTest::mouseClick(w->FTPYes, Qt::LeftButton);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->OpenCmd, Qt::LeftButton);
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    ASSERT_EQ(FtpActive, -1);
+    ASSERT_FALSE(w->isVisible());
+}
+
+} // namespace tiku::test

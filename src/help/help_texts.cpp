@@ -227,7 +227,7 @@ P("\"Run\" starts the web page clocks: the page is updated at once and then at e
 P("The status indicator shows what is happening: IDLE (not started), RUNNING (the page is being updated), STOPPED (updates have stopped; the indicator flashes red and beeps until you double-click it, start again or clear the clocks), HALTED (no usable web page is set) or CLEARED (the clocks have been removed from the page). The title of the clock window shows the same status."),
 P("Two lines show where the clocks go: \"HTML File\" is the web page that is updated, and \"Clock Graphics\" is the path and name pattern of the clock pictures, with four dashes standing for the four digits of the time. Press \"Files\" to change them."),
 P("Tick \"Am/Pm\" to show am or pm and the day of the week under each clock on the web page. This choice is not saved."),
-P("While FTP is in use the panel grows to show the FTP log, with the newest line at the top. A red E means that a web page update failed, for example because the file could not be written."),
+P("While FTP is in use the panel grows to show the FTP log, with the newest line at the top. A red E means that a web page update failed, for example because the file could not be written or has gone; the previous page stays as it was."),
 P("Closing the panel does not stop the web page clocks: while they run it is only hidden. Open it again from the pop-up menu."),
 }, {kTopicWebPageClocks, kTopicClearWebClocks, kTopicHtmlFile, kTopicFtpTransfers}},
 

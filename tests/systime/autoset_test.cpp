@@ -10,9 +10,7 @@
 #include "systime/time_reply.h"
 #include "systime_fixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,23 +22,13 @@
 namespace tiku::test {
 namespace {
 
-class AutoSet : public SystTimeTest {
+class AutoSet : public SystTimePeerTest {
 protected:
-    static void SetUpTestSuite() { peer_ = new HttpPeer; }
-    static void TearDownTestSuite() {
-        delete peer_;
-        peer_ = nullptr;
-    }
-
     void SetUp() override {
-        SystTimeTest::SetUp();
-        ASSERT_TRUE(peer_->ok()) << peer_->error().toStdString();
+        SystTimePeerTest::SetUp();
         for (int i = 1; i <= kTimeSourceCount; ++i)
             sources_ << peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date").arg(i);
         OverrideTimeSources(sources_);
-        OverrideUpdateServerBases({base(1), base(2), base(3)});
-        UpdateServerNo = 1;
-        NetAccess = 1; // direct: the machine's proxy settings must not matter here
         SystTimeFrm::SetPreferencesOpener([this] {
             if (!prefs_) prefs_ = new QWidget;
             prefs_->setObjectName(QStringLiteral("PrefsFrm"));
@@ -48,18 +36,12 @@ protected:
             ++prefsShown_;
             return prefs_.data();
         });
-        requestsBefore_ = peer_->requests().size();
     }
     void TearDown() override {
-        QDir(peer_->root()).removeRecursively();
-        QDir().mkpath(peer_->root());
         delete prefs_;
-        SystTimeTest::TearDown();
+        SystTimePeerTest::TearDown();
     }
 
-    QString base(int server) const {
-        return peer_->hostPort() + QStringLiteral("/u%1/").arg(server);
-    }
     // Source i answers with this line (the server adds a line end).
     void reply(int i, const QString& line) {
         sources_[i - 1] = peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date?text=").arg(i) +
@@ -71,17 +53,9 @@ protected:
         sources_[i - 1] = url;
         OverrideTimeSources(sources_);
     }
-    void serve(const QString& path, const QByteArray& body) {
-        const QString full = peer_->root() + QLatin1Char('/') + path;
-        QDir().mkpath(QFileInfo(full).path());
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(body);
-    }
     void newsflash(const QByteArray& body, int server = 1) {
-        serve(QStringLiteral("u%1/x__c51/flash2.txt").arg(server), body);
+        serveAt(QStringLiteral("u%1/x__c51/flash2.txt").arg(server), body);
     }
-    QStringList requests() const { return peer_->requests().mid(requestsBefore_); }
     // The time source indices asked so far.
     QList<int> sourcesAsked() const {
         QList<int> out;
@@ -109,9 +83,7 @@ protected:
         return open();
     }
 
-    static inline HttpPeer* peer_ = nullptr;
     QStringList sources_;
-    qsizetype requestsBefore_ = 0;
     QPointer<QWidget> prefs_;
     int prefsShown_ = 0;
 };
@@ -237,8 +209,8 @@ TEST_F(AutoSet, MidnightKeepsTheRightDay) {
 }
 
 TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
-    serve(QStringLiteral("page.html"), "<html><body>Wed Dec 16 12:34:56 UTC 1998</body></html>");
-    serve(QStringLiteral("empty.txt"), "");
+    serveAt(QStringLiteral("page.html"), "<html><body>Wed Dec 16 12:34:56 UTC 1998</body></html>");
+    serveAt(QStringLiteral("empty.txt"), "");
     const QString shapes[] = {
         peer_->hostPort() + QStringLiteral("/page.html"),
         peer_->hostPort() + QStringLiteral("/empty.txt"),
@@ -383,7 +355,7 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     // 45 fails the plausibility test: 46 is remembered, and the next first attempt wraps to 1.
     TimeServerNo = 45;
     address(45, peer_->hostPort() + QStringLiteral("/empty.txt"));
-    serve(QStringLiteral("empty.txt"), "");
+    serveAt(QStringLiteral("empty.txt"), "");
     SystTimeFrm* w = open();
     w->AutoSetBtn_Click();
     EXPECT_EQ(TimeServerNo, 46);

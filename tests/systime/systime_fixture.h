@@ -6,9 +6,13 @@
 #include "qt_print.h"
 #include "state/Module1.h"
 #include "support/fixtures.h"
+#include "support/peers.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <vector>
 
@@ -54,6 +58,50 @@ protected:
 
     std::vector<SystemClockCall> clockCalls;
     QString clockRefusal;
+};
+
+// With one loopback HTTP server for the whole suite, standing for the update servers
+// ("/u1/" .. "/u3/") and whatever else a test serves; each test starts with it empty.
+class SystTimePeerTest : public SystTimeTest {
+protected:
+    static void SetUpTestSuite() { peer_ = new HttpPeer; }
+    static void TearDownTestSuite() {
+        delete peer_;
+        peer_ = nullptr;
+    }
+
+    void SetUp() override {
+        SystTimeTest::SetUp();
+        ASSERT_TRUE(peer_->ok()) << peer_->error().toStdString();
+        OverrideUpdateServerBases({base(1), base(2), base(3)});
+        UpdateServerNo = 1;
+        NetAccess = 1; // direct: the machine's proxy settings must not matter here
+        requestsBefore_ = peer_->requests().size();
+    }
+    void TearDown() override {
+        QDir(peer_->root()).removeRecursively();
+        QDir().mkpath(peer_->root());
+        SystTimeTest::TearDown();
+    }
+
+    QString base(int server) const {
+        return peer_->hostPort() + QStringLiteral("/u%1/").arg(server);
+    }
+    // The file at path below the server's root.
+    void serveAt(const QString& path, const QByteArray& body) {
+        const QString full = peer_->root() + QLatin1Char('/') + path;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    }
+    // The requests the server received in this test.
+    QStringList requests() const { return peer_->requests().mid(requestsBefore_); }
+
+    static inline HttpPeer* peer_ = nullptr;
+
+private:
+    qsizetype requestsBefore_ = 0;
 };
 
 } // namespace tiku::test

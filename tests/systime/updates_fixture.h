@@ -17,17 +17,10 @@
 
 namespace tiku::test {
 
-class UpdatesTest : public SystTimeTest {
+class UpdatesTest : public SystTimePeerTest {
 protected:
-    static void SetUpTestSuite() { peer_ = new HttpPeer; }
-    static void TearDownTestSuite() {
-        delete peer_;
-        peer_ = nullptr;
-    }
-
     void SetUp() override {
-        SystTimeTest::SetUp();
-        ASSERT_TRUE(peer_->ok()) << peer_->error().toStdString();
+        SystTimePeerTest::SetUp();
         ASSERT_GE(sodium_init(), 0);
         crypto_sign_keypair(publicKey_, secretKey_);
         OverrideReleasePublicKey(QByteArray(reinterpret_cast<char*>(publicKey_), 32));
@@ -35,31 +28,16 @@ protected:
             started_ << path;
             return true;
         });
-        OverrideUpdateServerBases({base(1), base(2), base(3)});
-        UpdateServerNo = 1;
-        NetAccess = 1;
-        requestsBefore_ = peer_->requests().size();
     }
-    // The requests the server received in this test.
-    QStringList requests() const { return peer_->requests().mid(requestsBefore_); }
     void TearDown() override {
-        QDir(peer_->root()).removeRecursively();
-        QDir().mkpath(peer_->root());
         OverrideReleasePublicKey({});
         SetProgramLauncher({});
         TTimesFrm::SetPrinterFactory({});
-        SystTimeTest::TearDown();
+        SystTimePeerTest::TearDown();
     }
 
-    QString base(int server) const {
-        return peer_->hostPort() + QStringLiteral("/u%1/").arg(server);
-    }
     void serve(const QString& name, const QByteArray& body, int server = 1) {
-        const QString full = peer_->root() + QStringLiteral("/u%1/x__c51/").arg(server) + name;
-        QDir().mkpath(QFileInfo(full).path());
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(body);
+        serveAt(QStringLiteral("u%1/x__c51/").arg(server) + name, body);
     }
     QByteArray signature(const QByteArray& bytes, const unsigned char* secretKey = nullptr) {
         unsigned char sig[crypto_sign_BYTES];
@@ -91,11 +69,9 @@ protected:
         return out;
     }
 
-    static inline HttpPeer* peer_ = nullptr;
     unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
     QStringList started_;
-    qsizetype requestsBefore_ = 0;
 };
 
 } // namespace tiku::test

@@ -1,5 +1,6 @@
 #include "platform/inet.h"
 
+#include "platform/dirs.h"
 #include "platform/inet_operation.h"
 #include "platform/inet_transfer.h"
 
@@ -20,8 +21,25 @@ using inet_detail::TransferRequest;
 
 static_assert(int(Inet::icBusy) == int(inet_detail::codeBusy));
 static_assert(int(Inet::icBadRequest) == int(inet_detail::codeBadRequest));
+static_assert(int(Inet::icUnknownHostKey) == int(inet_detail::codeUnknownHostKey));
+static_assert(int(Inet::icHostKeyChanged) == int(inet_detail::codeHostKeyChanged));
 
 namespace {
+
+QString& trustedCertificates() {
+    static QString file;
+    return file;
+}
+
+// The private keys ssh would try, in its order, that exist.
+QList<QByteArray> userKeyFiles() {
+    QList<QByteArray> found;
+    const QString dir = QDir::homePath() + QStringLiteral("/.ssh/");
+    for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"})
+        if (QFileInfo(dir + QLatin1String(name)).isFile())
+            found << QFile::encodeName(dir + QLatin1String(name));
+    return found;
+}
 
 // The path part of an FTP URL: libcurl takes "/%2F" as the server's root, "/" as the login folder.
 QByteArray ftpUrlPath(const QString& path) {
@@ -37,6 +55,19 @@ QByteArray ftpUrlPath(const QString& path) {
         out += QUrl::toPercentEncoding(segments[i]);
     }
     return out;
+}
+
+// SFTP paths in a URL are absolute; "/~/" is the login folder.
+QByteArray sftpUrlPath(const QString& path) {
+    if (path.startsWith(QLatin1Char('/'))) return ftpUrlPath(path).replace("/%2F", "/");
+    return "/~" + ftpUrlPath(path);
+}
+
+// A name in an SFTP quote command, quoted for libcurl's parser.
+QByteArray sftpQuoted(const QByteArray& name) {
+    QByteArray q = name;
+    q.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + q + '"';
 }
 
 QByteArray ftpDirUrlPath(const QString& dir) {
@@ -89,6 +120,8 @@ void Inet::setURL(const QString& url) {
             protocol_ = icHTTP;
         else if (scheme == QLatin1String("https"))
             protocol_ = icHTTPS;
+        else if (scheme == QLatin1String("ftps") || scheme == QLatin1String("sftp"))
+            protocol_ = icFTP;
     }
     if (!parsed.host().isEmpty()) remoteHost_ = parsed.host();
     if (parsed.port() > 0) remotePort_ = parsed.port();
@@ -158,10 +191,27 @@ bool Inet::ExecutePut(const QString& localPath, const QString& remotePath) {
     return startFtp(QString(), op);
 }
 
-bool Inet::ExecuteRename(const QString& from, const QString& to) {
+bool Inet::ExecuteRename(const QString& from, const QString& to, const QStringList& alsoRemove) {
     FtpOperation op;
     op.verb = QStringLiteral("RENAME");
-    op.args = QStringList{from, to};
+    op.args = QStringList{from, to} + alsoRemove;
+    return startFtp(QString(), op);
+}
+
+void Inet::SetTrustedCertificates(const QString& caFile) {
+    trustedCertificates() = caFile;
+}
+
+QString Inet::KnownHostsFile() const {
+    return knownHosts_.isEmpty()
+               ? WithTrailingSeparator(ConfigDirPath()) + QStringLiteral("known_hosts")
+               : knownHosts_;
+}
+
+bool Inet::ExecuteDelete(const QStringList& names) {
+    FtpOperation op;
+    op.verb = QStringLiteral("DELETE");
+    op.args = names;
     return startFtp(QString(), op);
 }
 
@@ -176,13 +226,16 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
     const bool hasScheme = text.contains(QLatin1String("://"));
     const QUrl parsed(hasScheme ? text : QStringLiteral("ftp://") + text, QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
-    if ((hasScheme && scheme != QLatin1String("ftp") && scheme != QLatin1String("ftps")) ||
+    const bool sftp = scheme == QLatin1String("sftp");
+    if ((hasScheme && scheme != QLatin1String("ftp") && scheme != QLatin1String("ftps") && !sftp) ||
         (!hasScheme && (protocol_ == icHTTP || protocol_ == icHTTPS)))
         return refuse(icBadRequest, tr("Execute works with FTP only"));
     if (parsed.host().isEmpty()) return refuse(icBadRequest, tr("No remote host is given"));
 
     QUrl base;
-    base.setScheme(scheme);
+    // "ftps://" is explicit TLS on the FTP port: libcurl's ftps:// would be the old implicit
+    // kind on port 990, which few servers still speak.
+    base.setScheme(sftp ? scheme : QStringLiteral("ftp"));
     base.setHost(parsed.host());
     const int port = parsed.port() > 0 ? parsed.port() : remotePort_;
     if (port > 0) base.setPort(port);
@@ -204,14 +257,35 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
             remote(op.args.size() > 1 ? op.args[1] : QFileInfo(local).fileName());
         request.kind = TransferRequest::Kind::FtpPut;
         request.localPath = local;
-        request.url = baseUrl + ftpUrlPath(target);
+        request.url = baseUrl + (sftp ? sftpUrlPath(target) : ftpUrlPath(target));
     } else if (op.verb == QLatin1String("RENAME")) {
         const QByteArray from = remote(op.args[0]).toUtf8();
         const QByteArray to = remote(op.args[1]).toUtf8();
         request.kind = TransferRequest::Kind::FtpQuote;
-        request.url = baseUrl + "/";
-        request.quote = {"RNFR " + from, "RNTO " + to};
-        request.quoteAfterRefusal = {"DELE " + to, "RNFR " + from, "RNTO " + to};
+        request.url = baseUrl + (sftp ? "/~/" : "/");
+        if (sftp) {
+            request.quote = {"rename " + sftpQuoted(from) + ' ' + sftpQuoted(to)};
+            request.quoteAfterRefusal = {"rm " + sftpQuoted(to), request.quote.first()};
+        } else {
+            request.quote = {"RNFR " + from, "RNTO " + to};
+            request.quoteAfterRefusal = {"DELE " + to, "RNFR " + from, "RNTO " + to};
+        }
+        // "*": a name that is not there is no failure.
+        for (const QString& name : op.args.mid(2)) {
+            const QByteArray command = sftp ? "*rm " + sftpQuoted(remote(name).toUtf8())
+                                            : "*DELE " + remote(name).toUtf8();
+            request.quote << command;
+            request.quoteAfterRefusal << command;
+        }
+    } else if (op.verb == QLatin1String("DELETE")) {
+        request.kind = TransferRequest::Kind::FtpQuote;
+        request.url = baseUrl + (sftp ? "/~/" : "/");
+        // "*": a name that is not there is no failure.
+        for (const QString& name : op.args)
+            request.quote << (sftp ? "*rm " + sftpQuoted(remote(name).toUtf8())
+                                   : "*DELE " + remote(name).toUtf8());
+    } else if (sftp) {
+        return refuse(icBadRequest, tr("Over SFTP the page is only uploaded"));
     } else if (op.verb == QLatin1String("DIR") || op.verb == QLatin1String("LS")) {
         request.kind = TransferRequest::Kind::FtpList;
         request.namesOnly = op.verb == QLatin1String("LS");
@@ -229,6 +303,16 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
     }
     request.user = userName_.toUtf8();
     request.password = password_.toUtf8();
+    request.caFile = QFile::encodeName(trustedCertificates());
+    if (sftp) {
+        request.sftp = true;
+        request.knownHosts = QFile::encodeName(KnownHostsFile());
+        request.acceptHostKey = acceptedHostKey_;
+        if (request.password.isEmpty()) request.keyFiles = userKeyFiles();
+    } else {
+        request.tls =
+            scheme == QLatin1String("ftps") ? inet_detail::Tls::Required : inet_detail::Tls::Try;
+    }
     return start(std::move(request), std::move(run));
 }
 
@@ -279,6 +363,10 @@ void Inet::onFinished(quint64 id) {
     const TransferOutcome& outcome = run->transfer->outcome();
     const QString usedPassword = run->passwordInUse;
     responseCode_ = outcome.ok ? 0 : outcome.code;
+    encrypted_ = outcome.encrypted;
+    pendingHostKey_ = outcome.code == icUnknownHostKey ? outcome.hostKey : QByteArray();
+    pendingFingerprint_ = outcome.code == icUnknownHostKey ? outcome.hostKeyFingerprint : QString();
+    if (outcome.ok) acceptedHostKey_.clear();
     responseInfo_ = scrub(outcome.info);
     if (!usedPassword.isEmpty()) responseInfo_.replace(usedPassword, QStringLiteral("****"));
     if (outcome.ok) {

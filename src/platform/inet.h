@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QEventLoop;
@@ -38,7 +39,12 @@ public:
     };
     // ResponseCode after a failure: a server's reply code (400..599), a libcurl code (below 100:
     // 28 time-out, 42 cancelled, 63 reply too large, ...) or one of these.
-    enum OwnCodes { icBusy = 1001, icBadRequest = 1002 };
+    enum OwnCodes {
+        icBusy = 1001,
+        icBadRequest = 1002,
+        icUnknownHostKey = 1003, // SSH: first visit; PendingHostKey() is the key to ask about
+        icHostKeyChanged = 1004, // SSH: not the key known_hosts holds; nothing was sent
+    };
 
     static constexpr qint64 kDefaultMaxReply = 4 * 1024 * 1024;
 
@@ -72,6 +78,22 @@ public:
     QString Password() const { return password_; }
     void setPassword(const QString& password) { password_ = password; }
 
+    // FTP hosts: "host" (TLS when the server offers it), "ftps://host" (explicit TLS, required)
+    // and "sftp://host" (SSH; without a password the user's own keys: ~/.ssh, the agent).
+    // Certificates are checked against the system's trusted ones; SSH host keys against
+    // KnownHostsFile (default: known_hosts in the configuration folder).
+    QString KnownHostsFile() const;
+    void setKnownHostsFile(const QString& path) { knownHosts_ = path; }
+    // After icUnknownHostKey: the server's key (base64) and its "SHA256:..." fingerprint.
+    QByteArray PendingHostKey() const { return pendingHostKey_; }
+    QString PendingHostKeyFingerprint() const { return pendingFingerprint_; }
+    // The key the user accepted: the next session that meets it adds it to KnownHostsFile.
+    void AcceptHostKey(const QByteArray& key) { acceptedHostKey_ = key; }
+    // Whether the last FTP or SFTP session ran encrypted (TLS or SSH), password included.
+    bool Encrypted() const { return encrypted_; }
+    // Certificates trusted instead of the system's (a test's own authority); empty: the system's.
+    static void SetTrustedCertificates(const QString& caFile);
+
     // Fetches a document; waits (running events) until it has arrived. Empty on failure, with
     // ResponseCode and ResponseInfo saying why. A reply above maxBytes fails, as do HTTP status
     // 400 and above and more than 5 redirects. Text is decoded by the reply's charset, else as
@@ -89,8 +111,11 @@ public:
     bool Execute(const QString& url, const QString& operation);
     // The same without quoting, on the host of URL.
     bool ExecutePut(const QString& localPath, const QString& remotePath);
-    // Renames on the server, replacing an existing file of the new name.
-    bool ExecuteRename(const QString& from, const QString& to);
+    // Renames on the server, replacing an existing file of the new name; then removes the
+    // files alsoRemove names, where they exist, in the same session.
+    bool ExecuteRename(const QString& from, const QString& to, const QStringList& alsoRemove = {});
+    // Removes files on the server; names that do not exist are no failure.
+    bool ExecuteDelete(const QStringList& names);
     // The listing of the last DIR / LS, available after state 12.
     QByteArray ReplyData() const { return replyData_; }
     QString RemoteDir() const { return remoteDir_; }
@@ -131,6 +156,10 @@ private:
     int remotePort_ = 0;
     QString userName_;
     QString password_;
+    QString knownHosts_;
+    QByteArray pendingHostKey_, acceptedHostKey_;
+    QString pendingFingerprint_;
+    bool encrypted_ = false;
 
     int responseCode_ = 0;
     QString responseInfo_;

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -17,7 +18,7 @@ QString tr(const char* text) {
 }
 
 // The allowed protocols: never file:// or the other schemes libcurl knows.
-constexpr const char* kProtocols = "http,https,ftp,ftps";
+constexpr const char* kProtocols = "http,https,ftp,ftps,sftp";
 constexpr const char* kRedirectProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
 constexpr long kDefaultServerWaitSeconds = 60;
@@ -30,6 +31,13 @@ bool isFinalFtpReplyLine(const QByteArray& line) {
 }
 
 } // namespace
+
+QString HostKeyFingerprint(const QByteArray& rawKey) {
+    QByteArray hash = QCryptographicHash::hash(rawKey, QCryptographicHash::Sha256).toBase64();
+    while (hash.endsWith('='))
+        hash.chop(1);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(hash);
+}
 
 QString DecodeReplyText(const QByteArray& bytes, const QByteArray& contentType) {
     const QByteArray type = contentType.toLower();
@@ -95,6 +103,8 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
     lastReply_.clear();
     lastCommand_.clear();
     httpStatusLine_.clear();
+    hostKeyRefusal_ = 0;
+    outcome_.encrypted = false;
 
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
@@ -150,6 +160,38 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
         curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD,
                          request_.kind == Kind::FtpCwd ? long(CURLFTPMETHOD_MULTICWD)
                                                        : long(CURLFTPMETHOD_NOCWD));
+        // TLS before the login, so that the password goes encrypted; the certificate is
+        // checked (libcurl's default) against the system's trusted ones.
+        if (request_.tls != Tls::None)
+            curl_easy_setopt(easy, CURLOPT_USE_SSL,
+                             request_.tls == Tls::Required ? long(CURLUSESSL_ALL)
+                                                           : long(CURLUSESSL_TRY));
+    }
+    if (!request_.caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, request_.caFile.constData());
+    QByteArray publicKey; // lives while the handle does
+    if (request_.sftp) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, request_.user.constData());
+        if (!request_.password.isEmpty()) {
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, request_.password.constData());
+            curl_easy_setopt(easy, CURLOPT_SSH_AUTH_TYPES,
+                             long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+        } else {
+            // No password: the user's own keys, as ssh would use them.
+            curl_easy_setopt(easy, CURLOPT_SSH_AUTH_TYPES,
+                             long(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_AGENT));
+            if (!request_.keyFiles.isEmpty()) {
+                curl_easy_setopt(easy, CURLOPT_SSH_PRIVATE_KEYFILE,
+                                 request_.keyFiles.first().constData());
+                publicKey = request_.keyFiles.first() + ".pub";
+                if (QFileInfo::exists(QFile::decodeName(publicKey)))
+                    curl_easy_setopt(easy, CURLOPT_SSH_PUBLIC_KEYFILE, publicKey.constData());
+            }
+        }
+        // The host key is checked before any login is sent.
+        curl_easy_setopt(easy, CURLOPT_SSH_KNOWNHOSTS, request_.knownHosts.constData());
+        curl_easy_setopt(easy, CURLOPT_SSH_KEYFUNCTION, &Transfer::hostKeyCallback);
+        curl_easy_setopt(easy, CURLOPT_SSH_KEYDATA, this);
     }
 
     switch (request_.kind) {
@@ -264,6 +306,18 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
         return Attempt::Done;
     }
 
+    if (hostKeyRefusal_) {
+        outcome_.code = hostKeyRefusal_;
+        outcome_.info =
+            hostKeyRefusal_ == codeUnknownHostKey
+                ? tr("The host key of this server is not known yet (%1)")
+                      .arg(outcome_.hostKeyFingerprint)
+                : tr("The host key of this server has changed (now %1): it may not be the "
+                     "server you know. Nothing was sent.")
+                      .arg(outcome_.hostKeyFingerprint);
+        return Attempt::Done;
+    }
+    if (request_.sftp) outcome_.encrypted = true;
     if (result == CURLE_OK) {
         outcome_.ok = true;
         outcome_.code = 0;
@@ -296,6 +350,12 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
     if (result == CURLE_QUOTE_ERROR && !request_.quoteAfterRefusal.isEmpty() &&
         lastCommand_ == "RNTO" && renameFromAccepted_ && lastReplyCode_ >= 500 &&
         lastReply_.contains(QLatin1String("exist"), Qt::CaseInsensitive))
+        return Attempt::RetryAfterRefusal;
+    // An SFTP server (protocol version 3) renames onto no existing file, and says no more than
+    // "failure" then; a missing source or a refused folder has a reply of its own and must
+    // never cost the old file.
+    if (result == CURLE_QUOTE_ERROR && request_.sftp && !request_.quoteAfterRefusal.isEmpty() &&
+        QByteArray(errorText).contains("Operation failed"))
         return Attempt::RetryAfterRefusal;
     return Attempt::Done;
 }
@@ -357,6 +417,7 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
                     continue; // the operation's own last reply stays the outcome
                 lastReplyCode_ = line.left(3).toInt();
                 lastReply_ = reply;
+                if (lastCommand_ == "AUTH" && lastReplyCode_ == 234) outcome_.encrypted = true;
                 if (lastCommand_ == "RNFR") renameFromAccepted_ = lastReplyCode_ == 350;
             } else if (line.startsWith("HTTP/")) {
                 httpStatusLine_ = QString::fromLatin1(line).trimmed();
@@ -411,6 +472,30 @@ size_t Transfer::readCallback(char* buffer, size_t size, size_t count, void* sel
 
 int Transfer::progressCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(self)->cancelled_ ? 1 : 0;
+}
+
+int Transfer::hostKeyCallback(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
+                              void* self) {
+    return static_cast<Transfer*>(self)->onHostKey(found, match);
+}
+
+int Transfer::onHostKey(const curl_khkey* found, curl_khmatch match) {
+    // libssh2 hands the server's key raw (len > 0) or as base64 text (len 0).
+    const QByteArray raw = found->len > 0 ? QByteArray(found->key, qsizetype(found->len))
+                                          : QByteArray::fromBase64(QByteArray(found->key));
+    const QByteArray base64 = raw.toBase64();
+    if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
+    outcome_.hostKey = base64;
+    outcome_.hostKeyFingerprint = HostKeyFingerprint(raw);
+    if (match == CURLKHMATCH_MISSING) {
+        // Only the key the user has just seen and accepted is added to known_hosts.
+        if (!request_.acceptHostKey.isEmpty() && request_.acceptHostKey == base64)
+            return CURLKHSTAT_FINE_ADD_TO_FILE;
+        hostKeyRefusal_ = codeUnknownHostKey;
+        return CURLKHSTAT_REJECT;
+    }
+    hostKeyRefusal_ = codeHostKeyChanged;
+    return CURLKHSTAT_REJECT;
 }
 
 curl_socket_t Transfer::openSocketCallback(void* self, curlsocktype purpose,

@@ -15,9 +15,14 @@ namespace tiku::inet_detail {
 
 // Error codes of our own, outside the ranges of libcurl (below 100) and servers (100 to 599).
 enum OwnCode : int {
-    codeBusy = 1001,       // a request is still running
-    codeBadRequest = 1002, // the URL or the operation cannot be used
+    codeBusy = 1001,           // a request is still running
+    codeBadRequest = 1002,     // the URL or the operation cannot be used
+    codeUnknownHostKey = 1003, // SSH: a host seen for the first time; nothing was sent
+    codeHostKeyChanged = 1004, // SSH: the host's key is not the one known; nothing was sent
 };
+
+// How an FTP session asks for TLS.
+enum class Tls { None, Try, Required };
 
 struct TransferRequest {
     enum class Kind { Get, FtpPut, FtpQuote, FtpList, FtpCwd };
@@ -33,6 +38,12 @@ struct TransferRequest {
     QString localPath;                   // FtpPut
     QList<QByteArray> quote;             // FtpQuote
     QList<QByteArray> quoteAfterRefusal; // FtpQuote: run when the server refused the last command
+    Tls tls = Tls::None;                 // ftp:// only
+    QByteArray caFile;                   // certificates to trust instead of the system's
+    bool sftp = false;
+    QByteArray knownHosts;      // sftp: the known_hosts file checked (and added to)
+    QByteArray acceptHostKey;   // sftp: a new host key the user accepted (base64)
+    QList<QByteArray> keyFiles; // sftp without password: private keys to try
 };
 
 struct TransferOutcome {
@@ -42,7 +53,13 @@ struct TransferOutcome {
     QByteArray body; // Get and FtpList
     QByteArray contentType;
     bool disconnectReported = false; // state 9 was already reported (FTP QUIT)
+    bool encrypted = false;          // the session (its commands and the password) ran in TLS/SSH
+    QByteArray hostKey;              // sftp: the server's key (base64), on a host key refusal
+    QString hostKeyFingerprint;      // "SHA256:..." as ssh shows it
 };
+
+// "SHA256:" and the unpadded base64 of the key's SHA-256, as ssh prints a host key.
+QString HostKeyFingerprint(const QByteArray& rawKey);
 
 // A text reply's bytes as text: the charset its Content-Type names, else UTF-8 when the bytes are
 // valid UTF-8, else Windows-1252.
@@ -82,6 +99,9 @@ private:
     static int progressCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static curl_socket_t openSocketCallback(void* self, curlsocktype purpose,
                                             curl_sockaddr* address);
+    static int hostKeyCallback(CURL*, const curl_khkey* known, const curl_khkey* found,
+                               curl_khmatch match, void* self);
+    int onHostKey(const curl_khkey* found, curl_khmatch match);
 
     TransferRequest request_;
     StateSink sink_;
@@ -104,6 +124,7 @@ private:
     int lastReplyCode_ = 0;
     QString lastReply_;
     QString httpStatusLine_;
+    int hostKeyRefusal_ = 0;         // an OwnCode when the host key stopped the session
     std::FILE* localFile_ = nullptr; // the upload's source
 };
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace tiku {
 namespace {
@@ -81,7 +82,10 @@ FileResult CopyPageBackup(const QString& page, const QString& backup) {
         return FileResult::failure(
             tr("The web page %1 cannot be read: %2").arg(page, in.errorString()));
     const QByteArray bytes = in.readAll();
-    return WriteFileAtomically(backup, bytes);
+    // A first backup is as private as the page; an older one keeps what it is.
+    struct stat st {};
+    const unsigned mode = ::fstat(in.handle(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0;
+    return WriteFileKeepingWhatItIs(backup, bytes, nullptr, mode);
 }
 
 } // namespace tiku

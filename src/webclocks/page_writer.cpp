@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cstring>
 
 namespace tiku {
@@ -231,8 +232,26 @@ FileResult ReadPageFile(const QString& path, QByteArray* bytes) {
     return FileResult::success();
 }
 
-FileResult WritePageFile(const QString& path, const QByteArray& bytes) {
-    return WriteFileAtomically(path, bytes);
+FileResult WritePageFile(const QString& path, const QByteArray& bytes, WriteReport* report) {
+    return WriteFileKeepingWhatItIs(path, bytes, report);
+}
+
+QString WriteWayLogLine(const QString& path, const WriteReport& report) {
+    // Once a minute would drown the log: only the first time and a change are worth a line.
+    static QHash<QString, std::pair<WriteWay, QString>> told;
+    const std::pair<WriteWay, QString> now{report.way, report.reason};
+    const auto it = told.constFind(path);
+    if (report.reason.isEmpty() || (it != told.cend() && *it == now)) return QString();
+    told.insert(path, now);
+    switch (report.way) {
+    case WriteWay::Replace:
+        return tr("The web page %1 is written by replacing it: %2").arg(path, report.reason);
+    case WriteWay::InPlace:
+        return tr("The web page %1 is written in place: %2").arg(path, report.reason);
+    case WriteWay::NewFile:
+        break;
+    }
+    return QString();
 }
 
 PageUpdate UpdatePage(const QString& path, const RegionInputs* inputs) {
@@ -244,8 +263,10 @@ PageUpdate UpdatePage(const QString& path, const RegionInputs* inputs) {
     u.check = SplitPage(file, &u.parts);
     if (u.check != PageCheck::Ok) return u;
     u.page = ComposePage(u.parts, inputs ? ClockRegion(*inputs) : ClearedRegion());
-    u.result = WritePageFile(path, u.page);
+    u.result = WritePageFile(path, u.page, &u.how);
     u.written = bool(u.result);
+    if (const QString line = WriteWayLogLine(path, u.how); !line.isEmpty())
+        qInfo("%s", qPrintable(line));
     return u;
 }
 

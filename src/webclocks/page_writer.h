@@ -1,6 +1,7 @@
 // The web page clock writer's rules: checking the page and splitting it at its two tags, the
 // five-clock table with its image names, and replacing the page file whole.
 #pragma once
+#include "platform/atomic_file.h"
 #include "state/file_result.h"
 
 #include <QByteArray>
@@ -87,12 +88,19 @@ QByteArray ComposePage(const PageParts& parts, const QString& region);
 // A missing page reads as empty (and so counts as too short); any other failure is reported.
 FileResult ReadPageFile(const QString& path, QByteArray* bytes);
 
-// Replaces the file whole: written to a temporary file beside it and renamed over it, keeping
-// its permissions. On failure the previous file is untouched.
-FileResult WritePageFile(const QString& path, const QByteArray& bytes);
+// Replaces the file whole so that it stays what it is for the web server: a new file beside it
+// with the page's owner, group, mode, ACLs and extended attributes, renamed over it; or, where
+// that cannot keep the page as it is, the page rewritten in place and checked. On failure the
+// previous page is left (or put back) as it was. *report says which way was taken and why.
+FileResult WritePageFile(const QString& path, const QByteArray& bytes,
+                         WriteReport* report = nullptr);
+
+// The log line naming the way a page is written and why, the first time and whenever it
+// changes for that page; empty otherwise.
+QString WriteWayLogLine(const QString& path, const WriteReport& report);
 
 // One whole update of the page: read, check, split, build and write. A null inputs pointer
-// writes the emptied region.
+// writes the emptied region. The first write of a page (and a change of way) is logged.
 struct PageUpdate {
     PageCheck check = PageCheck::TooShort;
     FileResult result;    // a read or write failure; check is Ok or TooShort then
@@ -100,6 +108,7 @@ struct PageUpdate {
     bool missing = false; // no page at the path (check is TooShort then)
     PageParts parts;
     QByteArray page; // what was written
+    WriteReport how; // the way it was written (or tried)
 };
 PageUpdate UpdatePage(const QString& path, const RegionInputs* inputs);
 

@@ -347,6 +347,9 @@ TEST_F(FtpUploadTest, ClearDuringAnUploadStillEmptiesThePageOnTheServer) {
     EXPECT_EQ(log()[1], "Web Page Clocks Updated at 10:21:30");
     EXPECT_EQ(FtpActive, 0);
     EXPECT_FALSE(files->Uploading());
+    // The broken-off upload's temporary file went with the clearing upload's rename.
+    EXPECT_EQ(QDir(peer.root() + "/" + kRemoteDir).entryList(QDir::Files | QDir::Hidden),
+              QStringList{kPageName});
 }
 
 } // namespace

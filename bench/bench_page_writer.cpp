@@ -1,10 +1,12 @@
-// One minute's page write (read, check, split, build the table, write whole beside and rename)
-// against the floor it cannot beat: reading the same page and writing it back the same way.
+// One minute's page write (read, check, split, build the table, write whole beside and rename;
+// or, for a page with several links, in place) against the floor it cannot beat: reading the
+// same page and writing it back whole beside it and renaming, without keeping anything else.
 #include "webclocks/page_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +51,27 @@ void BM_PageWrite(benchmark::State& state) {
     const RegionInputs in = inputs();
     for (auto _ : state) {
         const PageUpdate u = UpdatePage(path, &in);
-        if (!u.written) state.SkipWithError("the page was not written");
+        if (!u.written || u.how.way != WriteWay::Replace)
+            state.SkipWithError("the page was not written by replacing it");
+        benchmark::DoNotOptimize(u.page.size());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The same write where the page has a second hard link: rewritten in place, read back, compared.
+void BM_PageWriteInPlace(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = preparePage(dir, state.range(0));
+    if (::link(QFile::encodeName(path).constData(),
+               QFile::encodeName(dir.filePath("second.html")).constData()) != 0) {
+        state.SkipWithError("no hard link");
+        return;
+    }
+    const RegionInputs in = inputs();
+    for (auto _ : state) {
+        const PageUpdate u = UpdatePage(path, &in);
+        if (!u.written || u.how.way != WriteWay::InPlace)
+            state.SkipWithError("the page was not written in place");
         benchmark::DoNotOptimize(u.page.size());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -63,7 +85,7 @@ void BM_PlainReadAndRewrite(benchmark::State& state) {
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
         f.close();
-        if (!WritePageFile(path, bytes)) state.SkipWithError("the page was not written");
+        if (!WriteFileAtomically(path, bytes)) state.SkipWithError("the page was not written");
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -74,6 +96,7 @@ BENCHMARK(BM_PageWrite)
     ->Arg(1024 * 1024)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageWriteInPlace)->Arg(10 * 1024)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadAndRewrite)
     ->Arg(10 * 1024)
     ->Arg(1024 * 1024)

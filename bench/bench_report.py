@@ -182,6 +182,7 @@ def main():
     page = run_gbench("bench_page_writer")
     settings = run_gbench("bench_settings")
     dst = run_gbench("bench_dst_search")
+    upload = run_gbench("bench_upload")
 
     xvfb = start_xvfb()
     config = tempfile.mkdtemp(prefix="tiku-bench-config-")
@@ -226,6 +227,11 @@ def main():
                          "x", "<= 1.5"))
             rows.append((f"DoDHTML / plain, {label}, CPU",
                          f"{write['cpu_ns'] / plain['cpu_ns']:.2f}", "x", "-"))
+    timed("page write in place (several links), 10 KB page", page["BM_PageWriteInPlace/10240"])
+    for run, label in (("BM_UploadPyftpdlib", "pyftpdlib"), ("BM_UploadVsftpd", "vsftpd"),
+                       ("BM_UploadVsftpdTls", "vsftpd, explicit TLS"),
+                       ("BM_UploadSftp", "OpenSSH sshd, SFTP")):
+        timed(f"upload of a 10 KB page + rename, {label} (loopback)", upload[run])
     timed("settings load (LoadSettings, 969-byte file)", settings["BM_SettingsLoad"])
     timed("settings save (SaveSettings, write + rename)", settings["BM_SettingsSave"])
     timed("DST search, 32 KB text, hit near the end", dst["BM_DstSearch/hit_near_end"])

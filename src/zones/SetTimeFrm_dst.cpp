@@ -7,6 +7,7 @@
 #include "state/Module1.h"
 #include "zones/SetTimeFrm.h"
 #include "zones/dst_search.h"
+#include "zones/zone_follow.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -67,6 +68,11 @@ void SetTimeFrm::buildDstPanel() {
     HelpImg->setAccessibleName(HelpImg->toolTip());
     HelpImg->setCursor(Qt::PointingHandCursor);
 
+    NextChangeLbl = new EventLabel(DSPanel, QStringLiteral("NextChangeLbl"));
+    NextChangeLbl->setGeometry(twRect(120, 3870, 4560, 330));
+    NextChangeLbl->setAlignment(Qt::AlignCenter);
+    NextChangeLbl->setWordWrap(true);
+
     connect(SearchText, &QLineEdit::textChanged, this, &SetTimeFrm::SearchText_Change);
     connect(SearchText, &QLineEdit::returnPressed, this, &SetTimeFrm::Command2_Click);
     connect(Command2, &QToolButton::clicked, this, &SetTimeFrm::Command2_Click);
@@ -78,6 +84,9 @@ void SetTimeFrm::Command1_Click() {
     const QString text = DstPanelText(ReadDstFile(ProgramDir + QLatin1String("dst.txt")));
     setWindowTitle(tr("DST Information"));
     Text1->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // A clock that follows a zone tells when its clocks change next.
+    const QByteArray zone = FollowedZone(SetClockId);
+    NextChangeLbl->setText(zone.isEmpty() ? QString() : NextChangeText(zone, NowInstant()));
     DSPanel->show();
     DSPanel->raise();
     SearchText->setFocus();

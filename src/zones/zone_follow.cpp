@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <array>
 #include <cmath>
 
 namespace tiku {
@@ -137,9 +138,60 @@ QString FollowText(const QString& clockId, const QString& caption, bool editedBy
     return tr("follows %1").arg(QLatin1String(id));
 }
 
+namespace {
+
+// Everything a following clock's zone depends on. Zones change only at whole minutes, so a
+// second of the same minute with the same inputs has nothing to do (the tick asks each second).
+struct FollowInputs {
+    qint64 minute = -1;
+    QByteArray systemZone;
+    qint16 localByHand = 0;
+    float localToGmt = 0;
+    qint16 localDst = 0;
+    std::array<QString, 5> captions, byHand;
+    std::array<float, 5> offsets{};
+    std::array<qint16, 5> dsts{};
+    bool operator==(const FollowInputs&) const = default;
+};
+
+FollowInputs currentInputs(const QDateTime& now) {
+    FollowInputs in;
+    in.minute = now.toSecsSinceEpoch() / 60;
+    in.systemZone =
+        systemZoneOverride().isValid() ? systemZoneOverride().id() : QTimeZone::systemTimeZoneId();
+    in.localByHand = LocalZoneByHand;
+    in.localToGmt = LocalToGmt;
+    in.localDst = LocalDst;
+    for (size_t i = 0; i < 5; ++i) {
+        in.captions[i] = *kClocks[i].caption;
+        in.byHand[i] = ByHandCaption[i];
+        in.offsets[i] = *kClocks[i].offset;
+        in.dsts[i] = *kClocks[i].dst;
+    }
+    return in;
+}
+
+bool followAt(const QDateTime& now);
+
+FollowInputs& lastInputs() {
+    static FollowInputs last;
+    return last;
+}
+
+} // namespace
+
 bool FollowZones() {
     if (ZonesFollow != -1) return false;
     const QDateTime now = NowInstant();
+    const FollowInputs in = currentInputs(now);
+    if (in == lastInputs()) return false;
+    const bool changed = followAt(now);
+    lastInputs() = currentInputs(now); // as followed, so the next second of this minute rests
+    return changed;
+}
+
+namespace {
+bool followAt(const QDateTime& now) {
     bool changed = false;
     if (const QByteArray id = FollowedZone(QStringLiteral("B")); !id.isEmpty()) {
         const ZoneReading r = ReadZone(ZoneById(id), now);
@@ -161,6 +213,7 @@ bool FollowZones() {
     }
     return changed;
 }
+} // namespace
 
 bool FollowZonesAndSave() {
     if (!FollowZones()) return false;

@@ -5,6 +5,7 @@
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "zones/zone_follow.h"
 
 #include "clockwin/ClockFace.h"
 
@@ -63,6 +64,25 @@ void BM_FullMinuteRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullMinuteRedraw);
+
+// What the tick adds each second for zones that follow the time zone database: the local zone
+// and five world clocks named after places, none of them changing.
+void BM_FollowZonesSecond(benchmark::State& state) {
+    strip();
+    tiku::InstallSystemZone(QTimeZone("Europe/Berlin"));
+    const QString captions[5] = {tiku::CaptionC, tiku::CaptionD, tiku::CaptionE, tiku::CaptionF,
+                                 tiku::CaptionG};
+    tiku::CaptionC = "NEPAL (5:45)", tiku::CaptionD = "TOKYO", tiku::CaptionE = "NEW YORK";
+    tiku::CaptionF = "BOMBAY", tiku::CaptionG = "SYDNEY";
+    tiku::LocalToGmt = -1;
+    tiku::FollowZones();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tiku::FollowZones());
+    tiku::CaptionC = captions[0], tiku::CaptionD = captions[1], tiku::CaptionE = captions[2];
+    tiku::CaptionF = captions[3], tiku::CaptionG = captions[4];
+    tiku::InstallSystemZone(QTimeZone());
+}
+BENCHMARK(BM_FollowZonesSecond);
 
 // Counts which widgets receive a paint event after one steady pass.
 class PaintCounter : public QObject {

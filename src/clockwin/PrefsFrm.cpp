@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
+#include "state/follow_state.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
 #include "systime/SystTimeFrm.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kClientW = 6300;
 constexpr int kFrame4Top = 2580, kBottomMargin = 120;
+constexpr int kZoneRowGap = 60, kZoneRowH = 270; // the zone preference, under the frames
 constexpr int kProxyNameMax = 30;
 
 // Text the settings file can hold: Windows-1252 only.
@@ -211,6 +213,10 @@ void PrefsFrm::buildControls() {
     Text1->setValidator(new Cp1252Validator(Text1));
     Text1->setToolTip(tr("only required if you connect via a proxy server"));
 
+    ZoneFollowChk = place(new QCheckBox(tr("Summer time follows the time zone database"), this),
+                          "ZoneFollowChk", twRect(240, 0, 5700, kZoneRowH));
+    ZoneFollowChk->setToolTip(tr("When checked, the local clock and world clocks named after a "
+                                 "place change their summer time by themselves."));
     setConnectionFrameHeight(0); // the design: proxy name box cut off
 
     dummy = place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
@@ -228,6 +234,7 @@ void PrefsFrm::buildControls() {
     connect(HelpImg, &EventLabel::clicked, this, &PrefsFrm::HelpImg_Click);
     connect(HlpImg2, &EventLabel::clicked, this, &PrefsFrm::HlpImg2_Click);
     connect(HlpImg3, &EventLabel::clicked, this, &PrefsFrm::HlpImg3_Click);
+    connect(ZoneFollowChk, &QCheckBox::clicked, this, &PrefsFrm::ZoneFollowChk_Click);
 }
 
 void PrefsFrm::Form_Load() {
@@ -253,6 +260,14 @@ void PrefsFrm::Form_Load() {
     if (NetAccess == 1) DirectOpt->setChecked(true);
     ProxyName = ProxyNameShown(ProxyName);
     Text1->setText(ProxyName);
+    ZoneFollowChk->setChecked(ZonesFollow == -1);
+}
+
+void PrefsFrm::ZoneFollowChk_Click() {
+    ZonesFollow = ZoneFollowChk->isChecked() ? qint16(-1) : qint16(0);
+    // Turned on, the clocks take their zones at the next tick.
+    if (FileResult kept = SaveFollowState(); !kept)
+        MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume Preferences"));
 }
 
 // ---- display ----
@@ -346,8 +361,10 @@ void PrefsFrm::Frame7_MouseMove() {
 void PrefsFrm::setConnectionFrameHeight(qint16 netAccess) {
     const int height = ConnectionFrameHeightTw(netAccess);
     Frame4->setFixedHeight(tw(height));
-    // The window ends below the frame, so a short frame leaves no empty band.
-    setFixedHeight(tw(kFrame4Top + height + kBottomMargin));
+    const int zoneTop = kFrame4Top + height + kZoneRowGap;
+    ZoneFollowChk->move(tw(240), tw(zoneTop));
+    // The window ends below the last row, so a short frame leaves no empty band.
+    setFixedHeight(tw(zoneTop + kZoneRowH + kBottomMargin));
 }
 
 void PrefsFrm::DirectOpt_Click() {

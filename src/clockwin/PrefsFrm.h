@@ -39,6 +39,7 @@ public:
     void SystemOpt_Click();
     void Text1_Change();
     void HlpImg3_Click();
+    void ZoneFollowChk_Click();
     void Form_MouseMove();
     // Returns false when the scheduler time is refused (the window stays open).
     bool Form_QueryUnload();
@@ -72,6 +73,8 @@ public:
     QLineEdit* Text1 = nullptr;
     EventLabel* HlpImg3 = nullptr;
     QPushButton* dummy = nullptr;
+    // Off: every zone and DST hour is set by hand.
+    QCheckBox* ZoneFollowChk = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -14,10 +14,12 @@
 #include "systime/auto_scheduler.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
+#include "zones/zone_follow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -185,7 +187,9 @@ void tikufrm::Form_Load() {
         l->clear();
     DoCalDate();
     ProgramDir = GetProgramDir();
+    const bool firstStart = !QFile::exists(SettingsFilePath());
     LoadSettings();
+    StartZoneFollowing(firstStart);
     FtpActive = 0;
     ClearingClocks = 0;
     if (WinWidth < 5490) WinWidth = 5495;

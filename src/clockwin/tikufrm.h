@@ -37,6 +37,8 @@ public:
     void Timer1_Timer();
     void DrawHands();
     void LocTime_Change();
+    // Brings clocks that follow a time zone up to date (tikufrm_zones.cpp); called by the tick.
+    void FollowZoneChanges();
 
     void Form_Resize();
     // Returns false when the user keeps the program running.

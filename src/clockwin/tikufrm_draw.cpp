@@ -31,6 +31,7 @@ QString weekdayOf(const QDateTime& now, int dayOffset) {
 } // namespace
 
 void tikufrm::Timer1_Timer() {
+    FollowZoneChanges(); // summer time that began or ended this minute
     DrawHands();
 }
 

@@ -1,5 +1,6 @@
 #include "state/Module1.h"
 #include "platform/dirs.h"
+#include "state/follow_state.h"
 
 namespace tiku {
 
@@ -109,6 +110,7 @@ void ResetSharedState() {
     ClearingClocks = 0;
     FtpActive = 0;
     FtpPassword.clear();
+    ResetFollowState();
 }
 
 void GetWindowsDir() {

@@ -10,10 +10,12 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/captions.h"
+#include "state/follow_state.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
 #include "zones/places.h"
 #include "zones/zone_controls.h"
+#include "zones/zone_follow.h"
 #include "zones/zone_offset.h"
 
 #include <QApplication>
@@ -29,7 +31,7 @@ namespace tiku {
 namespace {
 
 constexpr int kClientWidth = 4800;
-constexpr int kClientHeight = 3990;
+constexpr int kClientHeight = 4230; // with the line that tells what the clock follows
 constexpr int kCaptionMax = 15;
 
 // Captions are stored in Windows-1252; text that has no such byte is refused as it is typed.
@@ -202,6 +204,10 @@ void SetTimeFrm::buildSettingsView() {
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     ApplyBtn->setGeometry(twRect(x + w - 1290, 3510, 1290, 390));
     ApplyBtn->setToolTip(tr("save changes to clock"));
+    FollowLbl = label(this, "FollowLbl", QString(), twRect(x, 3960, w, 210));
+    FollowLbl->setAlignment(Qt::AlignCenter);
+    FollowLbl->setToolTip(tr("A clock named after a place keeps its summer time by the time zone "
+                             "database, until its DST hour is set by hand."));
 
     // The headings share the size that lets the longest of them fit.
     qreal heading = font().pointSizeF();
@@ -255,10 +261,21 @@ void SetTimeFrm::setHourCaption(const QString& caption) {
 void SetTimeFrm::LTxt_Change() {
     PendingCaption = LTxt->text();
     markUnsaved();
+    ShowFollowing();
+}
+
+void SetTimeFrm::markEditedByHand() {
+    zoneEditedByHand_ = true;
+    ShowFollowing();
+}
+
+void SetTimeFrm::ShowFollowing() {
+    if (FollowLbl) FollowLbl->setText(FollowText(SetClockId, PendingCaption, zoneEditedByHand_));
 }
 
 void SetTimeFrm::Form_Activate() {
     otherWindowActive_ = false;
+    zoneEditedByHand_ = false;
     if (editingLocalZone()) {
         PendingDst = qint16(-LocalDst);
         PendingOffset = 0.0f - LocalToGmt;
@@ -295,6 +312,7 @@ void SetTimeFrm::Form_Activate() {
     InfoDisply->setFont(font()); // start again from the full size for the new text
     fitText(InfoDisply);
     DoCityList();
+    ShowFollowing();
     if (DSPanel->isVisible()) setWindowTitle(tr("DST Information")); // the panel is still in front
 }
 
@@ -305,6 +323,7 @@ void SetTimeFrm::HourLbl_MouseDown(int button) {
     if (CaptionValue(HourLbl->text()) > 0) setHourCaption(QLatin1Char('+') + HourLbl->text());
     PendingOffset = float(CaptionValue(HourLbl->text()));
     AnalyseTimeDiff();
+    markEditedByHand();
 }
 
 void SetTimeFrm::HourLbl_Change() {
@@ -325,6 +344,7 @@ void SetTimeFrm::MinLbl_Click() {
     AnalyseTimeDiff();
     DoCityList();
     markUnsaved();
+    markEditedByHand();
 }
 
 void SetTimeFrm::HourOnLbl_Click() {
@@ -337,6 +357,7 @@ void SetTimeFrm::HourOnLbl_Click() {
         PendingDst = 0;
     }
     markUnsaved();
+    markEditedByHand();
 }
 
 void SetTimeFrm::AnalyseTimeDiff() {
@@ -357,6 +378,12 @@ void SetTimeFrm::CityList_Click() {
 
 void SetTimeFrm::ApplyBtn_Click() {
     AnalyseTimeDiff();
+    ZoneReading before;
+    bool captionChanged = false;
+    if (const WorldClock* clock = worldClock(SetClockId)) {
+        before = {*clock->offset, *clock->dst};
+        captionChanged = PendingCaption != *clock->caption;
+    }
     if (editingLocalZone()) {
         LocalDst = qint16(-PendingDst);
         LocalToGmt = 0.0f - PendingOffset; // no negative zero in the settings file
@@ -365,6 +392,13 @@ void SetTimeFrm::ApplyBtn_Click() {
         *clock->dst = PendingDst;
         *clock->offset = PendingOffset;
     }
+    // A zone set by hand stops the clock following; a new caption that names a place starts
+    // it, and the place's zone takes over at once.
+    NoteAppliedByHand(SetClockId, before, captionChanged, zoneEditedByHand_);
+    zoneEditedByHand_ = false; // applied: the stored state tells from here on
+    const bool followed = FollowZones();
+    if (FileResult kept = SaveFollowState(); !kept)
+        MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume"));
     PushCaptions();
     playSound("b.wav");
     if (tikufrm* strip = Loaded<tikufrm>()) strip->UpdateCaptions();
@@ -375,6 +409,8 @@ void SetTimeFrm::ApplyBtn_Click() {
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
         return;
     }
+    if (followed) Form_Activate(); // show what the zone set
+    ShowFollowing();
     ApplyBtn->setToolTip(tr("settings saved - use the X button to close this window."));
     ChangesApplied = -1;
 }

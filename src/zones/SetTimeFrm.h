@@ -75,6 +75,8 @@ public:
     EventLabel* Label3 = nullptr;
     EventLabel* Label4 = nullptr;
     EventLabel* InfoDisply = nullptr;
+    // What the clock follows: "follows Europe/Tirane" or "set by hand".
+    EventLabel* FollowLbl = nullptr;
 
     // Time zone map.
     QWidget* MapWindow = nullptr;
@@ -90,6 +92,8 @@ public:
     QToolButton* Command2 = nullptr;
     EventLabel* InstructLbl = nullptr;
     EventLabel* HelpImg = nullptr;
+    // The next change of the followed zone's clocks.
+    EventLabel* NextChangeLbl = nullptr;
 
     // Set by Apply; never cleared while the window stays loaded.
     qint16 ChangesApplied = 0;
@@ -110,10 +114,14 @@ private:
     void setHourCaption(const QString& caption);
     // After an Apply, any further edit is announced on the Apply button.
     void markUnsaved();
+    // Hours, minutes or DST hour changed here: a zone set by hand.
+    void markEditedByHand();
+    void ShowFollowing();
     void playSound(const char* file);
     void focusWindowChanged(QWindow* w);
 
     bool shownOnce_ = false;
+    bool zoneEditedByHand_ = false;
     bool otherWindowActive_ = false;
 };
 

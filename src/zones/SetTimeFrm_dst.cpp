@@ -7,6 +7,7 @@
 #include "state/Module1.h"
 #include "zones/SetTimeFrm.h"
 #include "zones/dst_search.h"
+#include "zones/zone_follow.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,7 +25,7 @@ void SetTimeFrm::buildDstPanel() {
 
     Text1 = new QPlainTextEdit(DSPanel);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twRect(120, 120, 4560, 2880));
+    Text1->setGeometry(twRect(120, 120, 4560, 2640));
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->viewport()->setCursor(Qt::ArrowCursor);
@@ -39,13 +40,13 @@ void SetTimeFrm::buildDstPanel() {
     Text1->setPlainText(DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
     InstructLbl = new EventLabel(DSPanel, QStringLiteral("InstructLbl"));
-    InstructLbl->setGeometry(twRect(120, 3060, 4560, 270));
+    InstructLbl->setGeometry(twRect(120, 2820, 4560, 270));
     InstructLbl->setAlignment(Qt::AlignCenter);
     InstructLbl->setText(tr("To search: Enter part of the place name then click the button."));
 
     SearchText = new QLineEdit(DSPanel);
     SearchText->setObjectName(QStringLiteral("SearchText"));
-    SearchText->setGeometry(twRect(120, 3420, 3420, 360));
+    SearchText->setGeometry(twRect(120, 3180, 3420, 360));
     SearchText->setMaxLength(30);
     QFont bold = SearchText->font();
     bold.setBold(true);
@@ -54,18 +55,23 @@ void SetTimeFrm::buildDstPanel() {
 
     Command2 = new QToolButton(DSPanel);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twRect(3630, 3390, 420, 420));
+    Command2->setGeometry(twRect(3630, 3150, 420, 420));
     Command2->setIcon(QIcon(QStringLiteral(":/assets/zonesearch.png")));
     Command2->setToolTip(tr("Search"));
     Command2->setAccessibleName(tr("Search"));
 
     HelpImg = new EventLabel(DSPanel, QStringLiteral("HelpImg"));
-    HelpImg->setGeometry(twRect(4230, 3450, 300, 300));
+    HelpImg->setGeometry(twRect(4230, 3210, 300, 300));
     HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
     HelpImg->setAlignment(Qt::AlignCenter);
     HelpImg->setToolTip(tr("Get Help About DST Info"));
     HelpImg->setAccessibleName(HelpImg->toolTip());
     HelpImg->setCursor(Qt::PointingHandCursor);
+
+    NextChangeLbl = new EventLabel(DSPanel, QStringLiteral("NextChangeLbl"));
+    NextChangeLbl->setGeometry(twRect(120, 3630, 4560, 570));
+    NextChangeLbl->setAlignment(Qt::AlignCenter);
+    NextChangeLbl->setWordWrap(true);
 
     connect(SearchText, &QLineEdit::textChanged, this, &SetTimeFrm::SearchText_Change);
     connect(SearchText, &QLineEdit::returnPressed, this, &SetTimeFrm::Command2_Click);
@@ -78,6 +84,9 @@ void SetTimeFrm::Command1_Click() {
     const QString text = DstPanelText(ReadDstFile(ProgramDir + QLatin1String("dst.txt")));
     setWindowTitle(tr("DST Information"));
     Text1->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // A clock that follows a zone tells when its clocks change next.
+    const QByteArray zone = FollowedZone(SetClockId);
+    NextChangeLbl->setText(zone.isEmpty() ? QString() : NextChangeText(zone, NowInstant()));
     DSPanel->show();
     DSPanel->raise();
     SearchText->setFocus();

@@ -83,6 +83,7 @@ void SetTimeFrm::MapClik(float offset) {
     setHourCaption(HourCaption(WholeHours(offset)));
     LTxt->setText(CityList->count() > 0 ? CityList->item(0)->text() : QString());
     if (CityList->isEnabled()) CityList->setFocus();
+    markEditedByHand();
 }
 
 void SetTimeFrm::AutoScrollMap() {

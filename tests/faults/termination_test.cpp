@@ -161,8 +161,9 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
 
     EXPECT_EQ(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("index.html")});
+    // The settings file and the zone-following state beside it; no temporary file is left.
     EXPECT_EQ(QDir(configDir()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("tikupage.cfg")});
+              (QStringList{QStringLiteral("tikupage.cfg"), QStringLiteral("tikupage.zones")}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/sound.h"
 #include "state/Module1.h"
 #include "state/settings_file.h"
+#include "zones/zone_follow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +19,8 @@ void TikuTest::SetUp() {
     OverrideProgramDir(program_.path());
     ResetSharedState();
     InstallClock([this] { return now_; });
+    // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
+    InstallSystemZone(QTimeZone::utc());
     SetMsgBoxHandler([this](const MsgBoxCall& call) {
         boxes_.push_back(call);
         if (!answers_.empty()) {
@@ -41,6 +44,7 @@ void TikuTest::TearDown() {
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
     InstallClock({});
+    InstallSystemZone(QTimeZone());
     SetMsgBoxHandler({});
     SetSoundRecorder({});
     OverrideProgramDir(QString());

@@ -1,0 +1,43 @@
+// The strip's part in zones that follow the time zone database: each second, before the
+// drawing pass, the clocks that follow a zone are brought up to date.
+#include "clockwin/clock_math.h"
+#include "clockwin/tikufrm.h"
+#include "platform/event_controls.h"
+#include "platform/now.h"
+#include "state/Module1.h"
+#include "zones/zone_follow.h"
+
+#include <QLocale>
+
+namespace tiku {
+
+void tikufrm::FollowZoneChanges() {
+    if (!FollowZonesAndSave()) return;
+    LastMinute = -1; // every face is drawn afresh in the new zones
+    // The page written in this pass reads the world clock labels of the minute before (its
+    // pictures are named one minute on). Show that minute in the new zones, so the page of the
+    // change's own minute is already right; the pass then writes this minute's labels.
+    const QDateTime now = Now();
+    const qint16 before = qint16(LocalMinutes(now.time().hour(), now.time().minute()) - 1);
+    const qint16 gmt = GmtMinutes(before, LocalToGmt, LocalDst);
+    const struct {
+        const float* offset;
+        const qint16* dst;
+        EventLabel* time;
+        EventLabel* day;
+    } clocks[5] = {{&OffsetC, &DstC, CTime, CDay},
+                   {&OffsetD, &DstD, DTime, DDay},
+                   {&OffsetE, &DstE, ETime, EDay},
+                   {&OffsetF, &DstF, FTime, FDay},
+                   {&OffsetG, &DstG, GTime, GDay}};
+    for (const auto& c : clocks) {
+        const ClockTime t = SplitMinutes(ZoneMinutes(gmt, *c.offset, *c.dst));
+        c.time->setText(TimeLabel(t));
+        c.day->setText(QLocale().toString(now.date().addDays(t.dayOffset), QStringLiteral("ddd")));
+    }
+    const ClockTime g = SplitMinutes(gmt);
+    GMTtime->setText(TimeLabel(g));
+    GMTDay->setText(QLocale().toString(now.date().addDays(g.dayOffset), QStringLiteral("ddd")));
+}
+
+} // namespace tiku

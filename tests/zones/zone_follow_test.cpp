@@ -1,0 +1,436 @@
+// Zones that keep themselves right: the generated places table, summer time across 2027's
+// transitions for the local clock and a world clock, the first start, following stopped by
+// hand or by the preference, the next change in the DST panel, and the web page at a change.
+#include "clockwin/PrefsFrm.h"
+#include "clockwin/tikufrm.h"
+#include "state/follow_state.h"
+#include "state/settings_file.h"
+#include "webclocks/GeneratorFrm.h"
+#include "webclocks/control_panel.h"
+#include "zones/place_zones.h"
+#include "zones/places.h"
+#include "zones/zone_follow.h"
+#include "zones_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <cstdlib>
+#include <ctime>
+
+namespace tiku {
+namespace {
+
+QDateTime utc(int y, int mo, int d, int h, int mi) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc());
+}
+// The wall clock of `zone` at an instant, as the local clock reads it.
+QDateTime wall(const char* zone, const QDateTime& at) {
+    return at.toTimeZone(QTimeZone(zone));
+}
+
+class ZoneFollowTest : public test::ZonesTest {
+protected:
+    void setSystem(const char* zone) { InstallSystemZone(QTimeZone(zone)); }
+};
+
+// ---- the places table ----
+
+TEST_F(ZoneFollowTest, EveryPlaceZoneIsKnownAndCoverageIsAsGenerated) {
+    QSet<QString> names;
+    for (const PlaceEntry& e : PlacesTable())
+        names.insert(QString::fromUtf16(e.name));
+    EXPECT_EQ(names.size(), 486); // 490 entries, four names listed twice
+    int following = 0;
+    for (const QString& n : names)
+        if (!ZoneIdForCaption(n).isEmpty()) ++following;
+    EXPECT_EQ(following, 485);
+    EXPECT_TRUE(ZoneIdForCaption("EET").isEmpty()); // listed at -5: no place to follow
+    for (const PlaceZone& p : PlaceZones()) {
+        EXPECT_TRUE(names.contains(QString::fromUtf16(p.name))) << p.zone;
+        EXPECT_TRUE(QTimeZone(p.zone).isValid()) << p.zone;
+    }
+    for (const PlaceZone& p : CountryZones())
+        EXPECT_TRUE(QTimeZone(p.zone).isValid()) << p.zone;
+}
+
+TEST_F(ZoneFollowTest, CaptionsNamePlacesCitiesAndCountries) {
+    const struct {
+        const char* caption;
+        const char* zone;
+    } cases[] = {
+        {"TIRANA", "Europe/Tirane"},
+        {"tirana ", "Europe/Tirane"},
+        {"PST / PDT", "America/Los_Angeles"},
+        {"HST", "Pacific/Honolulu"},
+        {"LORD HOWE Is", "Australia/Lord_Howe"},
+        {"Kathmandu", "Asia/Kathmandu"},
+        {"buenos aires", "America/Argentina/Buenos_Aires"},
+        {"Japan", "Asia/Tokyo"},
+        {"WELCOME", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZoneIdForCaption(QString::fromUtf8(c.caption)), QByteArray(c.zone)) << c.caption;
+}
+
+// The places whose zone's standard offset (in January 2027) is not the offset the places list
+// gives them: the list is old, or names the wrong zone, or the name is listed twice.
+TEST_F(ZoneFollowTest, PlacesWhoseStandardOffsetMovedAreKnown) {
+    QStringList moved;
+    for (const PlaceEntry& e : PlacesTable()) {
+        const QByteArray id = ZoneIdForCaption(QString::fromUtf16(e.name));
+        if (id.isEmpty()) continue;
+        const ZoneReading r = ReadZone(QTimeZone(id), utc(2027, 1, 15, 12, 0));
+        if (r.offset != e.offset)
+            moved << QStringLiteral("%1 %2>%3")
+                         .arg(QString::fromUtf16(e.name))
+                         .arg(e.offset)
+                         .arg(r.offset);
+    }
+    EXPECT_EQ(moved.join(QLatin1String(", ")),
+              QString::fromUtf8(
+                  "W.SAMOA -11>13, TOKELAU Is -10>13, EASTER Is -9>-6, TAHITI -9>-10, YUKON -8>-7, "
+                  "DETROIT -7>-5, DANVILLE KY -6>-5, NEVADA -6>-8, MANAGUA -5>-6, NICARAGUA -5>-6, "
+                  "ASUNCIÓN -4>-3, CATAMARCA -4>-3, PANGNIRTUNG -4>-5, SEYCHELLES -4>4, "
+                  "GODTHÅB -3>-2, E.GREENLAND -1>-2, CEUTA 0>1, GREEK IS. 1>2, LIBYA 1>2, "
+                  "NAMIBIA 1>2, TRIPOLI 1>2, WINDHOEK 1>2, ANKARA 2>3, BANGUI 2>1, DAMASCUS 2>3, "
+                  "ISTANBUL 2>3, MINSK 2>3, SYRIA 2>3, TURKEY 2>3, AQTAU 4>5, VOLGOGRAD 4>3, "
+                  "NEPAL (5:45) 5.5>5.75, ALMA-ATA 6>5, BURMA 6>6.5, KAZAKHSTAN 6>5, "
+                  "NOVOSIBIRSK 6>7, RANGOON 6>6.5, INDIA 7>5.5, URUMQI 8>6, "
+                  "LORD HOWE Is 10.5>11, NORFOLK Is 11.5>11, KOSRAE 12>11"));
+}
+
+// ---- following across 2027's transitions ----
+
+struct Transition {
+    const char* zone;
+    const char* caption; // a place of the list in that zone
+    QDateTime at;
+    ZoneReading before, after;
+};
+
+TEST_F(ZoneFollowTest, LocalAndWorldClocksFollow2027Transitions) {
+    const Transition cases[] = {
+        {"Europe/Berlin", "BERLIN", utc(2027, 3, 28, 1, 0), {1, 0}, {1, 1}},
+        {"Europe/Berlin", "BERLIN", utc(2027, 10, 31, 1, 0), {1, 1}, {1, 0}},
+        {"America/New_York", "NEW YORK", utc(2027, 3, 14, 7, 0), {-5, 0}, {-5, 1}},
+        {"America/New_York", "NEW YORK", utc(2027, 11, 7, 6, 0), {-5, 1}, {-5, 0}},
+        // Southern hemisphere: summer time ends in April and begins in October.
+        {"Australia/Sydney", "SYDNEY", utc(2027, 4, 3, 16, 0), {10, 1}, {10, 0}},
+        {"Australia/Sydney", "SYDNEY", utc(2027, 10, 2, 16, 0), {10, 0}, {10, 1}},
+        // Half an hour of summer time: the offset carries it, the DST hour stays 0.
+        {"Australia/Lord_Howe", "LORD HOWE Is", utc(2027, 4, 3, 15, 0), {11, 0}, {10.5f, 0}},
+        {"Australia/Lord_Howe", "LORD HOWE Is", utc(2027, 10, 2, 15, 30), {10.5f, 0}, {11, 0}},
+    };
+    for (const Transition& t : cases) {
+        SCOPED_TRACE(std::string(t.zone) + " " + t.at.toString(Qt::ISODate).toStdString());
+        ResetSharedState();
+        setSystem(t.zone);
+        LocalToGmt = 0.0f - t.before.offset;
+        LocalDst = qint16(-t.before.dst);
+        CaptionE = QString::fromUtf8(t.caption);
+        OffsetE = t.before.offset;
+        DstE = t.before.dst;
+        setNow(wall(t.zone, t.at.addSecs(-60)));
+        EXPECT_FALSE(FollowZones()); // already right a minute before
+        EXPECT_EQ(OffsetE, t.before.offset);
+        EXPECT_EQ(DstE, t.before.dst);
+        EXPECT_EQ(FollowedZone("B"), QByteArray(t.zone));
+        EXPECT_EQ(FollowedZone("E"), QByteArray(t.zone));
+
+        setNow(wall(t.zone, t.at.addSecs(-1)));
+        EXPECT_FALSE(FollowZones());
+        setNow(wall(t.zone, t.at));
+        EXPECT_TRUE(FollowZones()); // at the transition's minute
+        EXPECT_EQ(OffsetE, t.after.offset);
+        EXPECT_EQ(DstE, t.after.dst);
+        EXPECT_EQ(LocalToGmt, -t.after.offset);
+        EXPECT_EQ(LocalDst, -t.after.dst);
+        EXPECT_FALSE(FollowZones());
+    }
+}
+
+TEST_F(ZoneFollowTest, ZonesWithoutSummerTimeStayPut) {
+    const struct {
+        const char* zone;
+        const char* caption;
+        float offset;
+    } cases[] = {
+        {"America/Sao_Paulo", "RIO de JANEIRO", -3}, // summer time ended in 2019
+        {"Asia/Kolkata", "BOMBAY", 5.5f},
+        {"Asia/Kathmandu", "NEPAL (5:45)", 5.75f}, // the list's 5:30 is made right
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ResetSharedState();
+        setSystem(c.zone);
+        CaptionD = QString::fromUtf8(c.caption);
+        LocalToGmt = -c.offset;
+        OffsetD = c.offset == 5.75f ? 5.5f : c.offset;
+        for (const QDateTime& at : {utc(2027, 1, 15, 12, 0), utc(2027, 7, 15, 12, 0)}) {
+            setNow(wall(c.zone, at));
+            FollowZones();
+            EXPECT_EQ(OffsetD, c.offset);
+            EXPECT_EQ(DstD, 0);
+            EXPECT_EQ(LocalToGmt, -c.offset);
+            EXPECT_EQ(LocalDst, 0);
+        }
+        EXPECT_FALSE(NextZoneChange(QTimeZone(c.zone), utc(2027, 1, 1, 0, 0)).valid);
+        EXPECT_EQ(NextChangeText(c.zone, utc(2027, 1, 1, 0, 0)),
+                  QString::fromUtf8(c.zone) + ": no change of the clocks is ahead.");
+    }
+}
+
+TEST_F(ZoneFollowTest, NextChangeTellsWhenAndWhichWay) {
+    EXPECT_EQ(NextChangeText("Europe/Berlin", utc(2027, 1, 10, 0, 0)),
+              "Europe/Berlin: next change 2027-03-28 01:00 UTC, 2027-03-28 02:00 local time: the "
+              "clocks go forward 1 hour, to 03:00.");
+    EXPECT_EQ(NextChangeText("America/New_York", utc(2027, 6, 1, 0, 0)),
+              "America/New_York: next change 2027-11-07 06:00 UTC, 2027-11-07 02:00 local time: "
+              "the clocks go back 1 hour, to 01:00.");
+    EXPECT_EQ(NextChangeText("Australia/Lord_Howe", utc(2027, 1, 10, 0, 0)),
+              "Australia/Lord_Howe: next change 2027-04-03 15:00 UTC, 2027-04-04 02:00 local "
+              "time: the clocks go back 30 minutes, to 01:30.");
+}
+
+// ---- the first start ----
+
+TEST_F(ZoneFollowTest, FirstStartTakesTheSystemZoneAndAnExistingFileIsKept) {
+    const struct {
+        const char* zone;
+        QDateTime at;
+        float localToGmt;
+        qint16 localDst;
+    } cases[] = {
+        {"Europe/Berlin", utc(2027, 1, 15, 12, 0), -1, 0},
+        {"Europe/Berlin", utc(2027, 7, 15, 12, 0), -1, -1},
+        {"America/New_York", utc(2027, 7, 15, 12, 0), 5, -1},
+        {"Australia/Sydney", utc(2027, 1, 15, 12, 0), -10, -1},
+        {"Asia/Kolkata", utc(2027, 7, 15, 12, 0), -5.5f, 0},
+        {"UTC", utc(2027, 7, 15, 12, 0), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ResetSharedState();
+        setSystem(c.zone);
+        setNow(wall(c.zone, c.at));
+        StartZoneFollowing(true);
+        EXPECT_EQ(LocalToGmt, c.localToGmt);
+        EXPECT_EQ(LocalDst, c.localDst);
+    }
+    // A settings file that exists keeps its zone, and a zone unlike the system's is the user's.
+    ResetSharedState();
+    QFile::remove(FollowFilePath());
+    setSystem("Europe/Berlin");
+    LocalToGmt = 3;
+    StartZoneFollowing(false);
+    EXPECT_EQ(LocalToGmt, 3);
+    EXPECT_EQ(LocalZoneByHand, -1);
+    EXPECT_FALSE(FollowZones());
+    EXPECT_EQ(LocalToGmt, 3);
+}
+
+// The real system zone, as the TZ variable names it: the program's own path, without the seam.
+TEST_F(ZoneFollowTest, FirstStartUnderTzValues) {
+    const QByteArray saved = qgetenv("TZ");
+    InstallSystemZone(QTimeZone());
+    const struct {
+        const char* tz;
+        float localToGmt;
+        qint16 localDst;
+    } cases[] = {
+        {"Europe/Berlin", -1, -1},
+        {"America/New_York", 5, -1},
+        {"Australia/Sydney", -10, 0},
+        {"Asia/Kolkata", -5.5f, 0},
+        {"UTC", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        qputenv("TZ", c.tz);
+        tzset();
+        ResetSharedState();
+        setNow(QDateTime(QDate(2027, 7, 15), QTime(12, 0))); // a local reading, as the clock gives
+        StartZoneFollowing(true);
+        EXPECT_EQ(LocalToGmt, c.localToGmt);
+        EXPECT_EQ(LocalDst, c.localDst);
+    }
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
+}
+
+// ---- the strip and the settings file ----
+
+// Berlin 25 s before summer time began: afterwards the GMT/UTC clock and the world clocks
+// still agree with the local clock, and the settings file holds the new DST hour.
+TEST_F(ZoneFollowTest, StripFollowsSummerTimeAtItsMinuteAndSaves) {
+    setSystem("Europe/Berlin");
+    const QDateTime change = utc(2027, 3, 28, 1, 0);
+    setNow(wall("Europe/Berlin", change.addSecs(-25)));
+    tikufrm* strip = Form<tikufrm>(); // a first start: the local zone comes from the system
+    EXPECT_EQ(LocalToGmt, -1);
+    EXPECT_EQ(LocalDst, 0);
+    CaptionC = "SYDNEY";
+    OffsetC = 10;
+    DstC = 0; // wrong in March: the first tick puts it right
+    strip->Timer1_Timer();
+    EXPECT_EQ(DstC, 1);
+    EXPECT_EQ(strip->CTime->text(), "11:59");
+    for (int s = -24; s <= 0; ++s) {
+        setNow(wall("Europe/Berlin", change.addSecs(s)));
+        strip->Timer1_Timer();
+    }
+    EXPECT_EQ(strip->LocTime->text(), "03:00");
+    EXPECT_EQ(strip->GMTtime->text(), "01:00");
+    EXPECT_EQ(strip->CTime->text(), "12:00");
+    EXPECT_EQ(LocalDst, -1);
+    const QByteArray file = readFile(settingsPath());
+    ASSERT_EQ(file.size(), kSettingsFileSize);
+    EXPECT_EQ(quint8(file[17 * 14]), 0xFF); // record 15, LocalDst = -1
+    EXPECT_EQ(quint8(file[17 * 14 + 1]), 0xFF);
+}
+
+// The page written in the change's own minute already shows the new zone (each write reads
+// the labels of the minute before and names its pictures one minute on).
+TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
+    QLocale::setDefault(QLocale::c());
+    setSystem("Europe/Berlin");
+    const QDateTime change = utc(2027, 10, 31, 1, 0); // 03:00 summer time becomes 02:00
+    setNow(wall("Europe/Berlin", change.addSecs(-70)));
+    tikufrm* strip = Form<tikufrm>();
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    QTemporaryDir site;
+    HtmlDir = site.path() + "/";
+    HtmlFile = "index.html";
+    ImagePath = "/c/";
+    ImageBase = "T";
+    ImageExt = ".gif";
+    CaptionC = "NEW YORK"; // its own summer time lasts a week longer
+    OffsetC = -5;
+    DstC = 1;
+    CaptionD = "BERLIN";
+    OffsetD = 1;
+    DstD = 1;
+    const QString page = site.filePath("index.html");
+    writeFile(page, "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>");
+    panel->PathLabel->setText(page);
+    strip->Timer1_Timer();
+    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
+    ASSERT_EQ(panel->OffLBL->text(), kRunning);
+
+    QByteArray lastSummerMinute, firstWinterMinute, nextMinute;
+    for (int s = -69; s <= 60; ++s) {
+        setNow(wall("Europe/Berlin", change.addSecs(s)));
+        strip->Timer1_Timer();
+        if (s == -1) lastSummerMinute = readFile(page);
+        if (s == 0) firstWinterMinute = readFile(page);
+        if (s == 60) nextMinute = readFile(page);
+    }
+    EXPECT_TRUE(lastSummerMinute.contains("/c/T0259.gif")) << lastSummerMinute.constData();
+    EXPECT_TRUE(lastSummerMinute.contains("/c/T0859.gif")); // New York 20:59
+    // Berlin 01:59 (a minute's picture stops at 59), not 02:59 of the old summer time.
+    EXPECT_TRUE(firstWinterMinute.contains("/c/T0159.gif")) << firstWinterMinute.constData();
+    EXPECT_FALSE(firstWinterMinute.contains("/c/T0259.gif"));
+    EXPECT_TRUE(nextMinute.contains("/c/T0201.gif"));
+    EXPECT_TRUE(nextMinute.contains("/c/T0901.gif")); // New York 21:00, unchanged
+    EXPECT_EQ(DstD, 0);
+    EXPECT_EQ(DstC, 1);
+}
+
+// ---- following stopped ----
+
+TEST_F(ZoneFollowTest, DstSetByHandStopsFollowingUntilTheCaptionChanges) {
+    setNow(wall("Europe/Tirane", utc(2027, 1, 15, 12, 0)));
+    CaptionD = "TIRANA";
+    OffsetD = 1;
+    SetTimeFrm* w = open("D", "TIRANA");
+    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Tirane");
+    click(w->HourOnLbl); // summer time by hand in January
+    EXPECT_EQ(w->FollowLbl->text(), "set by hand");
+    click(w->ApplyBtn);
+    EXPECT_EQ(DstD, 1);
+    EXPECT_FALSE(FollowZones());
+    EXPECT_EQ(DstD, 1);
+    EXPECT_TRUE(FollowedZone("D").isEmpty());
+    EXPECT_TRUE(readFile(FollowFilePath()).contains("\nD=TIRANA\n"));
+    EXPECT_EQ(readFile(settingsPath()).size(), kSettingsFileSize);
+
+    // Kept across a restart of the program: the state beside the settings file.
+    ResetFollowState();
+    ASSERT_TRUE(LoadFollowState());
+    EXPECT_EQ(ByHandCaption[1], "TIRANA");
+
+    // A new caption naming a place: following again, and the place's zone applies at once.
+    w->LTxt->setText("PARIS");
+    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Paris");
+    click(w->ApplyBtn);
+    EXPECT_EQ(CaptionD, "PARIS");
+    EXPECT_EQ(DstD, 0);
+    EXPECT_EQ(w->HourOnLbl->text(), "0");
+    EXPECT_EQ(FollowedZone("D"), "Europe/Paris");
+    EXPECT_FALSE(readFile(FollowFilePath()).contains("D="));
+
+    // A place whose standard offset moved: the zone's offset replaces the list's.
+    w->LTxt->setText("W.SAMOA");
+    click(w->ApplyBtn);
+    EXPECT_EQ(OffsetD, 13);
+    EXPECT_EQ(w->HourLbl->text(), "+13");
+}
+
+TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
+    setSystem("Europe/Berlin");
+    setNow(wall("Europe/Berlin", utc(2027, 7, 15, 12, 0)));
+    LocalToGmt = -1;
+    LocalDst = -1;
+    SetTimeFrm* w = open("B");
+    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
+    click(w->HourOnLbl);
+    click(w->ApplyBtn);
+    EXPECT_EQ(LocalZoneByHand, -1);
+    EXPECT_FALSE(FollowZones());
+    EXPECT_EQ(LocalDst, 0);
+    click(w->HourOnLbl); // back to what the system says: following again
+    click(w->ApplyBtn);
+    EXPECT_EQ(LocalZoneByHand, 0);
+    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
+    w->close();
+
+    // The preference turns all following off, and is kept beside the settings file.
+    PrefsFrm* p = Form<PrefsFrm>();
+    p->show();
+    EXPECT_TRUE(p->ZoneFollowChk->isChecked());
+    click(p->ZoneFollowChk);
+    EXPECT_EQ(ZonesFollow, 0);
+    EXPECT_TRUE(readFile(FollowFilePath()).contains("following=off"));
+    LocalDst = 0;
+    CaptionC = "SYDNEY";
+    EXPECT_FALSE(FollowZones());
+    EXPECT_EQ(LocalDst, 0);
+    EXPECT_EQ(FollowText("C", "SYDNEY", false), "set by hand");
+}
+
+TEST_F(ZoneFollowTest, DstPanelShowsTheNextChangeOfAFollowingClock) {
+    setNow(wall("Australia/Sydney", utc(2027, 5, 1, 0, 0)));
+    CaptionE = "SYDNEY";
+    OffsetE = 10;
+    SetTimeFrm* w = open("E", "SYDNEY");
+    click(w->Command1);
+    EXPECT_EQ(w->NextChangeLbl->text(),
+              "Australia/Sydney: next change 2027-10-02 16:00 UTC, 2027-10-03 02:00 local time: "
+              "the clocks go forward 1 hour, to 03:00.");
+    w->close(); // back to the settings view
+    w->LTxt->setText("MY HOME");
+    click(w->ApplyBtn);
+    click(w->Command1);
+    EXPECT_EQ(w->NextChangeLbl->text(), "");
+}
+
+} // namespace
+} // namespace tiku

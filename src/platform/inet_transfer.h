@@ -33,6 +33,7 @@ struct TransferRequest {
     QString localPath;                   // FtpPut
     QList<QByteArray> quote;             // FtpQuote
     QList<QByteArray> quoteAfterRefusal; // FtpQuote: run when the server refused the last command
+    bool followRedirects = true;         // Get over HTTP: false keeps a redirect as the reply
 };
 
 struct TransferOutcome {
@@ -42,6 +43,12 @@ struct TransferOutcome {
     QByteArray body; // Get and FtpList
     QByteArray contentType;
     bool disconnectReported = false; // state 9 was already reported (FTP QUIT)
+    // HTTP: the header lines of every response received (redirects and error pages too),
+    // without line ends, and when the last request went out and its reply began (the real
+    // clock, milliseconds since the epoch), for callers that time a server's clock.
+    QList<QByteArray> headers;
+    qint64 requestSentMs = 0;
+    qint64 replyStartedMs = 0;
 };
 
 // A text reply's bytes as text: the charset its Content-Type names, else UTF-8 when the bytes are

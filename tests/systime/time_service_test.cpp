@@ -5,10 +5,13 @@
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/peers.h"
+#include "systime/ACTdoneFrm.h"
+#include "systime/auto_scheduler.h"
 #include "systime_fixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -52,9 +55,22 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     w->show();
     int ticks = 0;
     QObject::connect(w->Timer1, &QTimer::timeout, w, [&] { ++ticks; });
+    // As the scheduler leaves it after starting the attempt; its next tick comes while the
+    // service is still asking and must wait for the outcome rather than report a failure.
+    AutoEnabled = -1;
+    AutoState = 1;
+    TimeSetResult = 5;
+    bool tickedMeanwhile = false;
+    QTimer::singleShot(2000, w, [&] {
+        ACTTimer_Timer();
+        tickedMeanwhile = true;
+    });
     QElapsedTimer clock;
     clock.start();
     w->AutoSetBtn_Click();
+    EXPECT_TRUE(tickedMeanwhile);
+    EXPECT_EQ(AutoState, 1);
+    EXPECT_FALSE(Loaded<ACTdoneFrm>());
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_GE(ticks, 4) << "the window's one-second timer stopped while the service was asked";
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
@@ -63,6 +79,11 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
         w->StatLines().contains(QStringLiteral("System time now set at 12:34:56 (local)")))
         << w->StatLines().join(u'|').toStdString();
     EXPECT_EQ(TimeSetResult, 4);
+    ACTTimer_Timer(); // success seen
+    ACTTimer_Timer(); // the report
+    ASSERT_TRUE(Loaded<ACTdoneFrm>());
+    EXPECT_TRUE(Loaded<ACTdoneFrm>()->Label1->text().startsWith(
+        QLatin1String("TIKU Pagelume adjusted your system time at ")));
     const QStringList calls = service_->setTimeCalls();
     ASSERT_GE(calls.size(), 1);
     EXPECT_TRUE(calls[0].endsWith(QLatin1String(" 0 1"))) << calls[0].toStdString(); // absolute,

@@ -67,6 +67,20 @@ def run_gbench(name):
     return runs
 
 
+def autoset_accuracy():
+    """AutoSet's error against a local web server (bench_autoset_accuracy prints JSON)."""
+    say("timing AutoSet against a local web server (20 attempts, twice)")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    done = subprocess.run([os.path.join(BUILD, "bench", "bench_autoset_accuracy"), "20"],
+                          env=env, capture_output=True, text=True)
+    with open(os.path.join(RESULTS, "bench_autoset_accuracy.log"), "w") as log:
+        log.write(done.stdout + done.stderr)
+    lines = [l for l in done.stdout.splitlines() if l.startswith("{")]
+    if done.returncode != 0 or not lines:
+        return {"error": "failed, see bench-results/bench_autoset_accuracy.log"}
+    return json.loads(lines[-1])
+
+
 # ---- The program under Xvfb -----------------------------------------------------------------
 
 
@@ -183,6 +197,7 @@ def main():
     settings = run_gbench("bench_settings")
     dst = run_gbench("bench_dst_search")
     upload = run_gbench("bench_upload")
+    accuracy = autoset_accuracy()
 
     xvfb = start_xvfb()
     config = tempfile.mkdtemp(prefix="tiku-bench-config-")
@@ -236,6 +251,18 @@ def main():
     timed("settings save (SaveSettings, write + rename)", settings["BM_SettingsSave"])
     timed("DST search, 32 KB text, hit near the end", dst["BM_DstSearch/hit_near_end"])
     timed("DST search, 32 KB text, miss", dst["BM_DstSearch/miss"])
+    if "error" in accuracy:
+        rows.append(("AutoSet error against a local web server", "ERROR", accuracy["error"],
+                     "median <= 0.1 s, worst <= 0.3 s"))
+    else:
+        rows.append((f"AutoSet error against a local web server, median |set - true| "
+                     f"({accuracy['runs']} runs)", f"{accuracy['median_abs_ms'] / 1000:.3f}", "s",
+                     "<= 0.1"))
+        rows.append(("AutoSet error against a local web server, worst |set - true|",
+                     f"{accuracy['worst_abs_ms'] / 1000:.3f}", "s", "<= 0.3"))
+        rows.append(("  the same from the first reply alone, median / worst",
+                     f"{accuracy['single_median_abs_ms'] / 1000:.3f} / "
+                     f"{accuracy['single_worst_abs_ms'] / 1000:.3f}", "s", "-"))
     rows.append((f"start-up to first paint (median of {STARTS})",
                  f"{statistics.median(starts):.0f}", "ms", "<= 300"))
     rows.append((f"idle CPU, tikupage ({IDLE_SECONDS} s)", f"{cpu[0]:.3f}", "% of a core",
@@ -263,6 +290,10 @@ def main():
         "one-second tick, after this paint.",
         f"Idle: seven clocks with second hands, {IDLE_SECONDS} s after {SETTLE_SECONDS} s "
         f"settling, utime+stime from /proc (1/{HZ} s ticks); resident = VmRSS at the end.",
+        "AutoSet error: the time the fake clock setter is asked to set minus the machine's real "
+        "clock at that call, the source being tests/support/http_peer.py on loopback serving "
+        "the same clock in whole seconds; up to five replies timed to straddle its change of "
+        "second (the second line: one reply, its second + 0.5 s + half the round trip).",
         "Load average before/after: " + " ".join(f"{x:.2f}" for x in load_before) + " / " +
         " ".join(f"{x:.2f}" for x in load_after) + f" on {os.cpu_count()} cores.",
     ]

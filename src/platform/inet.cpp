@@ -158,6 +158,7 @@ QByteArray Inet::fetch(const QString& url, qint64 maxBytes, QByteArray* contentT
     request.kind = TransferRequest::Kind::Get;
     request.url = parsed.toEncoded();
     request.maxBytes = maxBytes > 0 ? maxBytes : kDefaultMaxReply;
+    request.followRedirects = followRedirects_;
     if (ftp) {
         request.user = userName_.toUtf8();
         request.password = password_.toUtf8();
@@ -325,6 +326,8 @@ bool Inet::start(TransferRequest request, std::unique_ptr<Running> run) {
     responseInfo_.clear();
     lastBody_.clear();
     lastContentType_.clear();
+    responseHeaders_.clear();
+    requestSentMs_ = replyStartedMs_ = 0;
 
     const quint64 id = nextId_++;
     run->id = id;
@@ -367,6 +370,9 @@ void Inet::onFinished(quint64 id) {
     pendingHostKey_ = outcome.code == icUnknownHostKey ? outcome.hostKey : QByteArray();
     pendingFingerprint_ = outcome.code == icUnknownHostKey ? outcome.hostKeyFingerprint : QString();
     if (outcome.ok) acceptedHostKey_.clear();
+    responseHeaders_ = outcome.headers;
+    requestSentMs_ = outcome.requestSentMs;
+    replyStartedMs_ = outcome.replyStartedMs;
     responseInfo_ = scrub(outcome.info);
     if (!usedPassword.isEmpty()) responseInfo_.replace(usedPassword, QStringLiteral("****"));
     if (outcome.ok) {

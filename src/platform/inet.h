@@ -3,6 +3,7 @@
 // clicks go on, Execute returns at once and reports through StateChanged.
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,9 @@ public:
     // Seconds without any reply before a request fails (connecting included); 0: no limit.
     int RequestTimeout() const { return requestTimeout_; }
     void setRequestTimeout(int seconds) { requestTimeout_ = qMax(0, seconds); }
+    // HTTP: whether OpenURL follows redirects (up to 5); when false a redirect is the reply.
+    bool FollowRedirects() const { return followRedirects_; }
+    void setFollowRedirects(bool follow) { followRedirects_ = follow; }
     // Setting the URL also sets RemoteHost, RemotePort when it names one, and Protocol when it
     // has a scheme; "server/folder" without a scheme is allowed.
     QString URL() const { return url_; }
@@ -125,6 +129,13 @@ public:
     int ResponseCode() const { return responseCode_; }
     // The server's last reply line (after state 8 and after success) or why the request failed.
     QString ResponseInfo() const { return responseInfo_; }
+    // The header lines of every HTTP response of the last OpenURL (redirects and error pages
+    // included; the status lines among them), kept after a failure too.
+    QList<QByteArray> ResponseHeaders() const { return responseHeaders_; }
+    // When the last OpenURL's request went out and its reply began, on the real clock
+    // (milliseconds since the epoch; 0 when it did not get that far).
+    qint64 RequestSentMs() const { return requestSentMs_; }
+    qint64 ReplyStartedMs() const { return replyStartedMs_; }
     // Stops a transfer under way at once (no state follows); ResponseCode becomes 42.
     void Cancel();
 
@@ -167,6 +178,10 @@ private:
     QByteArray lastBody_; // the reply of an OpenURL, taken by it
     QByteArray lastContentType_;
     QString remoteDir_;
+    bool followRedirects_ = true;
+    QList<QByteArray> responseHeaders_;
+    qint64 requestSentMs_ = 0;
+    qint64 replyStartedMs_ = 0;
 
     std::unique_ptr<Running> running_;
     quint64 nextId_ = 1;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -21,6 +22,8 @@ QString tr(const char* text) {
 constexpr const char* kProtocols = "http,https,ftp,ftps,sftp";
 constexpr const char* kRedirectProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
+// Enough for any real reply's headers; a server that sends more gets the rest ignored.
+constexpr qsizetype kMaxHeaderLines = 200;
 constexpr long kDefaultServerWaitSeconds = 60;
 
 bool isFinalFtpReplyLine(const QByteArray& line) {
@@ -196,7 +199,7 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
 
     switch (request_.kind) {
     case Kind::Get:
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
         curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
@@ -377,6 +380,7 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
     case CURLINFO_HEADER_OUT: {
         touch();
         reachConnected();
+        if (!ftp) outcome_.requestSentMs = QDateTime::currentMSecsSinceEpoch();
         if (ftp) {
             // Keep the command's name only: the arguments of PASS are the password.
             QByteArray verb(data, qsizetype(size));
@@ -406,6 +410,7 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
             if (line.endsWith('\r')) line.chop(1);
             if (!replyStarted_) {
                 replyStarted_ = true;
+                if (!ftp) outcome_.replyStartedMs = QDateTime::currentMSecsSinceEpoch();
                 report(7);
             }
             if (ftp) {
@@ -421,9 +426,12 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
                 if (lastCommand_ == "RNFR") renameFromAccepted_ = lastReplyCode_ == 350;
             } else if (line.startsWith("HTTP/")) {
                 httpStatusLine_ = QString::fromLatin1(line).trimmed();
+                outcome_.headers.append(line);
             } else if (line.isEmpty()) {
                 replyStarted_ = false;
                 report(8, httpStatusLine_);
+            } else if (outcome_.headers.size() < kMaxHeaderLines) {
+                outcome_.headers.append(line);
             }
         }
         break;

@@ -44,6 +44,7 @@ struct TransferRequest {
     QByteArray knownHosts;      // sftp: the known_hosts file checked (and added to)
     QByteArray acceptHostKey;   // sftp: a new host key the user accepted (base64)
     QList<QByteArray> keyFiles; // sftp without password: private keys to try
+    bool followRedirects = true;         // Get over HTTP: false keeps a redirect as the reply
 };
 
 struct TransferOutcome {
@@ -56,6 +57,12 @@ struct TransferOutcome {
     bool encrypted = false;          // the session (its commands and the password) ran in TLS/SSH
     QByteArray hostKey;              // sftp: the server's key (base64), on a host key refusal
     QString hostKeyFingerprint;      // "SHA256:..." as ssh shows it
+    // HTTP: the header lines of every response received (redirects and error pages too),
+    // without line ends, and when the last request went out and its reply began (the real
+    // clock, milliseconds since the epoch), for callers that time a server's clock.
+    QList<QByteArray> headers;
+    qint64 requestSentMs = 0;
+    qint64 replyStartedMs = 0;
 };
 
 // "SHA256:" and the unpadded base64 of the key's SHA-256, as ssh prints a host key.

@@ -6,10 +6,14 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <sys/timex.h>
 
 namespace tiku {
 namespace {
@@ -18,6 +22,28 @@ constexpr const char* kService = "org.freedesktop.timedate1";
 constexpr const char* kPath = "/org/freedesktop/timedate1";
 constexpr const char* kInterface = "org.freedesktop.timedate1";
 constexpr int kPolkitWaitMs = 120000; // the user may be typing a password meanwhile
+constexpr int kPropertyWaitMs = 2000;
+constexpr const char* kTestBusName = "tiku-time-service-bus";
+
+bool& fakeTimeService() {
+    static bool keeps = false;
+    return keeps;
+}
+
+QString& testBusAddress() {
+    static QString address;
+    return address;
+}
+
+bool& setterBusy() {
+    static bool busy = false;
+    return busy;
+}
+
+QDBusConnection timeServiceBus() {
+    if (testBusAddress().isEmpty()) return QDBusConnection::systemBus();
+    return QDBusConnection::connectToBus(testBusAddress(), QLatin1String(kTestBusName));
+}
 
 std::function<QString(const SystemClockCall&)>& fakeSetter() {
     static std::function<QString(const SystemClockCall&)> fake;
@@ -33,35 +59,57 @@ QString tr(const char* text) {
     return QCoreApplication::translate("SystemClock", text);
 }
 
-// Automatic time synchronisation: timedated refuses SetTime while it is on.
-bool ntpIsOn(QDBusConnection& bus) {
+bool timeServiceProperty(QDBusConnection& bus, const char* name) {
     QDBusMessage get = QDBusMessage::createMethodCall(
         QLatin1String(kService), QLatin1String(kPath),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QLatin1String(kInterface) << QStringLiteral("NTP");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    get << QLatin1String(kInterface) << QLatin1String(name);
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kPropertyWaitMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
     return qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
 }
 
+// Automatic time synchronisation switched on (timedated refuses SetTime then) or in effect.
+bool ntpIsOn(QDBusConnection& bus) {
+    return timeServiceProperty(bus, "NTP") || timeServiceProperty(bus, "NTPSynchronized");
+}
+
+// The kernel's clock discipline says a time daemon keeps the clock synchronised.
+bool kernelClockSynchronised() {
+    timex tx{};
+    const int state = adjtimex(&tx);
+    return state != -1 && state != TIME_ERROR && !(tx.status & STA_UNSYNC);
+}
+
+QString keptRefusal() {
+    return SystemClock::KeptByTimeServiceText() +
+           tr(". To set it by hand, turn automatic time off in the system's date and time "
+              "settings.");
+}
+
 QString setThroughTimedated(qint64 usecUtc) {
-    QDBusConnection bus = QDBusConnection::systemBus();
+    QDBusConnection bus = timeServiceBus();
     if (!bus.isConnected())
         return tr("TIKU Pagelume may not set the computer's clock, and the system's time "
                   "service cannot be reached. Set the time in the system's own date and time "
                   "settings.");
-    if (ntpIsOn(bus))
-        return tr("The computer keeps its clock by automatic time synchronisation (NTP), so the "
-                  "time cannot be set here. Turn automatic time off in the system's date and "
-                  "time settings to set it by hand.");
+    if (ntpIsOn(bus)) return keptRefusal();
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
                                        QLatin1String(kInterface), QStringLiteral("SetTime"));
     call << qlonglong(usecUtc) << false << true; // absolute time, may ask the user
     call.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kPolkitWaitMs);
+    // polkit may keep the question open for a long time: the answer is awaited with events
+    // running, so the clocks, the web page and every timer go on meanwhile.
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, kPolkitWaitMs));
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!watcher.isFinished()) loop.exec();
+    const QDBusMessage reply = watcher.reply();
     if (reply.type() == QDBusMessage::ReplyMessage) return {};
     const QString why = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    if (reply.errorName() == QLatin1String("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"))
+        return keptRefusal();
     if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
         return tr("TIKU Pagelume may not set the computer's clock, and the system's time "
                   "service is not available. Set the time in the system's own date and time "
@@ -70,6 +118,8 @@ QString setThroughTimedated(qint64 usecUtc) {
 }
 
 QString setReal(const SystemClockCall& call) {
+    if (!testBusAddress().isEmpty())
+        return setThroughTimedated(call.target.toMSecsSinceEpoch() * 1000);
     if (auto& hook = guardHook()) {
         hook(QStringLiteral("the real clock setter was called for %1")
                  .arg(call.target.toString(Qt::ISODateWithMs)));
@@ -89,7 +139,13 @@ QString setReal(const SystemClockCall& call) {
 QString perform(SystemClockCall call) {
     call.trueUtc = QDateTime::currentDateTimeUtc();
     if (auto& fake = fakeSetter()) return fake(call);
-    return setReal(call);
+    // One request at a time: another one while the time service still asks the user is told
+    // to wait rather than stacked behind it.
+    if (setterBusy()) return tr("The clock is being set already; wait for that to finish.");
+    setterBusy() = true;
+    const QString refusal = setReal(call);
+    setterBusy() = false;
+    return refusal;
 }
 
 } // namespace
@@ -122,6 +178,31 @@ QString SystemClock::SetDate(const QDate& date) {
     call.kind = SystemClockCall::Kind::Date;
     call.target = QDateTime(date, Now().time());
     return perform(call);
+}
+
+bool SystemClock::KeptByTimeService() {
+    if (fakeSetter()) return fakeTimeService();
+    if (!testBusAddress().isEmpty()) {
+        QDBusConnection bus = timeServiceBus();
+        return bus.isConnected() && ntpIsOn(bus);
+    }
+    if (guardHook()) return false; // the tests never ask the machine's own service
+    if (kernelClockSynchronised()) return true;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    return bus.isConnected() && ntpIsOn(bus);
+}
+
+QString SystemClock::KeptByTimeServiceText() {
+    return tr("Your clock is kept by the system time service");
+}
+
+void SetFakeTimeServiceForTests(bool keepsClock) {
+    fakeTimeService() = keepsClock;
+}
+
+void UseTimeServiceBusForTests(const QString& address) {
+    QDBusConnection::disconnectFromBus(QLatin1String(kTestBusName));
+    testBusAddress() = address;
 }
 
 void InstallSystemClockForTests(std::function<QString(const SystemClockCall&)> fake) {

@@ -19,9 +19,16 @@ public:
     };
 
     // Each returns an empty text when the clock was set, else why not (for a message box).
+    // When the system's time service must ask the user (polkit), the answer is awaited with
+    // events running, so clocks and timers go on; a second request meanwhile is refused.
     static QString SetTimeOfDay(const QTime& time, DayChoice day = DayChoice::Today);
     // Keeps the present time of day.
     static QString SetDate(const QDate& date);
+
+    // Whether the system keeps its clock by a time service (NTP): then it is not ours to set.
+    static bool KeptByTimeService();
+    // The reason given when the clock is not set because of that.
+    static QString KeptByTimeServiceText();
 };
 
 // The local instant a new time of day stands for, seen from the present local time.
@@ -39,6 +46,14 @@ struct SystemClockCall {
 // Tests: every request goes to fake (which returns a refusal text or empty); an empty function
 // restores the real setter.
 void InstallSystemClockForTests(std::function<QString(const SystemClockCall&)> fake);
+
+// Tests: what KeptByTimeService answers while a fake setter is installed.
+void SetFakeTimeServiceForTests(bool keepsClock);
+
+// Tests: requests go to the time service (timedated) on the bus at this address (a private bus
+// with a mock service) and never to clock_settime; KeptByTimeService asks that service alone.
+// An empty address ends it.
+void UseTimeServiceBusForTests(const QString& address);
 
 // Tests' main: from now on the real setter reports each call to onCall and refuses it without
 // touching the clock.

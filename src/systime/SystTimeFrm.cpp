@@ -17,6 +17,7 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/date_time_text.h"
+#include "systime/time_sources.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -225,6 +226,8 @@ void SystTimeFrm::buildControls() {
 }
 
 void SystTimeFrm::Form_Load() {
+    // The user's own time sources and update servers, read afresh each time the window opens.
+    LoadSourcesFile();
     tikufrm* strip = Loaded<tikufrm>();
     if (strip) setWindowIcon(strip->windowIcon());
     const AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
@@ -254,7 +257,10 @@ void SystTimeFrm::Command1_Click() {
                tr("System Time Not Changed"));
         return;
     }
+    // The system's time service may ask the user first; events run meanwhile.
+    QPointer<SystTimeFrm> self(this);
     const QString refusal = SystemClock::SetTimeOfDay(*time);
+    if (!self) return;
     if (!refusal.isEmpty()) {
         MsgBox(refusal, vbExclamation, tr("System Time Not Changed"));
         return;
@@ -283,6 +289,7 @@ void SystTimeFrm::HelpImg_MouseDown(int) {
 bool SystTimeFrm::Form_QueryUnload() {
     Inet1->setRequestTimeout(1);
     LinkAniTimer->stop();
+    stopWaiting();
     Inet1->Cancel();
     return true;
 }

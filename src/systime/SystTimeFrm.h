@@ -18,6 +18,7 @@ namespace tiku {
 
 class EventLabel;
 class Inet;
+class ServerClockEstimate;
 
 class SystTimeFrm : public QWidget {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
 
     // Internet time: one attempt (also the auto scheduler's call); the outcome is TimeSetResult.
     void AutoSetBtn_Click();
+    // An attempt is waiting for a reply or for the clock to be set (the user may be asked).
+    bool AttemptUnderWay() const { return transferring_; }
     void Command2_Click();
     void Command2_MouseDown(int button);
     void SetMserver();
@@ -63,6 +66,8 @@ public:
     // Kept for the life of the program, across closing and opening the window.
     static inline qint16 AutoSetTries = 0;
     static inline qint16 UpdatesArmed = 0;
+    // Replies an attempt may ask for to time the source's clock (1: the first reply alone).
+    static inline int TimingRequests = 5;
 
     // Controls, named as the window's design names them.
     QGroupBox* Frame1 = nullptr;
@@ -100,8 +105,17 @@ private:
     void buildControls();
     void playSound(const char* file);
     QWidget* showPreferences();
+    struct TimeSourceAnswer {
+        bool answered = false; // false: a transfer failure
+        QString line;          // the body, or the Date header's date line when the body is none
+        qint64 sentMs = 0, receivedMs = 0;
+    };
+    TimeSourceAnswer askTimeSource();
+    bool pauseUntil(qint64 epochMs);
+    bool refineServerClock(ServerClockEstimate* estimate);
+    void stopWaiting();
     // Steps after the reply has arrived; false means the failure path.
-    bool useTimeReply(const QString& reply, QString* message);
+    bool useTimeReply(const TimeSourceAnswer& answer, QString* message);
     bool fetchNewsflash();
     void failurePath();
     void finishAttempt();
@@ -110,7 +124,11 @@ private:
     void downloadFailed();
 
     bool transferring_ = false; // an attempt is waiting for its reply
-    QString refusal_;           // why the clock was not set, told when the attempt is over
+    bool stopAsked_ = false;    // the user stopped the transfer
+    class QEventLoop* pauseLoop_ = nullptr;
+    // Replies closer than this do not need more timing.
+    static constexpr qint64 kEnoughMs = 40;
+    QString refusal_; // why the clock was not set, told when the attempt is over
 };
 
 } // namespace tiku

@@ -9,10 +9,14 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
+#include "systime/http_date.h"
+#include "systime/server_clock.h"
 #include "systime/time_reply.h"
 #include "systime/time_sources.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -48,6 +52,19 @@ void failureGlobals() {
 
 bool isHttpStatus(int code) {
     return code >= 400 && code <= 599;
+}
+
+bool hasDateHeader(const QList<QByteArray>& lines) {
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "date") return true;
+    }
+    return false;
+}
+
+// The server's second as milliseconds of its day, as the reply's fields give it.
+qint64 serverMsOfDay(const TimeReplyReading& r) {
+    return (qint64(r.hour) * 3600 + r.minute * 60 + r.second) * 1000;
 }
 
 } // namespace
@@ -115,11 +132,12 @@ void SystTimeFrm::AutoSetBtn_Click() {
 
     QPointer<SystTimeFrm> self(this);
     transferring_ = true;
+    stopAsked_ = false;
     refusal_.clear();
-    const QString reply = Inet1->OpenURL(TimeSourceUrl(TimeSourceIndex), kMaxTimeReply);
+    const TimeSourceAnswer answer = askTimeSource();
     if (!self) return failureGlobals(); // the window went while waiting
-    transferring_ = false;
-    if (Inet1->ResponseCode() != 0) {
+    if (!answer.answered) {
+        transferring_ = false;
         failurePath();
         return finishAttempt();
     }
@@ -129,8 +147,9 @@ void SystTimeFrm::AutoSetBtn_Click() {
     AutoSetTries = 0;
     TimeServerNo = TimeSourceIndex;
 
-    const bool used = useTimeReply(reply, &message);
+    const bool used = useTimeReply(answer, &message);
     if (!self) return failureGlobals();
+    transferring_ = false;
     if (used) {
         LinkAniTimer->stop();
         if (TimeSetResult >= 0 && TimeSetResult <= 5) ShowLinkCell(TimeSetResult);
@@ -150,8 +169,68 @@ void SystTimeFrm::finishAttempt() {
                        [text] { MsgBox(text, vbExclamation, tr("System Time Not Changed")); });
 }
 
-bool SystTimeFrm::useTimeReply(const QString& reply, QString* message) {
-    const TimeReplyReading reading = ReadTimeReply(reply, TimeSourceIndex);
+// Any web server is a time source: a body that is no date line still comes with the server's
+// clock in its Date header, also on a redirect or an error page.
+SystTimeFrm::TimeSourceAnswer SystTimeFrm::askTimeSource() {
+    TimeSourceAnswer a;
+    // A redirect's own Date is the one to time, not that of wherever it points.
+    Inet1->setFollowRedirects(false);
+    QPointer<SystTimeFrm> self(this);
+    const QString body = Inet1->OpenURL(TimeSourceUrl(TimeSourceIndex), kMaxTimeReply);
+    if (!self) return a;
+    Inet1->setFollowRedirects(true);
+    const int code = Inet1->ResponseCode();
+    const QList<QByteArray> headers = Inet1->ResponseHeaders();
+    if (code != 0 && !(isHttpStatus(code) && hasDateHeader(headers))) return a;
+    a.answered = true;
+    a.line = body;
+    if (!IsPlausibleTimeReply(body))
+        if (const auto fromHeader = DateLineFromHeaders(headers)) a.line = *fromHeader;
+    a.sentMs = Inet1->RequestSentMs();
+    a.receivedMs = Inet1->ReplyStartedMs();
+    return a;
+}
+
+// Waits, with events running, until the real clock reaches epochMs; false when the transfer
+// was stopped meanwhile.
+bool SystTimeFrm::pauseUntil(qint64 epochMs) {
+    const qint64 wait = epochMs - QDateTime::currentMSecsSinceEpoch();
+    if (wait > 0) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(int(qMin<qint64>(wait, 2000)));
+        QPointer<SystTimeFrm> self(this);
+        pauseLoop_ = &loop;
+        loop.exec();
+        if (!self) return false;
+        pauseLoop_ = nullptr;
+    }
+    return !stopAsked_;
+}
+
+// A few more replies, each timed so that the server reads its clock as its second changes,
+// narrow its offset from a whole second to a few hundredths. Stops at the first reply that
+// does not help; false when the user stopped the transfer.
+bool SystTimeFrm::refineServerClock(ServerClockEstimate* estimate) {
+    QPointer<SystTimeFrm> self(this);
+    for (int i = 1; i < TimingRequests; ++i) {
+        if (estimate->uncertaintyMs() <= kEnoughMs) break;
+        if (!pauseUntil(estimate->nextSendMs(QDateTime::currentMSecsSinceEpoch()))) return false;
+        const TimeSourceAnswer more = askTimeSource();
+        if (!self || stopAsked_) return false;
+        if (!more.answered || more.sentMs == 0) break;
+        const TimeReplyReading r = ReadTimeReply(more.line, TimeSourceIndex);
+        if (r.outcome != TimeReplyReading::Outcome::Read) break;
+        if (!estimate->add(more.sentMs, more.receivedMs, serverMsOfDay(r))) break;
+    }
+    return true;
+}
+
+bool SystTimeFrm::useTimeReply(const TimeSourceAnswer& answer, QString* message) {
+    const TimeReplyReading reading = ReadTimeReply(answer.line, TimeSourceIndex);
     if (reading.outcome == TimeReplyReading::Outcome::Implausible) {
         *message = time_texts::CouldNotGetTime();
         TimeServerNo = qint16(TimeServerNo + 1);
@@ -171,28 +250,53 @@ bool SystTimeFrm::useTimeReply(const QString& reply, QString* message) {
                         : time_texts::UtcAcquiredAt(reading.timeText));
     if (reading.outcome != TimeReplyReading::Outcome::Read) return false;
 
-    const LocalTimeSetting setting = ConvertTimeReply(reading, LocalToGmt, LocalDst);
+    // The best estimate of the source's clock at the moment of setting.
+    ServerClockEstimate estimate;
+    qint64 extraMs = 1000; // no timing known: the second's middle and a moment on the way
+    if (answer.sentMs > 0 &&
+        estimate.add(answer.sentMs, answer.receivedMs, serverMsOfDay(reading))) {
+        QPointer<SystTimeFrm> alive(this);
+        if (!refineServerClock(&estimate) || !alive) return false;
+        extraMs = qMax<qint64>(
+            0, DayWrappedMs(estimate.serverMsOfDayAt(QDateTime::currentMSecsSinceEpoch()) -
+                            serverMsOfDay(reading)));
+    }
+    const LocalTimeSetting setting = ConvertTimeReply(reading, LocalToGmt, LocalDst, extraMs);
     if (!setting.ok) return false;
     AddStat(time_texts::SystemTimeWas(Now().toString(QStringLiteral("HH:mm:ss"))));
-    // The nearest date: a clock a little behind at midnight must not go back a whole day.
-    const QString refusal =
-        SystemClock::SetTimeOfDay(setting.time, SystemClock::DayChoice::Nearest);
-    if (refusal.isEmpty()) {
-        AddStat(time_texts::SystemTimeNowSetAt(setting.timeText));
-        if (setting.date) {
-            const QString dateRefusal = SystemClock::SetDate(*setting.date);
-            if (dateRefusal.isEmpty()) {
-                AddStat(time_texts::DateConfirmed());
-            } else {
-                AddStat(time_texts::DateNotSet());
-                refusal_ = dateRefusal;
-            }
-        }
+    QPointer<SystTimeFrm> self(this);
+    if (SystemClock::KeptByTimeService()) {
+        // Not ours to set: say how far the system's clock is from the source instead.
+        const QDateTime present = Now();
+        const qint64 aheadMs =
+            TimeOfDayTarget(present, setting.time, SystemClock::DayChoice::Nearest)
+                .msecsTo(present);
+        AddStat(time_texts::ClockDifference(aheadMs));
+        *message = SystemClock::KeptByTimeServiceText();
     } else {
-        AddStat(time_texts::TimeNotSet());
-        *message = time_texts::CouldNotSetTime();
-        TimeSetResult = kFailed;
-        refusal_ = refusal;
+        // The nearest date: a clock a little behind at midnight must not go back a whole day.
+        // The time service may ask the user first; the answer comes with events running.
+        const QString refusal =
+            SystemClock::SetTimeOfDay(setting.time, SystemClock::DayChoice::Nearest);
+        if (!self) return false;
+        if (refusal.isEmpty()) {
+            AddStat(time_texts::SystemTimeNowSetAt(setting.timeText));
+            if (setting.date) {
+                const QString dateRefusal = SystemClock::SetDate(*setting.date);
+                if (!self) return false;
+                if (dateRefusal.isEmpty()) {
+                    AddStat(time_texts::DateConfirmed());
+                } else {
+                    AddStat(time_texts::DateNotSet());
+                    refusal_ = dateRefusal;
+                }
+            }
+        } else {
+            AddStat(time_texts::TimeNotSet());
+            *message = time_texts::CouldNotSetTime();
+            TimeSetResult = kFailed;
+            refusal_ = refusal;
+        }
     }
 
     if (tikufrm* strip = Loaded<tikufrm>()) strip->DoCalDate();
@@ -233,6 +337,11 @@ void SystTimeFrm::failurePath() {
     if (isVisible()) ShowLinkCell(kFailed);
 }
 
+void SystTimeFrm::stopWaiting() {
+    stopAsked_ = true;
+    if (pauseLoop_) pauseLoop_->quit();
+}
+
 void SystTimeFrm::Command2_Click() {
     if (Command2->text() == QLatin1String("FETCH")) {
         if (fetchHandler())
@@ -259,6 +368,7 @@ void SystTimeFrm::LinkAniTimer_Timer() {
 
 void SystTimeFrm::LinkAniImg_DblClick() {
     Inet1->setRequestTimeout(1);
+    stopWaiting();
     Inet1->Cancel();
     LinkAniTimer->stop();
 }

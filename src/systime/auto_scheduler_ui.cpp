@@ -13,6 +13,9 @@
 namespace tiku {
 
 void ACTTimer_Timer() {
+    // A tick while an attempt still waits for its outcome (the user may be answering the
+    // system's question) leaves the decision to the ticks after it.
+    if (SystTimeFrm* w = Loaded<SystTimeFrm>(); w && w->AttemptUnderWay()) return;
     AutoSchedulerActions actions;
     actions.startAttempt = [] {
         SystTimeFrm* w = Form<SystTimeFrm>();

@@ -99,7 +99,8 @@ TimeReplyReading ReadTimeReply(const QString& r, int sourceIndex) {
     return out;
 }
 
-LocalTimeSetting ConvertTimeReply(const TimeReplyReading& in, float localToGmt, qint16 localDst) {
+LocalTimeSetting ConvertTimeReply(const TimeReplyReading& in, float localToGmt, qint16 localDst,
+                                  qint64 extraMs) {
     LocalTimeSetting out;
     if (in.outcome != TimeReplyReading::Outcome::Read) return out;
 
@@ -111,13 +112,17 @@ LocalTimeSetting ConvertTimeReply(const TimeReplyReading& in, float localToGmt, 
     if (h >= 24) h -= 24;
     if (h < 0) h += 24;
 
-    // The reply carries whole seconds and took a moment to arrive.
-    if (s == 59) {
-        s = 0;
-        n += 1; // 60 is absorbed below
-    } else {
-        s += 1;
-    }
+    // The reply names a whole second; the time to set is later by what has passed since,
+    // carried into the minutes (a minute of 60 or more is absorbed below).
+    if (extraMs < 0 || extraMs > 12 * 3600 * 1000) return out;
+    qint64 ms = qint64(s) * 1000 + extraMs;
+    n += int(ms / 60000);
+    ms %= 60000;
+    s = int(ms / 1000);
+    const int fraction = int(ms % 1000);
+    h += n / 60; // at most a few hours: whole hours go into the hour before the day wraps
+    n %= 60;
+    h %= 24;
 
     const int u = h * 60 + n;
     const float k = float(localDst) + localToGmt;
@@ -132,8 +137,8 @@ LocalTimeSetting ConvertTimeReply(const TimeReplyReading& in, float localToGmt, 
     if (h2 < 0 || h2 > 23 || n2 < 0 || n2 > 59 || s < 0 || s > 59) return out;
 
     out.ok = true;
-    out.time = QTime(h2, n2, s);
-    out.timeText = out.time.toString(QStringLiteral("HH:mm:ss"));
+    out.time = QTime(h2, n2, s, fraction);
+    out.timeText = out.time.toString(QStringLiteral("HH:mm:ss")); // whole seconds
     // Only when the UTC hour lies strictly inside the local day is the UTC date the local one.
     if (!in.bst && in.dateKnown && k < float(24 - h2) && -k < float(h2))
         out.date = ReadDate(in.dateText);
@@ -191,6 +196,13 @@ QString DateNotSet() {
 }
 QString CouldNotSetTime() {
     return tr("Could not set the system time.");
+}
+QString ClockDifference(qint64 aheadMs) {
+    const QString seconds = QString::number(double(qAbs(aheadMs)) / 1000.0, 'f', 1);
+    if (seconds == QLatin1String("0.0")) return tr("Your clock agrees with the time source.");
+    return (aheadMs > 0 ? tr("Your clock is %1 s ahead of the time source.")
+                        : tr("Your clock is %1 s behind the time source."))
+        .arg(seconds);
 }
 } // namespace time_texts
 

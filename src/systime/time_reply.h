@@ -41,10 +41,12 @@ struct LocalTimeSetting {
     std::optional<QDate> date; // only when it is safe to set the date too
 };
 
-// Zone corrections to UTC, the one second added, UTC to local time with the local zone
-// (LocalToGmt, LocalDst) and the date rule.
+// Zone corrections to UTC, the time passed since the reply's second (extraMs, 0 to 12 hours:
+// half a second for the second's unknown part, the way back, the wait until the clock is set),
+// UTC to local time with the local zone (LocalToGmt, LocalDst) and the date rule. The time to
+// set keeps its milliseconds; its text shows whole seconds.
 LocalTimeSetting ConvertTimeReply(const TimeReplyReading& reading, float localToGmt,
-                                  qint16 localDst);
+                                  qint16 localDst, qint64 extraMs);
 
 // The lines and messages of an attempt, as the status list shows them.
 namespace time_texts {
@@ -65,6 +67,9 @@ QString NoNewsflash();
 QString TimeNotSet();
 QString DateNotSet();
 QString CouldNotSetTime();
+// How far the computer's clock is from the time source (positive: ahead), to a tenth of a
+// second.
+QString ClockDifference(qint64 aheadMs);
 } // namespace time_texts
 
 // The newsflash text to show for what the update server sent.

@@ -1,6 +1,8 @@
 // Where the internet features go: the 45 HTTP time sources, the three update server bases, and
 // the rules for choosing among them.
 #pragma once
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +16,21 @@ inline constexpr int kTimeSourceCount = 45;
 QString TimeSourceUrl(int index);
 // The base of update server 1..3 (host and base path, ending in "/"); server 1 for any other.
 QString UpdateServerBaseOf(int server);
+
+// The sources file in the configuration folder replaces entries of the table and update server
+// bases, one a line: "time <1..45> <url>" or "update <1..3> <base>"; blank lines and lines
+// beginning with "#" are comments. The url and base are written as in the table (host, optional
+// port, path; the scheme may be left out). Lines that are not of this form are skipped.
+inline constexpr const char* kSourcesFileName = "tikupage-sources.txt";
+struct SourcesFile {
+    QMap<int, QString> timeSources;
+    QMap<int, QString> updateBases; // each ends in "/"
+    QList<int> ignoredLines;        // numbers of the lines skipped, from 1
+};
+SourcesFile ParseSourcesFile(const QString& text);
+QString SourcesFilePath();
+// Reads the file (none, or an unreadable one, means the built-in table alone).
+void LoadSourcesFile(const QString& path = SourcesFilePath());
 
 // Tests point the sources and bases elsewhere (45 and 3 entries); an empty list restores them.
 void OverrideTimeSources(const QStringList& urls);

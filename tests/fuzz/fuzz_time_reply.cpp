@@ -1,8 +1,8 @@
 // libFuzzer target for the time source reply: reading by positions, the conversion to local
 // time and the date rule must take any bytes without crashing and give only real times.
 //
-// The first four bytes choose the source index and the local zone; the rest is the reply,
-// decoded as the transfer control decodes a reply without a charset.
+// The first four bytes choose the source index, the local zone and the time since the reply;
+// the rest is the reply, decoded as the transfer control decodes a reply without a charset.
 #include "systime/date_time_text.h"
 #include "systime/time_reply.h"
 
@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float localToGmt = (int8_t(data[1]) % 30) / 2.0f; // -14.5 .. 14.5 in half hours
     const qint16 localDst = data[2] % 2 ? -1 : 0;
     const bool asText = data[3] % 2;
+    const qint64 extraMs = qint64(data[3] >> 1) * 97; // 0 .. about 12 s after the reply
     const QByteArray bytes(reinterpret_cast<const char*>(data + 4), qsizetype(size - 4));
     const QString reply = asText ? decode(bytes) : QString::fromLatin1(bytes);
 
@@ -38,11 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(r.outcome == tiku::TimeReplyReading::Outcome::Implausible ||
           tiku::IsPlausibleTimeReply(reply));
     check(r.timeText.size() <= 9);
-    const tiku::LocalTimeSetting s = tiku::ConvertTimeReply(r, localToGmt, localDst);
+    const tiku::LocalTimeSetting s = tiku::ConvertTimeReply(r, localToGmt, localDst, extraMs);
     if (s.ok) {
         check(r.outcome == tiku::TimeReplyReading::Outcome::Read);
         check(s.time.isValid());
-        check(s.timeText.size() == 8 && tiku::ReadTimeOfDay(s.timeText) == s.time);
+        // The text shows the whole second the time to set is in.
+        const QTime whole(s.time.hour(), s.time.minute(), s.time.second());
+        check(s.timeText.size() == 8 && tiku::ReadTimeOfDay(s.timeText) == whole);
         if (s.date) check(s.date->isValid() && r.dateKnown && !r.bst && source != 4);
     } else {
         check(!s.date);

@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 #include "support/peers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -129,6 +130,37 @@ TEST_F(InetHttpTest, FailuresGiveEmptyReplyAndReason) {
     EXPECT_EQ(inet_.ResponseCode(), 7); // could not connect
     EXPECT_TRUE(inet_.OpenURL(QStringLiteral("file:///etc/passwd")).isEmpty());
     EXPECT_EQ(inet_.ResponseCode(), Inet::icBadRequest);
+}
+
+// The headers of every response stay readable, also of an error page; a redirect can be kept
+// as the reply; the request and reply moments bracket the server's reading of its clock.
+TEST_F(InetHttpTest, KeepsHeadersAndCanStopAtARedirect) {
+    const auto dates = [this] {
+        QList<QByteArray> out;
+        for (const QByteArray& line : inet_.ResponseHeaders())
+            if (line.toLower().startsWith("date:")) out << line;
+        return out;
+    };
+    EXPECT_TRUE(inet_.OpenURL(url("/status?code=404&date=Wed,%2016%20Dec%202026%2012:34:56%20GMT"))
+                    .isEmpty());
+    EXPECT_EQ(inet_.ResponseCode(), 404);
+    EXPECT_EQ(dates(), QList<QByteArray>({"Date: Wed, 16 Dec 2026 12:34:56 GMT"}));
+    EXPECT_TRUE(inet_.ResponseHeaders().value(0).startsWith("HTTP/1.")); // the status line
+
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_EQ(inet_.OpenURL(url("/redirect?n=2")), QStringLiteral("arrived"));
+    EXPECT_EQ(dates().size(), 3); // two redirects and the page
+    EXPECT_GE(inet_.RequestSentMs(), before);
+    EXPECT_GE(inet_.ReplyStartedMs(), inet_.RequestSentMs());
+    EXPECT_LE(inet_.ReplyStartedMs(), QDateTime::currentMSecsSinceEpoch());
+
+    inet_.setFollowRedirects(false);
+    const qsizetype seen = peer_->requests().size();
+    EXPECT_EQ(inet_.OpenURL(url("/redirect?n=2")), QString());
+    EXPECT_EQ(inet_.ResponseCode(), 0);
+    EXPECT_EQ(dates().size(), 1);
+    EXPECT_TRUE(inet_.ResponseHeaders().value(0).contains(" 302"));
+    EXPECT_EQ(peer_->requests().mid(seen), QStringList({QStringLiteral("GET /redirect?n=2")}));
 }
 
 TEST_F(InetHttpTest, SilentServerTimesOut) {

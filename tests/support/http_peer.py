@@ -13,6 +13,8 @@ absolute target). Files are served from ROOT. Special paths:
   .../cgi-bin/date and .../cgi-bin/date.cgi
                       a one-line date text: ?text=... when given, else the file ROOT/date.txt,
                       else the present UTC time as `date` writes it
+Every reply carries a Date header with the present time; on any path, ?date=VALUE sends VALUE
+instead and ?date=none leaves the header out.
 """
 import os
 import sys
@@ -29,6 +31,13 @@ class Handler(SimpleHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "date" and self.date_value is not None:
+            if self.date_value == "none":
+                return
+            value = self.date_value
+        super().send_header(keyword, value)
 
     def send_text(self, body, status=200, content_type="text/plain", length=True):
         self.send_response(status)
@@ -54,6 +63,7 @@ class Handler(SimpleHTTPRequestHandler):
         parts = urlsplit(self.path)
         path = parts.path
         query = {k: v[-1] for k, v in parse_qs(parts.query, keep_blank_values=True).items()}
+        self.date_value = query.get("date")
         if path == "/slow":
             time.sleep(int(query.get("ms", "1000")) / 1000.0)
             self.send_text(b"slow")

@@ -47,7 +47,7 @@ void PeerProcess::resume() {
     paused_ = false;
 }
 
-void PeerProcess::start(const QString& script, const QStringList& args) {
+void PeerProcess::start(const QString& script, const QStringList& args, bool firstLineIsPort) {
     if (!root_.isValid() || !work_.isValid()) {
         error_ = QStringLiteral("cannot create a temporary folder");
         return;
@@ -72,8 +72,14 @@ void PeerProcess::start(const QString& script, const QStringList& args) {
             return failure(QStringLiteral("gave no port"));
         process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
+    firstLine_ = QString::fromLatin1(process_.readLine()).trimmed();
+    if (!firstLineIsPort) {
+        if (firstLine_.isEmpty()) return failure(QStringLiteral("gave nothing"));
+        port_ = 1; // started; what it gave is the first line
+        return;
+    }
     bool ok = false;
-    const uint port = QString::fromLatin1(process_.readLine()).trimmed().toUInt(&ok);
+    const uint port = firstLine_.toUInt(&ok);
     if (!ok || port == 0 || port > 65535) return failure(QStringLiteral("gave no port"));
     port_ = quint16(port);
 }
@@ -108,6 +114,25 @@ FtpPeer::FtpPeer(const Options& options) : options_(options) {
     if (options.refuseRenameOver) args << QStringLiteral("--no-rename-over");
     if (options.echoPassword) args << QStringLiteral("--echo-password");
     start(scriptPath("ftp_peer.py"), args);
+}
+
+ProxyPeer::ProxyPeer() {
+    start(scriptPath("proxy_peer.py"), {root()});
+}
+
+TimeServicePeer::TimeServicePeer(const Options& options) {
+    QStringList args{root()};
+    if (options.ntp) args << QStringLiteral("--ntp");
+    if (options.refuse) args << QStringLiteral("--refuse");
+    if (options.delaySeconds > 0)
+        args << QStringLiteral("--delay") << QString::number(options.delaySeconds);
+    start(scriptPath("time_service_peer.py"), args, false);
+}
+
+QStringList TimeServicePeer::setTimeCalls() const {
+    QFile f(root() + QStringLiteral("/calls.txt"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace tiku::test

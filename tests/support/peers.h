@@ -30,12 +30,14 @@ public:
 protected:
     PeerProcess();
     ~PeerProcess();
-    void start(const QString& script, const QStringList& args);
+    // The server prints its port (or, when firstLineIsPort is false, any text) as its first line.
+    void start(const QString& script, const QStringList& args, bool firstLineIsPort = true);
 
     QProcess process_;
     QTemporaryDir root_;
     QTemporaryDir work_; // the server's error output
     quint16 port_ = 0;
+    QString firstLine_;
     QString error_;
     bool paused_ = false;
 };
@@ -74,6 +76,29 @@ public:
 
 private:
     Options options_;
+};
+
+// A named HTTP proxy: tinyproxy on loopback (proxy_peer.py).
+class ProxyPeer : public PeerProcess {
+public:
+    ProxyPeer();
+    // "127.0.0.1:<port>", the form of the proxy setting.
+    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+};
+
+// The system's time service (timedated) as python3-dbusmock mocks it, alone on a private bus
+// (time_service_peer.py); point the clock setter at address().
+class TimeServicePeer : public PeerProcess {
+public:
+    struct Options {
+        bool ntp = false;     // the service keeps the clock by NTP
+        bool refuse = false;  // SetTime is refused (polkit said no)
+        int delaySeconds = 0; // SetTime answers this late (polkit asking)
+    };
+    explicit TimeServicePeer(const Options& options);
+    QString address() const { return firstLine_; }
+    // "SetTime <usec_utc> <relative> <interactive>" for each call received so far.
+    QStringList setTimeCalls() const;
 };
 
 } // namespace tiku::test

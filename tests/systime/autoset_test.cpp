@@ -7,6 +7,7 @@
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/peers.h"
+#include "systime/date_time_text.h"
 #include "systime/time_reply.h"
 #include "systime_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +90,10 @@ protected:
     int prefsShown_ = 0;
 };
 
+QTime wholeSeconds(const QTime& t) {
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
 const QStringList kPlausibleFailure = {QStringLiteral("Seeking connection..."),
                                        QStringLiteral("Time source ATS7"),
                                        QStringLiteral("Could not get time from server.")};
@@ -106,11 +112,13 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
         w->StatLines(),
         QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
                      QStringLiteral("Your system time was 10:20:30 (local)"),
-                     QStringLiteral("System time now set at 13:34:57 (local)"),
+                     QStringLiteral("System time now set at 13:34:56 (local)"),
                      QStringLiteral("Date confirmed"), QStringLiteral("TIME SET COMPLETE.")}));
     ASSERT_EQ(clockCalls.size(), 2u);
     EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::TimeOfDay);
-    EXPECT_EQ(clockCalls[0].target.time(), QTime(13, 34, 57));
+    // The reply's second, half a second more for its unknown part, and half the way back.
+    EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(13, 34, 56));
+    EXPECT_GE(clockCalls[0].target.time().msec(), 500);
     EXPECT_EQ(clockCalls[1].kind, SystemClockCall::Kind::Date);
     EXPECT_EQ(clockCalls[1].target.date(), QDate(1998, 12, 16));
     EXPECT_EQ(TimeSetResult, 4);
@@ -145,33 +153,33 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
          0,
          {QStringLiteral("UTC acquired at 23:59:59  (GMT)"),
           QStringLiteral("Your system time was 10:20:30 (local)"),
-          QStringLiteral("System time now set at 00:00:00 (local)"),
-          QStringLiteral("TIME SET COMPLETE.")},
-         QTime(0, 0, 0),
-         false},
+          QStringLiteral("System time now set at 23:59:59 (local)"),
+          QStringLiteral("Date confirmed"), QStringLiteral("TIME SET COMPLETE.")},
+         QTime(23, 59, 59),
+         true},
         {"Wed Dec 16 07:00:00 EST 1998",
          5,
          {QStringLiteral("UTC acquired at 07:00:00  (GMT)"),
           QStringLiteral("Your system time was 10:20:30 (local)"),
-          QStringLiteral("System time now set at 07:00:01 (local)"),
+          QStringLiteral("System time now set at 07:00:00 (local)"),
           QStringLiteral("TIME SET COMPLETE.")},
-         QTime(7, 0, 1),
+         QTime(7, 0, 0),
          false},
         {"Wed Jun 17 13:00:00 BST 1998",
          0,
          {QStringLiteral("UTC Time acquired ok."),
           QStringLiteral("Your system time was 10:20:30 (local)"),
-          QStringLiteral("System time now set at 12:00:01 (local)"),
+          QStringLiteral("System time now set at 12:00:00 (local)"),
           QStringLiteral("TIME SET COMPLETE.")},
-         QTime(12, 0, 1),
+         QTime(12, 0, 0),
          false},
         {"Wed Dec 16 10:15:00 UTC 1998",
          -5.5f,
          {QStringLiteral("UTC acquired at 10:15:00  (GMT)"),
           QStringLiteral("Your system time was 10:20:30 (local)"),
-          QStringLiteral("System time now set at 15:45:01 (local)"),
+          QStringLiteral("System time now set at 15:45:00 (local)"),
           QStringLiteral("Date confirmed"), QStringLiteral("TIME SET COMPLETE.")},
-         QTime(15, 45, 1),
+         QTime(15, 45, 0),
          true},
     };
     for (const auto& c : cases) {
@@ -183,7 +191,7 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
         w->AutoSetBtn_Click();
         EXPECT_EQ(w->StatLines(), c.lines);
         ASSERT_EQ(clockCalls.size(), c.date ? 2u : 1u);
-        EXPECT_EQ(clockCalls[0].target.time(), c.set);
+        EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), c.set);
     }
 }
 
@@ -194,28 +202,31 @@ TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
     w->AutoSetBtn_Click();
     EXPECT_EQ(w->StatLines().value(0), QStringLiteral("UTC acquired at 13:00:00  (GMT)"));
     ASSERT_EQ(clockCalls.size(), 1u); // no date
-    EXPECT_EQ(clockCalls[0].target.time(), QTime(13, 0, 1));
+    EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(13, 0, 0));
 }
 
 // A midnight setting takes the nearest date: a machine a second behind does not go back a day.
 TEST_F(AutoSet, MidnightKeepsTheRightDay) {
     setNow(2026, 12, 16, 23, 59, 59);
     TimeServerNo = 7;
-    reply(7, QStringLiteral("Wed Dec 16 23:59:59 UTC 2026"));
+    reply(7, QStringLiteral("Thu Dec 17 00:00:00 UTC 2026"));
     SystTimeFrm* w = open();
     w->AutoSetBtn_Click();
-    ASSERT_EQ(clockCalls.size(), 1u);
-    EXPECT_EQ(clockCalls[0].target, QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0)));
+    ASSERT_EQ(clockCalls.size(), 1u); // hour 0: the date rule leaves the date alone
+    EXPECT_EQ(clockCalls[0].target.date(), QDate(2026, 12, 17));
+    EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(0, 0, 0));
 }
 
 TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
     serveAt(QStringLiteral("page.html"), "<html><body>Wed Dec 16 12:34:56 UTC 1998</body></html>");
     serveAt(QStringLiteral("empty.txt"), "");
     const QString shapes[] = {
-        peer_->hostPort() + QStringLiteral("/page.html"),
-        peer_->hostPort() + QStringLiteral("/empty.txt"),
-        peer_->hostPort() + QStringLiteral("/s7/cgi-bin/date?text=wed%20dec%2016%2012:34:56"),
-        peer_->hostPort() + QStringLiteral("/big?bytes=100"), // digits only
+        // Without a Date header: a reply with one is read from it.
+        peer_->hostPort() + QStringLiteral("/page.html?date=none"),
+        peer_->hostPort() + QStringLiteral("/empty.txt?date=none"),
+        peer_->hostPort() +
+            QStringLiteral("/s7/cgi-bin/date?text=wed%20dec%2016%2012:34:56&date=none"),
+        peer_->hostPort() + QStringLiteral("/big?bytes=100&date=none"), // digits only
     };
     for (const QString& shape : shapes) {
         SCOPED_TRACE(shape.toStdString());
@@ -257,11 +268,11 @@ TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
 // Transfer failures of every kind take the failure path and step through the table.
 TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
     TimeServerNo = 10;
-    address(10, peer_->hostPort() + QStringLiteral("/status?code=503"));
+    address(10, peer_->hostPort() + QStringLiteral("/status?code=503&date=none"));
     address(11, peer_->hostPort() + QStringLiteral("/close"));
     address(12, closedPortUrl());
     address(13, peer_->hostPort() + QStringLiteral("/big?bytes=70000")); // above 64 KB
-    address(14, peer_->hostPort() + QStringLiteral("/status?code=404"));
+    address(14, peer_->hostPort() + QStringLiteral("/status?code=404&date=none"));
     SystTimeFrm* w = open();
     const int expectedServer[] = {2, 1, 2, 1, 2};
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -354,7 +365,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
 TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     // 45 fails the plausibility test: 46 is remembered, and the next first attempt wraps to 1.
     TimeServerNo = 45;
-    address(45, peer_->hostPort() + QStringLiteral("/empty.txt"));
+    address(45, peer_->hostPort() + QStringLiteral("/empty.txt?date=none"));
     serveAt(QStringLiteral("empty.txt"), "");
     SystTimeFrm* w = open();
     w->AutoSetBtn_Click();
@@ -560,8 +571,132 @@ TEST_F(AutoSet, ConnectionAnimationCycles) {
             EXPECT_NE(w->PictureClip1.GraphicCell(a), w->PictureClip1.GraphicCell(b)) << a << b;
 }
 
+// A reply that is no date line is read from its Date header (any of the three forms), also on
+// a redirect, which is not followed, and on an error page; a date line in the body comes first.
+TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
+    const auto withDate = [this](const char* path, const char* date) {
+        const QString p = QLatin1String(path);
+        return peer_->hostPort() + p + (p.contains(QLatin1Char('?')) ? u'&' : u'?') +
+               QStringLiteral("date=") + QString::fromLatin1(QUrl::toPercentEncoding(date));
+    };
+    serveAt(QStringLiteral("page.html"), "<html><body>Welcome</body></html>");
+    const struct {
+        QString url;
+        const char* utc; // what "UTC acquired at" shows; empty: not a time source
+    } cases[] = {
+        {withDate("/page.html", "Wed, 16 Dec 2026 12:34:56 GMT"), "12:34:56"},
+        {withDate("/status?code=404", "Wednesday, 16-Dec-26 08:09:10 GMT"), "08:09:10"},
+        {withDate("/redirect?n=1", "Wed Dec 16 21:00:01 2026"), "21:00:01"},
+        {withDate("/s7/cgi-bin/date?text=Wed%20Dec%2016%2001:02:03%20UTC%202026",
+                  "Wed, 16 Dec 2026 12:34:56 GMT"),
+         "01:02:03"},
+        {withDate("/page.html", "Wed, 16 Dec 2026 12:34:56 UTC"), ""},
+        {withDate("/page.html", "Thu, 16 Dec 2026 12:34:56 GMT"), ""}, // wrong weekday
+        {withDate("/status?code=503", "yesterday"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        clockCalls.clear();
+        TimeServerNo = 7;
+        SystTimeFrm::AutoSetTries = 0;
+        address(7, c.url);
+        SystTimeFrm* w = reopen();
+        w->AutoSetBtn_Click();
+        if (*c.utc == 0) {
+            EXPECT_EQ(w->StatLines(), kPlausibleFailure);
+            EXPECT_EQ(TimeServerNo, 8);
+            EXPECT_TRUE(clockCalls.empty());
+            continue;
+        }
+        EXPECT_EQ(w->StatLines().value(0),
+                  QStringLiteral("UTC acquired at %1  (GMT)").arg(QLatin1String(c.utc)));
+        EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+        ASSERT_EQ(clockCalls.size(), 2u); // GMT at a safe hour: the date is set too
+        EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), ReadTimeOfDay(c.utc));
+        EXPECT_EQ(clockCalls[1].target.date(), QDate(2026, 12, 16));
+        EXPECT_EQ(TimeSetResult, 4);
+        EXPECT_EQ(TimeServerNo, 7);
+    }
+    EXPECT_TRUE(requests().filter(QStringLiteral("/redirect?n=0")).isEmpty());
+}
+
+// A named proxy: the attempt goes through tinyproxy on loopback.
+TEST_F(AutoSet, ThroughANamedProxy) {
+    ProxyPeer proxy;
+    if (!proxy.ok()) GTEST_SKIP() << "no tinyproxy here: " << proxy.error().toStdString();
+    NetAccess = 2;
+    ProxyName = proxy.hostPort();
+    TimeServerNo = 7;
+    reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
+    SystTimeFrm* w = open();
+    ASSERT_EQ(w->Inet1->AccessType(), Inet::icNamedProxy);
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."))
+        << w->Inet1->ResponseCode() << " " << w->Inet1->ResponseInfo().toStdString();
+    EXPECT_EQ(clockCalls.size(), 2u);
+    EXPECT_EQ(sourcesAsked(), QList<int>({7}));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+    // Without the proxy the same attempt fails: the requests really went through it.
+    proxy.kill();
+    TimeServerNo = 7;
+    clockCalls.clear();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
+    EXPECT_TRUE(clockCalls.empty());
+}
+
+// When the system keeps its clock by NTP, AutoSet does not set it: it says how far the clock
+// is from the source and counts as a success.
+TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
+    SetFakeTimeServiceForTests(true);
+    TimeServerNo = 7;
+    reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
+    newsflash("All well.");
+    SystTimeFrm* w = open();
+    setNow(2026, 12, 16, 12, 34, 59); // about two and a half seconds ahead
+    w->AutoSetBtn_Click();
+    SetFakeTimeServiceForTests(false);
+    const QStringList lines = w->StatLines();
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("UTC acquired at 12:34:56  (GMT)"));
+    EXPECT_EQ(lines[1], QStringLiteral("Your system time was 12:34:59 (local)"));
+    const QRegularExpression ahead(QStringLiteral("^Your clock is 2\\.[3-5] s ahead of the time "
+                                                  "source\\.$"));
+    EXPECT_TRUE(ahead.match(lines[2]).hasMatch()) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Your clock is kept by the system time service"));
+    EXPECT_TRUE(clockCalls.empty());
+    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_EQ(TimeServerNo, 7);
+    EXPECT_EQ(shownCell(w), 4);
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("All well."));
+}
+
+// Replies timed to straddle the source's change of second put the time set within a few
+// hundredths of the true time (the peer serves the machine's own clock in whole seconds).
+TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
+    InstallClock({}); // the real clock: the measurement is of real time
+    const QDateTime present = QDateTime::currentDateTime();
+    LocalToGmt = -float(present.offsetFromUtc()) / 3600.0f;
+    LocalDst = 0;
+    SystTimeFrm::TimingRequests = 6;
+    TimeServerNo = 7;
+    SystTimeFrm* w = open();
+    w->AutoSetBtn_Click();
+    ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    ASSERT_GE(clockCalls.size(), 1u);
+    const QStringList asked = requests().filter(QStringLiteral("/s7/cgi-bin/date"));
+    EXPECT_GE(asked.size(), 3); // timing took several replies
+    EXPECT_LE(asked.size(), 6);
+    const SystemClockCall& c = clockCalls[0];
+    const qint64 errorMs = c.trueUtc.msecsTo(c.target.toUTC());
+    // Loopback answers in about a millisecond; a loaded machine may take longer, which
+    // widens what the replies can tell, so the bound is loose but well inside a second.
+    EXPECT_LE(qAbs(errorMs), 250) << "set minus true: " << errorMs << " ms";
+}
+
 // How far the time that would be set is from the true time at the moment of setting, against
-// the peer's present UTC time (whole seconds; the program adds one).
+// the peer's present UTC time in whole seconds, from one reply each: the reply's second, half a
+// second more and half the round trip.
 TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
     InstallClock({}); // the real clock: the measurement is of real time
     const QDateTime present = QDateTime::currentDateTime();
@@ -580,11 +715,11 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
         ASSERT_GE(clockCalls.size(), 1u);
         const SystemClockCall& c = clockCalls[0];
         const qint64 errorMs = c.trueUtc.msecsTo(c.target.toUTC());
-        // The source read its clock during the attempt and the program adds one second to the
-        // whole seconds it got: never more than a second ahead, and behind by at most the
-        // attempt's own duration (however slow a loaded machine makes it).
-        EXPECT_LE(errorMs, 1000) << "run " << run;
-        EXPECT_GE(errorMs, -attemptMs - 1) << "run " << run << ", attempt took " << attemptMs;
+        // The source read its clock during the attempt, somewhere in the second it named:
+        // half a second either way, widened by the attempt's own duration (however slow a
+        // loaded machine makes it).
+        EXPECT_LE(qAbs(errorMs), 500 + attemptMs + 1)
+            << "run " << run << ", attempt took " << attemptMs;
         errorsMs.push_back(errorMs);
         QTest::qWait(37); // spread the runs over the second
     }

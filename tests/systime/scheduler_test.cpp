@@ -140,7 +140,8 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
 
 TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff) {
     AutoGetNews = 0;
-    OverrideTimeSources(QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope")));
+    OverrideTimeSources(
+        QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope?date=none")));
     setNow(2026, 12, 13, 5, 45, 0);
     ACTTimer_Timer();
     ACTdoneFrm* note = Loaded<ACTdoneFrm>();

@@ -25,6 +25,8 @@ protected:
         ProgramDir = programDir();
         SystTimeFrm::AutoSetTries = 0;
         SystTimeFrm::UpdatesArmed = 0;
+        // One reply per attempt: the tests of the flow count requests and serve fixed lines.
+        SystTimeFrm::TimingRequests = 1;
         InstallSystemClockForTests([this](const SystemClockCall& c) {
             clockCalls.push_back(c);
             return clockRefusal;
@@ -37,6 +39,7 @@ protected:
         SystTimeFrm::SetFetchHandler({});
         SystTimeFrm::SetPreferencesOpener({});
         SystTimeFrm::AutoSetTries = 0;
+        SystTimeFrm::TimingRequests = 5;
         TikuTest::TearDown();
     }
 

@@ -80,7 +80,7 @@ TEST(TimeReply, ConvertsToLocalTimeAndDecidesTheDate) {
         const TimeReplyReading r = ReadTimeReply(QString::fromLatin1(c.reply), c.source);
         ASSERT_EQ(r.outcome, Outcome::Read);
         EXPECT_EQ(r.bst, c.bst);
-        const LocalTimeSetting s = ConvertTimeReply(r, c.localToGmt, c.localDst);
+        const LocalTimeSetting s = ConvertTimeReply(r, c.localToGmt, c.localDst, 1000);
         ASSERT_TRUE(s.ok);
         EXPECT_EQ(s.timeText, QLatin1String(c.setTime));
         EXPECT_EQ(s.time.toString(QStringLiteral("HH:mm:ss")), QLatin1String(c.setTime));
@@ -125,7 +125,7 @@ TEST(TimeReply, EveryShapeEndsInAnOutcome) {
         SCOPED_TRACE(c.reply.toStdString());
         const TimeReplyReading r = ReadTimeReply(c.reply, 1);
         EXPECT_EQ(r.outcome, c.outcome);
-        const LocalTimeSetting s = ConvertTimeReply(r, 0, 0);
+        const LocalTimeSetting s = ConvertTimeReply(r, 0, 0, 1000);
         EXPECT_EQ(s.ok, c.outcome == Outcome::Read);
     }
 }
@@ -134,9 +134,36 @@ TEST(TimeReply, ZoneSettingsOutOfRangeDoNotGiveATime) {
     const TimeReplyReading r = ReadTimeReply(QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"), 1);
     for (float bad : {1.0e30f, -1.0e30f, std::numeric_limits<float>::quiet_NaN(),
                       std::numeric_limits<float>::infinity()})
-        EXPECT_FALSE(ConvertTimeReply(r, bad, 0).ok) << bad;
+        EXPECT_FALSE(ConvertTimeReply(r, bad, 0, 1000).ok) << bad;
     // A zone a day or more away still gives a time of day (one correction each way).
-    EXPECT_EQ(ConvertTimeReply(r, -13, 0).timeText, QStringLiteral("01:34:57"));
+    EXPECT_EQ(ConvertTimeReply(r, -13, 0, 1000).timeText, QStringLiteral("01:34:57"));
+}
+
+// The time set is the reply's second plus what has passed since, to the millisecond; the text
+// shows the whole second the clock is in.
+TEST(TimeReply, TimeToSetKeepsMilliseconds) {
+    const struct {
+        const char* reply;
+        qint64 extraMs;
+        const char* set; // HH:mm:ss.zzz
+    } cases[] = {
+        {"Wed Dec 16 12:34:56 UTC 1998", 500, "12:34:56.500"},
+        {"Wed Dec 16 12:34:56 UTC 1998", 1750, "12:34:57.750"},
+        {"Wed Dec 16 12:34:56 UTC 1998", 0, "12:34:56.000"},
+        {"Wed Dec 16 23:59:59 UTC 1998", 999, "23:59:59.999"},
+        {"Wed Dec 16 23:59:59 UTC 1998", 1001, "00:00:00.001"},
+        {"Wed Dec 16 23:59:30 UTC 1998", 3600000, "00:59:30.000"}, // carried over the hour
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reply << " + " << c.extraMs);
+        const TimeReplyReading r = ReadTimeReply(QString::fromLatin1(c.reply), 1);
+        const LocalTimeSetting s = ConvertTimeReply(r, 0, 0, c.extraMs);
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(s.time.toString(QStringLiteral("HH:mm:ss.zzz")), QLatin1String(c.set));
+        EXPECT_EQ(s.timeText, QLatin1String(c.set).left(8));
+    }
+    const TimeReplyReading r = ReadTimeReply(QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"), 1);
+    EXPECT_FALSE(ConvertTimeReply(r, 0, 0, -1).ok);
 }
 
 TEST(TimeReply, NewsflashAndFetchOffer) {

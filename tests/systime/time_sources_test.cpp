@@ -44,11 +44,9 @@ TEST(TimeSources, TableHasTheFixedStructure) {
         const Entry e = parse(url);
         byHost[e.host].append(i);
         withScheme += e.scheme;
-        const int port = (i == 2 || i == 11 || i == 24)   ? 5000
-                         : (i == 3 || i == 27 || i == 45) ? 2000
-                         : i == 32                        ? 8002
-                                                          : -1;
-        EXPECT_EQ(e.port, port);
+        // Every entry uses the default HTTP port (public web servers answer there).
+        EXPECT_EQ(e.port, -1);
+        EXPECT_FALSE(e.host.endsWith(QLatin1String(".example.net"))) << e.host.toStdString();
         if (i == 38) {
             EXPECT_TRUE(e.path.startsWith(QLatin1String("/~"))) << e.path.toStdString();
             EXPECT_TRUE(e.path.endsWith(QLatin1String("/cgi-bin/date.cgi")));
@@ -79,6 +77,28 @@ TEST(TimeSources, TableHasTheFixedStructure) {
 
     for (int server = 1; server <= 3; ++server)
         EXPECT_TRUE(UpdateServerBaseOf(server).endsWith(QLatin1Char('/')));
+}
+
+TEST(TimeSources, SourcesFileReplacesEntries) {
+    const SourcesFile f = ParseSourcesFile(QStringLiteral("# my own\n"
+                                                          "time 7 time.example.org/cgi-bin/date\n"
+                                                          "  time 45   127.0.0.1:8080/x  \r\n"
+                                                          "update 2 updates.example.org/tiku\n"
+                                                          "update 3 mirror.example.org/\n"
+                                                          "time 46 too.far/x\n"
+                                                          "time 0 too.near/x\n"
+                                                          "time x a/b\n"
+                                                          "update 4 u/\n"
+                                                          "time 8 two words\n"
+                                                          "hour 1 a/b\n"
+                                                          "\n"));
+    EXPECT_EQ(f.timeSources.value(7), QStringLiteral("time.example.org/cgi-bin/date"));
+    EXPECT_EQ(f.timeSources.value(45), QStringLiteral("127.0.0.1:8080/x"));
+    EXPECT_EQ(f.timeSources.size(), 2);
+    EXPECT_EQ(f.updateBases.value(2), QStringLiteral("updates.example.org/tiku/"));
+    EXPECT_EQ(f.updateBases.value(3), QStringLiteral("mirror.example.org/"));
+    EXPECT_EQ(f.updateBases.size(), 2);
+    EXPECT_EQ(f.ignoredLines, (QList<int>{6, 7, 8, 9, 10, 11}));
 }
 
 TEST(TimeSources, Rotation) {

@@ -1,0 +1,135 @@
+// Setting the clock through the system's time service (timedated) as python3-dbusmock mocks it
+// on a private bus: an answer that takes seconds while the window goes on ticking, a refusal,
+// and a service that keeps the clock by NTP. The machine's clock is never touched.
+#include "platform/system_clock.h"
+#include "qt_print.h"
+#include "state/forms.h"
+#include "support/peers.h"
+#include "systime/ACTdoneFrm.h"
+#include "systime/auto_scheduler.h"
+#include "systime_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace tiku::test {
+namespace {
+
+class TimeService : public SystTimePeerTest {
+protected:
+    void SetUp() override {
+        SystTimePeerTest::SetUp();
+        InstallSystemClockForTests({}); // the real setter, pointed at the mock below
+    }
+    void TearDown() override {
+        UseTimeServiceBusForTests({});
+        SystTimePeerTest::TearDown();
+    }
+    // Starts the mock and points the setter at it; false (with a skip) where it cannot run.
+    bool start(const TimeServicePeer::Options& options) {
+        service_ = std::make_unique<TimeServicePeer>(options);
+        if (!service_->ok()) return false;
+        UseTimeServiceBusForTests(service_->address());
+        return true;
+    }
+    std::unique_ptr<TimeServicePeer> service_;
+};
+
+#define START_OR_SKIP(options)                                                                     \
+    if (!start(options))                                                                           \
+    GTEST_SKIP() << "no private bus with the mocked time service: "                                \
+                 << service_->error().toStdString()
+
+// polkit takes five seconds to answer: the window's running time goes on meanwhile, and the
+// attempt's lines and result follow from the answer.
+TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
+    START_OR_SKIP(TimeServicePeer::Options{.delaySeconds = 5});
+    OverrideTimeSources(QStringList(kTimeSourceCount,
+                                    peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
+                                        QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
+    TimeServerNo = 7;
+    SystTimeFrm* w = Form<SystTimeFrm>();
+    w->show();
+    int ticks = 0;
+    QObject::connect(w->Timer1, &QTimer::timeout, w, [&] { ++ticks; });
+    // As the scheduler leaves it after starting the attempt; its next tick comes while the
+    // service is still asking and must wait for the outcome rather than report a failure.
+    AutoEnabled = -1;
+    AutoState = 1;
+    TimeSetResult = 5;
+    bool tickedMeanwhile = false;
+    QTimer::singleShot(2000, w, [&] {
+        ACTTimer_Timer();
+        tickedMeanwhile = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->AutoSetBtn_Click();
+    EXPECT_TRUE(tickedMeanwhile);
+    EXPECT_EQ(AutoState, 1);
+    EXPECT_FALSE(Loaded<ACTdoneFrm>());
+    EXPECT_GE(clock.elapsed(), 4500);
+    EXPECT_GE(ticks, 4) << "the window's one-second timer stopped while the service was asked";
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_TRUE(
+        w->StatLines().contains(QStringLiteral("System time now set at 13:34:56 (local)")) ||
+        w->StatLines().contains(QStringLiteral("System time now set at 12:34:56 (local)")))
+        << w->StatLines().join(u'|').toStdString();
+    EXPECT_EQ(TimeSetResult, 4);
+    ACTTimer_Timer(); // success seen
+    ACTTimer_Timer(); // the report
+    ASSERT_TRUE(Loaded<ACTdoneFrm>());
+    EXPECT_TRUE(Loaded<ACTdoneFrm>()->Label1->text().startsWith(
+        QLatin1String("TIKU Pagelume adjusted your system time at ")));
+    const QStringList calls = service_->setTimeCalls();
+    ASSERT_GE(calls.size(), 1);
+    EXPECT_TRUE(calls[0].endsWith(QLatin1String(" 0 1"))) << calls[0].toStdString(); // absolute,
+                                                                                     // may ask
+}
+
+TEST_F(TimeService, RefusalIsReported) {
+    START_OR_SKIP(TimeServicePeer::Options{.refuse = true});
+    EXPECT_FALSE(SystemClock::KeptByTimeService());
+    const QString refusal = SystemClock::SetTimeOfDay(QTime(3, 4, 5, 600));
+    EXPECT_TRUE(refusal.startsWith(QLatin1String("The system did not let TIKU Pagelume set the "
+                                                 "clock")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QLatin1String("Access denied"))) << refusal.toStdString();
+    // The request carried the time to the microsecond.
+    const QStringList calls = service_->setTimeCalls();
+    ASSERT_EQ(calls.size(), 1);
+    const qint64 usec = calls[0].section(u' ', 1, 1).toLongLong();
+    EXPECT_EQ(usec % 1000000, 600000);
+}
+
+// NTP on: nothing is asked of the service; AutoSet reports it and counts as done, and the
+// manual setting gives the same reason.
+TEST_F(TimeService, NtpKeepsTheClock) {
+    START_OR_SKIP(TimeServicePeer::Options{.ntp = true});
+    EXPECT_TRUE(SystemClock::KeptByTimeService());
+    TimeServerNo = 7;
+    OverrideTimeSources(
+        QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/cgi-bin/date")));
+    SystTimeFrm* w = Form<SystTimeFrm>();
+    w->show();
+    w->AutoSetBtn_Click();
+    EXPECT_EQ(w->StatLines().last(),
+              QStringLiteral("Your clock is kept by the system time service"));
+    EXPECT_EQ(TimeSetResult, 4);
+
+    w->Text1_Click();
+    w->Text1->setText(QStringLiteral("14:05:30"));
+    w->Command1_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(
+        boxes()[0].text.startsWith(QLatin1String("Your clock is kept by the system time service")))
+        << boxes()[0].text.toStdString();
+    EXPECT_TRUE(service_->setTimeCalls().isEmpty());
+}
+
+} // namespace
+} // namespace tiku::test

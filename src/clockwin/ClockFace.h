@@ -25,8 +25,10 @@ public:
     void setSecond(std::optional<QPoint> unitEnd);
     std::optional<QPoint> secondHand() const { return second_; }
 
+    // One pixel per device pixel of the screen; its device pixel ratio says how many.
     const QImage& image() const { return image_; }
-    QPointF toPixel(QPoint unit) const; // the 32 x 32 unit grid, centre (0, 0), y upwards
+    // The 32 x 32 unit grid (centre (0, 0), y upwards) in the face's logical pixels.
+    QPointF toPixel(QPoint unit) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

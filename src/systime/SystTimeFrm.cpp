@@ -7,6 +7,7 @@
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
@@ -117,10 +118,7 @@ SystTimeFrm::SystTimeFrm() {
 SystTimeFrm::~SystTimeFrm() = default;
 
 void SystTimeFrm::buildControls() {
-    QFont small = font();
-    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    small.setPointSizeF(7.5);
+    const QFont small = BundledFont(Face::Sans, 7.5);
     setFont(small);
 
     Frame1 = place(new QGroupBox(this), "Frame1", twRect(60, 15, 3195, 1455));

@@ -1,5 +1,6 @@
 #include "webclocks/GeneratorFrm.h"
 #include "alarm/AlarmFrm.h"
+#include "clockwin/MenuFrm.h"
 #include "clockwin/tikufrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -54,6 +55,7 @@ void StatusLabel::setText(const QString& text) {
 GeneratorFrm::GeneratorFrm() {
     setObjectName(QStringLiteral("GeneratorFrm"));
     setWindowTitle(tr("TIKU Pagelume Control Panel"));
+    setMouseTracking(true); // a move over the panel closes the pop-up menu
     // A sizable tool window: no minimise or maximise button, no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -393,6 +395,15 @@ int GeneratorFrm::PanelWidth() const {
 
 void GeneratorFrm::SetPanelHeight(int twips) {
     setOuterSize(PanelWidth(), twips);
+}
+
+void GeneratorFrm::Form_MouseMove() {
+    CloseMenu();
+}
+
+void GeneratorFrm::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(e);
 }
 
 void GeneratorFrm::resizeEvent(QResizeEvent* e) {

@@ -4,6 +4,7 @@
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
@@ -77,11 +78,7 @@ EventLabel* display(EventLabel* l, const QString& text, QRect rect, const char* 
     l->setText(text);
     l->setGeometry(rect);
     l->setAlignment(Qt::AlignCenter);
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    f.setPointSizeF(14);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(BundledFont(Face::Mono, 14, true));
     l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
                                     "grey; }")
                          .arg(QLatin1String(ink)));

@@ -38,6 +38,7 @@ HlpTopicsFrm::HlpTopicsFrm() {
     Label1->setGeometry(twRect(120, 75, 4230, 450));
 
     TopicList = new QListWidget(this);
+    TopicList->setAccessibleName(tr("Help Topics"));
     TopicList->setObjectName(QStringLiteral("TopicList"));
     TopicList->setFont(BundledFont(Face::Sans, 9.75, true));
     TopicList->setSortingEnabled(true);

@@ -76,6 +76,7 @@ void TKHlpFrm::buildControls() {
     tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
 
     HelpTitleTxt = new QLineEdit(this);
+    HelpTitleTxt->setAccessibleName(tr("Topic Title"));
     HelpTitleTxt->setObjectName(QStringLiteral("HelpTitleTxt"));
     HelpTitleTxt->setReadOnly(true);
     HelpTitleTxt->setFocusPolicy(Qt::ClickFocus);
@@ -91,6 +92,7 @@ void TKHlpFrm::buildControls() {
     Picture1->setGeometry(twRect(5965, kTitleTop, kPictureWidth, kTitleHeight));
 
     HelpTxt = new HelpTextBox(this);
+    HelpTxt->setAccessibleName(tr("Help Text"));
     HelpTxt->setObjectName(QStringLiteral("HelpTxt"));
     HelpTxt->setFont(BundledFont(Face::Sans, 9.75));
     QPalette white = HelpTxt->palette();

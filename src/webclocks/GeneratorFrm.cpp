@@ -136,6 +136,7 @@ GeneratorFrm::GeneratorFrm() {
     FTPLogTxt = new QPlainTextEdit(this);
     FTPLogTxt->setObjectName(QStringLiteral("FTPLogTxt"));
     FTPLogTxt->setReadOnly(true);
+    FTPLogTxt->setAccessibleName(tr("FTP Log"));
     FTPLogTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FTPLogTxt->setGeometry(twRect(60, 1440, kDesignWidth - kLogWidthAllowance, 600));
     QPalette logPal = FTPLogTxt->palette();

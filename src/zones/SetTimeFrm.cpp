@@ -140,6 +140,7 @@ void SetTimeFrm::buildSettingsView() {
     LTxt->setValidator(new Cp1252Validator(LTxt));
     LTxt->setText(QStringLiteral("GMT"));
     LTxt->setToolTip(tr("enter caption, max 15 characters. "));
+    ItemLabel[0]->setBuddy(LTxt); // its name for screen readers
     connect(LTxt, &QLineEdit::textChanged, this, &SetTimeFrm::LTxt_Change);
 
     GMTpanel1 = new QWidget(this);
@@ -185,6 +186,7 @@ void SetTimeFrm::buildSettingsView() {
         label(this, "ItemLabel(4)", tr("Some Places in This Zone"), twRect(x, 2400, w, 240));
     CityList = new QListWidget(this);
     CityList->setObjectName(QStringLiteral("CityList"));
+    CityList->setAccessibleName(tr("Places"));
     CityList->setGeometry(twRect(x, 2640, w, 780));
     CityList->setStyleSheet(
         QStringLiteral("QListWidget { background: white; color: rgb(0, 0, 128); }"));

@@ -26,6 +26,7 @@ void SetTimeFrm::buildDstPanel() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twRect(120, 120, 4560, 2880));
     Text1->setReadOnly(true);
+    Text1->setAccessibleName(tr("DST Information"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->viewport()->setCursor(Qt::ArrowCursor);
     Text1->viewport()->installEventFilter(this);
@@ -45,6 +46,7 @@ void SetTimeFrm::buildDstPanel() {
 
     SearchText = new QLineEdit(DSPanel);
     SearchText->setObjectName(QStringLiteral("SearchText"));
+    SearchText->setAccessibleName(tr("Search Text"));
     SearchText->setGeometry(twRect(120, 3420, 3420, 360));
     SearchText->setMaxLength(30);
     QFont bold = SearchText->font();

@@ -1,4 +1,5 @@
 #include "clockwin/ClockFace.h"
+#include "clockwin/dial.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,7 +13,32 @@ ClockFace::ClockFace(QWidget* parent, const QString& name) : EventLabel(parent, 
 
 void ClockFace::setDial(const QImage& dial) {
     dial_ = dial;
+    drawnDial_ = false;
     rebuild();
+}
+
+void ClockFace::useDrawnDial() {
+    dial_ = DialForScreen(devicePixelRatioF());
+    drawnDial_ = true;
+    rebuild();
+}
+
+void ClockFace::followScreen() {
+    const qreal dpr = devicePixelRatioF();
+    if (qFuzzyCompare(dpr, image_.devicePixelRatio())) return;
+    if (drawnDial_) dial_ = DialForScreen(dpr);
+    const std::vector<QPoint> hands = hands_;
+    const std::optional<QPoint> second = second_;
+    rebuild();
+    for (const QPoint& hand : hands)
+        drawHand(hand);
+    if (second) setSecond(second);
+}
+
+bool ClockFace::event(QEvent* e) {
+    const bool handled = EventLabel::event(e);
+    if (e->type() == QEvent::ScreenChangeInternal) followScreen();
+    return handled;
 }
 
 void ClockFace::setBackground(const QColor& colour) {
@@ -37,6 +63,7 @@ void ClockFace::rebuild() {
         p.drawImage(QRectF(QPointF(0, 0), dial_.deviceIndependentSize()), dial_);
     }
     second_.reset();
+    hands_.clear();
     update();
 }
 
@@ -57,6 +84,7 @@ void ClockFace::drawHand(QPoint unitEnd) {
         p.drawLine(toPixel(QPoint(0, 0)), toPixel(unitEnd));
     }
     if (second) invertLine(*second);
+    hands_.push_back(unitEnd);
     update(lineBounds(unitEnd));
 }
 

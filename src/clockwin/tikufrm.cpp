@@ -2,7 +2,6 @@
 #include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
-#include "clockwin/dial.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -95,12 +94,11 @@ void tikufrm::buildControls() {
     EventLabel** timeSlots[7] = {&LocTime, &GMTtime, &CTime, &DTime, &ETime, &FTime, &GTime};
     EventLabel** daySlots[7] = {&LocDay, &GMTDay, &CDay, &DDay, &EDay, &FDay, &GDay};
 
-    const QImage dial = DialForScreen(devicePixelRatioF());
     for (int i = 0; i < 7; ++i) {
         const int x = kFaceX[i];
         auto* face = new ClockFace(Cpanel, QLatin1String(faceNames[i]));
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
-        if (i == 0) face->setDial(dial); // the others get a copy at load
+        if (i == 0) face->useDrawnDial(); // the others get theirs at load
         *faceSlots[i] = face;
 
         auto* cap =
@@ -187,7 +185,7 @@ void tikufrm::Form_Load() {
     ColChg();
     if (CalendarShown == 0) DateFrame->hide();
     for (ClockFace* f : faces())
-        if (f != LC) f->setDial(LC->dial());
+        if (f != LC) f->useDrawnDial();
     SetWindowHeight(WinHeight);
     const int h = WinHeight;
     if (h < 1540) {

@@ -58,6 +58,8 @@ QFont BundledFont(Face face, double points, bool bold, bool italic) {
 }
 
 bool RegisterBundledFonts() {
+    // A program without windows (QCoreApplication only) has no font database to register in.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     for (const char* file : kFontFiles)
         if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0)
             return false;

@@ -2,6 +2,7 @@
 #include "clockwin/tikufrm.h"
 #include "help/maker_contact.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr int kWidth = 4425, kHeight = 2760;
 constexpr int kGlobeCells = 12;
-
-QFont makeFont(std::initializer_list<const char*> families, double points, bool bold, bool italic) {
-    QFont f;
-    QStringList names;
-    for (const char* family : families)
-        names << QLatin1String(family);
-    f.setFamilies(names);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect, const QFont& f,
               const QColor& ink) {
@@ -72,17 +61,15 @@ AbtFrm::AbtFrm() {
     setPalette(pal);
     setMouseTracking(true);
 
-    const QFont name =
-        makeFont({"Times New Roman", "Nimbus Roman", "DejaVu Serif"}, 27.75, true, true);
+    const QFont name = BundledFont(Face::Serif, 27.75, true, true);
     // The grey one first, 45 twips lower, so the blue one lies over its shadow.
     Label2[1] = label(this, "Label2(1)", QStringLiteral("TIKU"), twRect(300, 165 + 45, 2700, 780),
                       name, kLightGrey);
     Label2[0] = label(this, "Label2(0)", QStringLiteral("TIKU"), twRect(300, 165, 2700, 780), name,
                       QColor(0, 0, 128));
     Label5[0] = label(this, "Label5(0)", QStringLiteral("PAGELUME"), twRect(390, 960, 2400, 270),
-                      makeFont({"Arial", "Nimbus Sans", "DejaVu Sans"}, 8.25, true, true),
-                      QColor(255, 0, 0));
-    const QFont slogan = makeFont({"MS Sans Serif", "Nimbus Sans", "DejaVu Sans"}, 12, true, false);
+                      BundledFont(Face::Sans, 8.25, true, true), QColor(255, 0, 0));
+    const QFont slogan = BundledFont(Face::Sans, 12, true);
     Label7 = label(this, "Label7", tr("World Clocks for Web Pages"), twRect(135, 1485, 4200, 405),
                    slogan, kLightGrey);
     Label3 = label(this, "Label3", tr("World Clocks for Web Pages"), twRect(120, 1470, 4200, 405),
@@ -90,11 +77,10 @@ AbtFrm::AbtFrm() {
     for (QLabel* l : {Label7, Label3})
         l->setAlignment(Qt::AlignCenter);
     Label1 = label(this, "Label1", QStringLiteral("v.1.00.1"), twRect(3390, 1950, 900, 210),
-                   makeFont({"Small Fonts", "DejaVu Sans"}, 6, false, false), kLightGrey);
+                   BundledFont(Face::Sans, 6), kLightGrey);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6 = label(this, "Label6", Maker().website, twRect(240, 2220, 3945, 300),
-                   makeFont({"Arial", "Nimbus Sans", "DejaVu Sans"}, 8.25, true, false),
-                   QColor(255, 255, 255));
+                   BundledFont(Face::Sans, 8.25, true), QColor(255, 255, 255));
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setAutoFillBackground(true);
     QPalette blue = Label6->palette();

@@ -6,6 +6,7 @@
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
@@ -81,11 +82,7 @@ AlarmFrm::~AlarmFrm() {
 }
 
 void AlarmFrm::buildControls() {
-    QFont small = font();
-    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    small.setPointSizeF(8.25);
-    setFont(small);
+    setFont(BundledFont(Face::Sans, 8.25));
 
     Frame1 = place(new QGroupBox(tr("Alarm Time"), this), "Frame1", twRect(120, 60, 5460, 1560));
     Timed = place(new QRadioButton(Frame1), "Timed", twRect(150, 345, 270, 270));

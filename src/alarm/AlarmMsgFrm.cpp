@@ -1,6 +1,7 @@
 #include "alarm/AlarmMsgFrm.h"
 #include "alarm/AlarmFrm.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -44,12 +45,7 @@ AlarmMsgFrm::AlarmMsgFrm() {
 
     AlmMessg[0] = new EventLabel(this, QStringLiteral("AlmMessg(0)"));
     AlmMessg[0]->setGeometry(twRect(780, 120, 4320, 960));
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(12);
-    f.setBold(true);
-    AlmMessg[0]->setFont(f);
+    AlmMessg[0]->setFont(BundledFont(Face::Sans, 12, true));
     AlmMessg[0]->setAlignment(Qt::AlignCenter);
     AlmMessg[0]->setWordWrap(true);
 

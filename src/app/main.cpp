@@ -1,5 +1,6 @@
 // Starts the clock strip; everything else opens from it.
 #include "clockwin/tikufrm.h"
+#include "platform/fonts.h"
 #include "platform/msgbox_widgets.h"
 #include "platform/termination.h"
 #include "state/Module1.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     // Only the clock strip's unload ends the program; other windows merely close or hide.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    tiku::RegisterBundledFonts();
     tiku::InstallWidgetMsgBox();
     tiku::ResetSharedState();
 

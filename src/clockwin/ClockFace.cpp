@@ -1,4 +1,5 @@
 #include "clockwin/ClockFace.h"
+#include "clockwin/dial.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,7 +13,32 @@ ClockFace::ClockFace(QWidget* parent, const QString& name) : EventLabel(parent, 
 
 void ClockFace::setDial(const QImage& dial) {
     dial_ = dial;
+    drawnDial_ = false;
     rebuild();
+}
+
+void ClockFace::useDrawnDial() {
+    dial_ = DialForScreen(devicePixelRatioF());
+    drawnDial_ = true;
+    rebuild();
+}
+
+void ClockFace::followScreen() {
+    const qreal dpr = devicePixelRatioF();
+    if (qFuzzyCompare(dpr, image_.devicePixelRatio())) return;
+    if (drawnDial_) dial_ = DialForScreen(dpr);
+    const std::vector<QPoint> hands = hands_;
+    const std::optional<QPoint> second = second_;
+    rebuild();
+    for (const QPoint& hand : hands)
+        drawHand(hand);
+    if (second) setSecond(second);
+}
+
+bool ClockFace::event(QEvent* e) {
+    const bool handled = EventLabel::event(e);
+    if (e->type() == QEvent::ScreenChangeInternal) followScreen();
+    return handled;
 }
 
 void ClockFace::setBackground(const QColor& colour) {
@@ -25,19 +51,26 @@ void ClockFace::clear() {
 }
 
 void ClockFace::rebuild() {
-    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The picture has one pixel per device pixel, so a scaled screen shows every edge sharp.
+    const qreal dpr = devicePixelRatioF();
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    image_ = QImage(QSize(qRound(logical.width() * dpr), qRound(logical.height() * dpr)),
+                    QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
     image_.fill(background_.isValid() ? background_ : palette().color(QPalette::Button));
     if (!dial_.isNull()) {
         QPainter p(&image_);
-        p.drawImage(QPoint(0, 0), dial_);
+        p.drawImage(QRectF(QPointF(0, 0), dial_.deviceIndependentSize()), dial_);
     }
     second_.reset();
+    hands_.clear();
     update();
 }
 
 QPointF ClockFace::toPixel(QPoint unit) const {
-    return QPointF((unit.x() + 16) * image_.width() / 32.0,
-                   (16 - unit.y()) * image_.height() / 32.0);
+    const QSizeF logical = image_.deviceIndependentSize();
+    return QPointF((unit.x() + 16) * logical.width() / 32.0,
+                   (16 - unit.y()) * logical.height() / 32.0);
 }
 
 void ClockFace::drawHand(QPoint unitEnd) {
@@ -51,6 +84,7 @@ void ClockFace::drawHand(QPoint unitEnd) {
         p.drawLine(toPixel(QPoint(0, 0)), toPixel(unitEnd));
     }
     if (second) invertLine(*second);
+    hands_.push_back(unitEnd);
     update(lineBounds(unitEnd));
 }
 
@@ -64,8 +98,10 @@ QRect ClockFace::lineBounds(QPoint unitEnd) const {
 
 void ClockFace::invertLine(QPoint unitEnd) {
     // A one-pixel line by Bresenham, each pixel inverted exactly once: cheap enough for every
-    // second on every face, and drawing it again restores the picture bit for bit.
-    const QPointF from = toPixel(QPoint(0, 0)), to = toPixel(unitEnd);
+    // second on every face, and drawing it again restores the picture bit for bit. It runs on
+    // device pixels, a fine line on a scaled screen too.
+    const qreal dpr = image_.devicePixelRatio();
+    const QPointF from = toPixel(QPoint(0, 0)) * dpr, to = toPixel(unitEnd) * dpr;
     int x0 = int(std::floor(from.x())), y0 = int(std::floor(from.y()));
     const int x1 = int(std::floor(to.x())), y1 = int(std::floor(to.y()));
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
@@ -106,12 +142,14 @@ void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
 
 void ClockFace::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(e->rect(), image_, e->rect());
+    const qreal dpr = image_.devicePixelRatio();
+    const QRect r = e->rect();
+    p.drawImage(r, image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void ClockFace::resizeEvent(QResizeEvent* e) {
     EventLabel::resizeEvent(e);
-    if (image_.size() != size()) rebuild();
+    if (image_.deviceIndependentSize() != QSizeF(size())) rebuild();
 }
 
 } // namespace tiku

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <optional>
+#include <vector>
 
 namespace tiku {
 
@@ -15,6 +16,9 @@ public:
     ClockFace(QWidget* parent, const QString& name);
 
     void setDial(const QImage& dial);
+    // The program's own dial, drawn for the screen the face is on and drawn again, with the
+    // hands, when the face moves to a screen of another device pixel ratio.
+    void useDrawnDial();
     const QImage& dial() const { return dial_; }
     void setBackground(const QColor& colour); // wipes the hands, as a new background does
     QColor background() const { return background_; }
@@ -25,10 +29,13 @@ public:
     void setSecond(std::optional<QPoint> unitEnd);
     std::optional<QPoint> secondHand() const { return second_; }
 
+    // One pixel per device pixel of the screen; its device pixel ratio says how many.
     const QImage& image() const { return image_; }
-    QPointF toPixel(QPoint unit) const; // the 32 x 32 unit grid, centre (0, 0), y upwards
+    // The 32 x 32 unit grid (centre (0, 0), y upwards) in the face's logical pixels.
+    QPointF toPixel(QPoint unit) const;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
@@ -36,11 +43,14 @@ private:
     void invertLine(QPoint unitEnd);
     QRect lineBounds(QPoint unitEnd) const;
     void rebuild();
+    void followScreen();
 
     QImage dial_;
     QColor background_;
     QImage image_;
     std::optional<QPoint> second_;
+    std::vector<QPoint> hands_; // drawn since the last clear, to draw again for a new screen
+    bool drawnDial_ = false;
 };
 
 } // namespace tiku

@@ -8,6 +8,7 @@
 #include "daymap/SunlightFrm.h"
 #include "help/help_request.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -105,12 +106,7 @@ EventLabel* MenuFrm::item(const char* name, const QString& text, int y, const QC
 }
 
 void MenuFrm::buildControls() {
-    QFont f = font();
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                   QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    setFont(f);
+    setFont(BundledFont(Face::Sans, 8.25, true));
 
     client_ = new QWidget(this);
     client_->setGeometry(rect().adjusted(kBorderPx, kBorderPx, -kBorderPx, -kBorderPx));

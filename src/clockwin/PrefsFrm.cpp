@@ -6,6 +6,7 @@
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
@@ -124,11 +125,7 @@ PrefsFrm::PrefsFrm() {
 }
 
 void PrefsFrm::buildControls() {
-    QFont small = font();
-    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    small.setPointSizeF(8.25);
-    setFont(small);
+    setFont(BundledFont(Face::Sans, 8.25));
     Frame3 = place(frame(this, tr("Clocks to Display")), "Frame3", twRect(120, 60, 2280, 2400));
     const struct {
         int index;

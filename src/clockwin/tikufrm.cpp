@@ -3,6 +3,7 @@
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
@@ -31,20 +32,9 @@ constexpr int kFaceY = 30, kFaceW = 915, kFaceH = 885;
 constexpr int kCaptionY = 1000, kCaptionH = 240;
 constexpr int kTimeY = 1275, kDayY = 1620, kDigitalW = 720, kDigitalH = 285;
 
+// "Small Fonts" of the layout: the sans face at the same point size.
 QFont smallFont(double points) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Small Fonts"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Sans Serif")});
-    f.setPointSizeF(points);
-    return f;
-}
-
-QFont namedFont(const QString& family, double points, bool bold) {
-    QFont f;
-    f.setFamilies({family, QStringLiteral("DejaVu Serif"), QStringLiteral("Serif")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return BundledFont(Face::Sans, points);
 }
 
 EventLabel* makeLabel(QWidget* parent, const char* name, QRect rect) {
@@ -56,11 +46,7 @@ EventLabel* makeLabel(QWidget* parent, const char* name, QRect rect) {
 EventLabel* digitalLabel(QWidget* parent, const char* name, int x, int y, const QColor& ink) {
     auto* l = makeLabel(parent, name, twRect(x, y, kDigitalW, kDigitalH));
     l->setAlignment(Qt::AlignCenter);
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(BundledFont(Face::Mono, 8.25, true));
     l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
                                     "grey; }")
                          .arg(ink.name()));
@@ -110,12 +96,11 @@ void tikufrm::buildControls() {
     EventLabel** timeSlots[7] = {&LocTime, &GMTtime, &CTime, &DTime, &ETime, &FTime, &GTime};
     EventLabel** daySlots[7] = {&LocDay, &GMTDay, &CDay, &DDay, &EDay, &FDay, &GDay};
 
-    const QImage dial(QStringLiteral(":/assets/dial.png"));
     for (int i = 0; i < 7; ++i) {
         const int x = kFaceX[i];
         auto* face = new ClockFace(Cpanel, QLatin1String(faceNames[i]));
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
-        if (i == 0) face->setDial(dial); // the others get a copy at load
+        if (i == 0) face->useDrawnDial(); // the others get theirs at load
         *faceSlots[i] = face;
 
         auto* cap =
@@ -151,7 +136,7 @@ void tikufrm::buildControls() {
     DateFrame->setGeometry(twRect(1140, -30, 975, 2025));
     Image4 = makeLabel(DateFrame, "Image4", twRect(0, 0, 930, 1995));
     DateLbl = makeLabel(DateFrame, "DateLbl", twRect(90, 60, 795, 555));
-    DateLbl->setFont(namedFont(QStringLiteral("Times New Roman"), 26.25, true));
+    DateLbl->setFont(BundledFont(Face::Serif, 26.25, true));
     DateLbl->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     DayLbl = makeLabel(DateFrame, "DayLbl", twRect(60, 680, 825, 285));
     DayLbl->setFont(smallFont(6.75));
@@ -160,7 +145,7 @@ void tikufrm::buildControls() {
     YrLbl = makeLabel(DateFrame, "YrLbl", twRect(60, 1360, 855, 255));
     YrLbl->setFont(smallFont(6.75));
     Xlbl = makeLabel(DateFrame, "Xlbl", twRect(80, 1670, 825, 225));
-    Xlbl->setFont(namedFont(QStringLiteral("Arial"), 9.75, true));
+    Xlbl->setFont(BundledFont(Face::Sans, 9.75, true));
     Xlbl->setText(QStringLiteral("TIKU"));
     for (EventLabel* l : {DateLbl, DayLbl, MonthLbl, YrLbl, Xlbl})
         l->setAlignment(Qt::AlignCenter);
@@ -204,7 +189,7 @@ void tikufrm::Form_Load() {
     ColChg();
     if (CalendarShown == 0) DateFrame->hide();
     for (ClockFace* f : faces())
-        if (f != LC) f->setDial(LC->dial());
+        if (f != LC) f->useDrawnDial();
     SetWindowHeight(WinHeight);
     const int h = WinHeight;
     if (h < 1540) {

@@ -2,6 +2,7 @@
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_topics.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
@@ -37,13 +38,9 @@ HlpTopicsFrm::HlpTopicsFrm() {
     Label1->setGeometry(twRect(120, 75, 4230, 450));
 
     TopicList = new QListWidget(this);
+    TopicList->setAccessibleName(tr("Help Topics"));
     TopicList->setObjectName(QStringLiteral("TopicList"));
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    TopicList->setFont(f);
+    TopicList->setFont(BundledFont(Face::Sans, 9.75, true));
     TopicList->setSortingEnabled(true);
     TopicList->setGeometry(twRect(120, 570, 4230, 2490));
     connect(TopicList, &QListWidget::itemDoubleClicked, this, &HlpTopicsFrm::TopicList_DblClick);

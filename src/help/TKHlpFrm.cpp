@@ -4,6 +4,7 @@
 #include "help/help_text_box.h"
 #include "help/help_topics.h"
 #include "help/maker_contact.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,17 +27,6 @@ constexpr int kBarHeight = 330, kButtonTop = 15, kButtonHeight = 300;
 constexpr int kTitleTop = 330, kTitleHeight = 300;
 constexpr int kTextTop = 630;
 constexpr int kPictureWidth = 315;
-
-QFont fontOf(std::initializer_list<const char*> families, double points, bool bold) {
-    QFont f;
-    QStringList names;
-    for (const char* n : families)
-        names << QLatin1String(n);
-    f.setFamilies(names);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QPushButton* barButton(QWidget* bar, const char* name, const QString& text, const QString& tip,
                        int left, int width) {
@@ -85,11 +76,11 @@ void TKHlpFrm::buildControls() {
     tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
 
     HelpTitleTxt = new QLineEdit(this);
+    HelpTitleTxt->setAccessibleName(tr("Topic Title"));
     HelpTitleTxt->setObjectName(QStringLiteral("HelpTitleTxt"));
     HelpTitleTxt->setReadOnly(true);
     HelpTitleTxt->setFocusPolicy(Qt::ClickFocus);
-    HelpTitleTxt->setFont(
-        fontOf({"Times New Roman", "Liberation Serif", "Nimbus Roman", "DejaVu Serif"}, 12, true));
+    HelpTitleTxt->setFont(BundledFont(Face::Serif, 12, true));
     HelpTitleTxt->setPalette(tipColours);
     HelpTitleTxt->setGeometry(twRect(0, kTitleTop, 5965, kTitleHeight));
 
@@ -101,9 +92,9 @@ void TKHlpFrm::buildControls() {
     Picture1->setGeometry(twRect(5965, kTitleTop, kPictureWidth, kTitleHeight));
 
     HelpTxt = new HelpTextBox(this);
+    HelpTxt->setAccessibleName(tr("Help Text"));
     HelpTxt->setObjectName(QStringLiteral("HelpTxt"));
-    HelpTxt->setFont(
-        fontOf({"MS Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"}, 9.75, false));
+    HelpTxt->setFont(BundledFont(Face::Sans, 9.75));
     QPalette white = HelpTxt->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
@@ -194,8 +185,16 @@ void TKHlpFrm::HlpRollupCmd_Click() {
 void TKHlpFrm::PrintCmd_Click() {
     const HelpPrintJob job{HelpTitleTxt->text(), HelpTxt->text(), programIcon(),
                            MakerContactLine()};
-    const std::unique_ptr<QPrinter> printer = MakeHelpPrinter();
-    if (printer && PrintHelpTopic(*printer, job)) return;
+    QString pdf;
+    const std::unique_ptr<QPrinter> printer = MakeHelpPrinter(job.title, &pdf);
+    if (printer && PrintHelpTopic(*printer, job)) {
+        if (!pdf.isEmpty())
+            MsgBox(tr("No printer is set up on this computer, so the help topic '%1' was saved "
+                      "as a PDF file:\n%2")
+                       .arg(job.title, QDir::toNativeSeparators(pdf)),
+                   vbInformation, tr("TIKU Pagelume Help"));
+        return;
+    }
     MsgBox(tr("There was an error printing this help topic '%1'. Check that a printer is set up "
               "and ready, then try again.")
                .arg(job.title),

@@ -1,5 +1,7 @@
 #include "help/help_print.h"
 #include "help/print_wrap.h"
+#include "platform/fonts.h"
+#include "platform/print_target.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,17 +25,10 @@ const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
-// A face with narrow letters keeps 88 characters of 11-point text inside the page; the first
-// installed one is used.
+// The program's own serif face (the metrics of the printer face the layout was made for) keeps
+// 88 characters of 11-point text inside the page on every machine.
 QFont printFont(double points, bool bold, bool italic) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
-                   QStringLiteral("Times New Roman"), QStringLiteral("TeX Gyre Termes"),
-                   QStringLiteral("DejaVu Serif")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
+    return BundledFont(Face::Serif, points, bold, italic);
 }
 
 // The print position in twips from the top left of the printable area, as a printer keeps it:
@@ -154,9 +149,12 @@ HelpPrinterFactory& printerFactory() {
 }
 } // namespace
 
-std::unique_ptr<QPrinter> MakeHelpPrinter() {
+std::unique_ptr<QPrinter> MakeHelpPrinter(const QString& title, QString* pdfPath) {
+    pdfPath->clear();
     if (printerFactory()) return printerFactory()();
-    return std::make_unique<QPrinter>(QPrinter::HighResolution); // the default printer
+    PrintTarget target = DefaultPrintTarget(title, true);
+    *pdfPath = target.pdfPath;
+    return std::move(target.printer);
 }
 
 HelpPrinterFactory SetHelpPrinterFactory(HelpPrinterFactory factory) {

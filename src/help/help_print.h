@@ -20,9 +20,11 @@ struct HelpPrintJob {
 // Prints the job; false when the printer could not start, take a page or finish the document.
 bool PrintHelpTopic(QPrinter& printer, const HelpPrintJob& job);
 
-// Where help topics are printed: the default printer unless a test installs another factory.
+// Where help topics are printed: the default printer unless a test installs another factory. On
+// a machine without a printer it is a PDF file named after the topic in the documents folder,
+// whose path goes to *pdfPath.
 using HelpPrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
-std::unique_ptr<QPrinter> MakeHelpPrinter();
+std::unique_ptr<QPrinter> MakeHelpPrinter(const QString& title, QString* pdfPath);
 // Installs a factory (an empty one restores the default printer); returns the previous one.
 HelpPrinterFactory SetHelpPrinterFactory(HelpPrinterFactory factory);
 

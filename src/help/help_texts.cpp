@@ -251,7 +251,7 @@ P("Do not use a page that another program updates as well, because each program 
 }, {kTopicClockGraphicFiles, kTopicBackupFiles, kTopicFtpTransfers, kTopicWebPageClocks}},
 
 {{listed(kTopicClockGraphicFiles)}, {
-P("The clocks on the web page are pictures: a series of 720 clock faces, one for every position of the hands in twelve hours. Each file name is the base name followed by four digits giving the hour and the minute shown, and then the file type; with the base name TKG3, for example, TKG30442.gif shows 4:42. TIKU Pagelume does not draw these pictures itself: they come as a separate series."),
+P("The clocks on the web page are pictures: a series of 720 clock faces, one for every position of the hands in twelve hours. Each file name is the base name followed by four digits giving the hour and the minute shown, and then the file type; with the base name TKG3, for example, TKG30442.gif shows 4:42. The program tikupage-images, installed with TIKU Pagelume, draws the whole series with the dial of the desktop clocks: \"tikupage-images clocks\" writes it into a folder called clocks, and \"tikupage-images --size 90 clocks\" draws the faces 90 pixels wide (\"tikupage-images --help\" lists the other choices: base name and image type)."),
 P("All 720 pictures must be on the web server. Keep them in a folder of their own, for example a folder called clocks."),
 P("Tell TIKU Pagelume about them in File Setup (the \"Files\" button of the control panel): the base name (TKG3 unless your series has another), the image type (.gif unless your series has another) and the path from the HTML page to the pictures, for example clocks/ for a folder beside the page or /clocks/ for a folder at the top of your web site. Leave the path empty if the pictures lie in the same folder as the page. The control panel shows the result under \"Clock Graphics\"."),
 P("Web paths use forward slashes (/), never backslashes. Most web servers treat capital and small letters as different, so TKG3 and tkg3 are different names: type the base name and the type exactly as the files are named."),
@@ -303,7 +303,7 @@ P("The clocks on your web page never have second hands, since the page is update
 P("To use this software effectively, the following steps must first be carried out:"),
 P("1. Set your own time zone on the GMT/UTC clock (clock 2): double-click it, enter your difference from GMT and your DST offset, and press \"Apply\"."),
 P("2. Check that your computer's system clock is right, and correct it if it is not."),
-P("3. Copy all 720 clock images into a folder of their own on your web server, for example a folder called clocks. If they come packed in an archive (a .zip file, for example), unpack it first."),
+P("3. Make the clock images with the program tikupage-images, which comes with TIKU Pagelume: \"tikupage-images clocks\" draws the whole series into a folder called clocks. Copy that folder to your web server, beside your page."),
 P("4. Add the tags <!-BEGIN TIKUPAGE-> and <!-END TIKUPAGE-> to your HTML page where the clocks should appear. To try things out first, make the small sample page Test.htm described in the topic \"HTML File\"."),
 P("5. Set clocks 3 to 7 to the places you want: double-click each clock face."),
 P("6. Open the Pagelume Control Panel, press \"Files\" and use the File Setup window to say where your web page and the clock images are. Then press \"Run\"."),

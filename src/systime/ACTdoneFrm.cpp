@@ -1,6 +1,7 @@
 #include "systime/ACTdoneFrm.h"
 #include "alarm/AlarmMsgFrm.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
@@ -79,10 +80,7 @@ ACTdoneFrm::ACTdoneFrm() {
 
     Label1 = new EventLabel(this, QStringLiteral("Label1"));
     Label1->setGeometry(twRect(105, 210, 2190, 1305));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(12);
-    f.setItalic(true);
-    Label1->setFont(f);
+    Label1->setFont(BundledFont(Face::Sans, 12, false, true));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label1->setAttribute(Qt::WA_TranslucentBackground);

@@ -7,6 +7,7 @@
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
@@ -118,10 +119,7 @@ SystTimeFrm::SystTimeFrm() {
 SystTimeFrm::~SystTimeFrm() = default;
 
 void SystTimeFrm::buildControls() {
-    QFont small = font();
-    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    small.setPointSizeF(7.5);
+    const QFont small = BundledFont(Face::Sans, 7.5);
     setFont(small);
 
     Frame1 = place(new QGroupBox(this), "Frame1", twRect(60, 15, 3195, 1455));
@@ -129,6 +127,7 @@ void SystTimeFrm::buildControls() {
                       tr("To manually adjust your computer's clock, enter the new time..."),
                       twRect(90, 120, 3015, 390));
     Text1 = place(new QLineEdit(Frame1), "Text1", twRect(90, 555, 1530, 450));
+    Text1->setAccessibleName(tr("New Time"));
     Text1->setAlignment(Qt::AlignCenter);
     QFont big = small;
     big.setPointSizeF(12);
@@ -141,6 +140,7 @@ void SystTimeFrm::buildControls() {
     Command1 = place(new QPushButton(tr("&Keep This Setting"), Frame1), "Command1",
                      twRect(1680, 555, 1425, 450));
     Text2 = place(new QLineEdit(Frame1), "Text2", twRect(90, 1080, 1530, 300));
+    Text2->setAccessibleName(tr("Local Clock Caption"));
     colours(Text2, QColor(0, 255, 0), Qt::black);
     Text2->setValidator(new TypedTextValidator(kText2Typed, true, Text2));
     Text2->setToolTip(tr("caption for local clock"));
@@ -160,6 +160,7 @@ void SystTimeFrm::buildControls() {
     AutoPanel = place(new QWidget(this), "AutoPanel", twRect(0, 0, kClientW, 2370));
     AutoPanel->hide();
     Stat = place(new QListWidget(AutoPanel), "Stat", twRect(60, 45, 3195, 1110));
+    Stat->setAccessibleName(tr("Progress"));
     colours(Stat, QColor(128, 0, 0), Qt::white);
     Stat->setSelectionMode(QAbstractItemView::SingleSelection);
     Command2 =

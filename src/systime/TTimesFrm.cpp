@@ -4,9 +4,11 @@
 #include "help/help_titles.h"
 #include "platform/atomic_file.h"
 #include "platform/event_controls.h"
+#include "platform/fonts.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
+#include "platform/print_target.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -16,6 +18,7 @@
 #include "systime/verified_download.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -36,15 +39,14 @@ TTimesFrm::PrinterFactory& printerFactory() {
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
+    // The headline and text come from the update server: shown as written, never as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(rect);
     return l;
 }
 
-QFont fontOf(const char* family, double points, bool bold) {
-    QFont f{QLatin1String(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+QFont fontOf(Face face, double points, bool bold) {
+    return BundledFont(face, points, bold);
 }
 
 const QString kDarkBlue = QStringLiteral("color: rgb(0, 0, 128);");
@@ -69,10 +71,10 @@ TTimesFrm::TTimesFrm() {
     setFixedSize(size());
 
     Label3 = label(this, "Label3", tr("THE"), twRect(120, 120, 400, 200));
-    Label3->setFont(fontOf("Arial", 6, false));
+    Label3->setFont(fontOf(Face::Sans, 6, false));
     Label3->setToolTip(tr("The one and only..."));
     Label1 = label(this, "Label1", tr("TIKU TIMES"), twRect(120, 150, 4140, 660));
-    Label1->setFont(fontOf("Times New Roman", 27.75, true));
+    Label1->setFont(fontOf(Face::Serif, 27.75, true));
     Label1->setStyleSheet(kDarkBlue);
     Label1->setAlignment(Qt::AlignCenter);
     DateLbl = label(this, "DateLbl", QString(), twRect(1800, 810, 2460, 240));
@@ -83,7 +85,7 @@ TTimesFrm::TTimesFrm() {
     Line1->setGeometry(twRect(120, 1065, 4140, 15));
     Line1->setStyleSheet(QStringLiteral("background: rgb(0, 0, 128);"));
     HeadLbl = label(this, "HeadLbl", tr("What's New?"), twRect(120, 1140, 4140, 390));
-    HeadLbl->setFont(fontOf("MS Sans Serif", 13.5, true));
+    HeadLbl->setFont(fontOf(Face::Sans, 13.5, true));
     HeadLbl->setWordWrap(true);
     Image1 = label(this, "Image1", QString(), twRect(120, 1590, 1500, 1500));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -97,7 +99,7 @@ TTimesFrm::TTimesFrm() {
     DLDBtn->hide();
     WaitLbl = label(this, "WaitLbl", tr("PLEASE WAIT FOR YOUR FILE TO ARRIVE"),
                     twRect(0, 1140, 4440, 3800));
-    WaitLbl->setFont(fontOf("MS Sans Serif", 24, true));
+    WaitLbl->setFont(fontOf(Face::Sans, 24, true));
     WaitLbl->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: white;"));
     WaitLbl->setWordWrap(true);
     WaitLbl->setAlignment(Qt::AlignCenter);
@@ -105,7 +107,7 @@ TTimesFrm::TTimesFrm() {
     Label4 = new EventLabel(this, QStringLiteral("Label4"));
     Label4->setText(tr("PRINT"));
     Label4->setGeometry(twRect(3840, 30, 480, 180));
-    Label4->setFont(fontOf("Arial", 6, false));
+    Label4->setFont(fontOf(Face::Sans, 6, false));
     Label4->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
     Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4->setToolTip(tr("Double-click here to print"));
@@ -148,10 +150,14 @@ void TTimesFrm::HelpImg_Click() {
 void TTimesFrm::Label4_DblClick() {
     if (WaitLbl->isVisible()) return;
     const QPixmap page = grab();
-    std::unique_ptr<QPrinter> printer =
-        printerFactory() ? printerFactory()() : std::make_unique<QPrinter>();
+    PrintTarget target;
+    if (printerFactory())
+        target.printer = printerFactory()();
+    else
+        target = DefaultPrintTarget(tr("TIKU Times"), false);
+    QPrinter* printer = target.printer.get();
     QPainter painter;
-    if (!printer || !printer->isValid() || !painter.begin(printer.get())) {
+    if (!printer || !printer->isValid() || !painter.begin(printer)) {
         MsgBox(tr("Sorry - could not print"), vbExclamation, tr("Printing TIKU Times"));
         return;
     }
@@ -164,6 +170,11 @@ void TTimesFrm::Label4_DblClick() {
     painter.drawPixmap(QRectF(QPointF(0, 0), size), page, QRectF(page.rect()));
     if (!painter.end())
         MsgBox(tr("Sorry - could not print"), vbExclamation, tr("Printing TIKU Times"));
+    else if (!target.pdfPath.isEmpty())
+        MsgBox(tr("No printer is set up on this computer, so the newsletter was saved as a PDF "
+                  "file:\n%1")
+                   .arg(QDir::toNativeSeparators(target.pdfPath)),
+               vbInformation, tr("Printing TIKU Times"));
 }
 
 void TTimesFrm::DLDBtn_Click() {

@@ -1,4 +1,5 @@
 #include "webclocks/FileFrm.h"
+#include "clockwin/MenuFrm.h"
 #include "clockwin/tikufrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace tiku {
 
@@ -121,6 +123,19 @@ FileFrm::FileFrm() {
     CancelCmd = makeButton(this, "CancelCmd", tr("&Cancel"), tr("Close Without Changes"),
                            twRect(6600, 5430, 1140, 420));
     connect(CancelCmd, &QPushButton::clicked, this, &FileFrm::CancelCmd_Click);
+    // Each box and list is named by its label for screen readers.
+    const std::pair<QLabel*, QWidget*> named[] = {{FileNameLbl, Text3},
+                                                  {DirLbl, Dir3},
+                                                  {BaseLbl, Text1},
+                                                  {TypeLbl, Text4},
+                                                  {ImgDirLbl, Text2}};
+    for (const auto& [label, box] : named)
+        label->setBuddy(box);
+    Dir3->setAccessibleName(DirLbl->text()); // item views do not take a buddy's name
+    File3->setAccessibleName(tr("HTML Files"));
+    Drive3->setAccessibleName(tr("Drive"));
+    Text5->setAccessibleName(tr("Preparing the web page"));
+
     OpenCmd = makeButton(this, "OpenCmd", tr("&OK"), tr("Keep These Settings"),
                          twRect(7920, 5430, 1260, 420));
     QFont bold = OpenCmd->font();
@@ -188,6 +203,18 @@ void FileFrm::showEvent(QShowEvent* e) {
         panel->ActivateCheck->setChecked(false);
         panel->OffLBL->setText(kStopped);
     }
+}
+
+void FileFrm::Form_Activate() {
+    CloseMenu();
+}
+
+void FileFrm::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // After the activation has been delivered: the menu it closes is the window that has just
+    // lost activation, and Qt is still telling its widgets so.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &FileFrm::Form_Activate);
 }
 
 void FileFrm::resizeEvent(QResizeEvent* e) {

@@ -26,6 +26,7 @@ class FileFrm : public QWidget {
 public:
     FileFrm();
     void Form_Load();
+    void Form_Activate(); // closes the strip's pop-up menu
 
     // Uploads the page once (called by the page writer while FtpActive is -1) and returns when
     // the transfer has ended. Events run meanwhile; FtpActive reads 0 until it returns.
@@ -106,6 +107,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // The settings this window may change before OK; Cancel puts them back.

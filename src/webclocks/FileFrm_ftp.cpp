@@ -105,6 +105,12 @@ void FileFrm::buildFtpFrame() {
                         tr("Directory path for the HTML file on the remote server."),
                         twRect(boxX, row(4), boxW, rowH));
     SvrDirTxt->setValidator(stored);
+    // Each box is named by its label for screen readers.
+    const std::pair<QLabel*, QWidget*> named[] = {{Label4_0, SvrTxt},    {Label7, PrtTxt},
+                                                  {Label4_4, TimOutTxt}, {Label4_9, IDtxt},
+                                                  {Label4_8, PWtxt},     {Label4_7, SvrDirTxt}};
+    for (const auto& [label, box] : named)
+        label->setBuddy(box);
 
     Frame1 = new QGroupBox(tr("Use FTP"), FTPFrame);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,5 +1,6 @@
 #include "webclocks/GeneratorFrm.h"
 #include "alarm/AlarmFrm.h"
+#include "clockwin/MenuFrm.h"
 #include "clockwin/tikufrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -54,6 +55,7 @@ void StatusLabel::setText(const QString& text) {
 GeneratorFrm::GeneratorFrm() {
     setObjectName(QStringLiteral("GeneratorFrm"));
     setWindowTitle(tr("TIKU Pagelume Control Panel"));
+    setMouseTracking(true); // a move over the panel closes the pop-up menu
     // A sizable tool window: no minimise or maximise button, no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -134,6 +136,7 @@ GeneratorFrm::GeneratorFrm() {
     FTPLogTxt = new QPlainTextEdit(this);
     FTPLogTxt->setObjectName(QStringLiteral("FTPLogTxt"));
     FTPLogTxt->setReadOnly(true);
+    FTPLogTxt->setAccessibleName(tr("FTP Log"));
     FTPLogTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FTPLogTxt->setGeometry(twRect(60, 1440, kDesignWidth - kLogWidthAllowance, 600));
     QPalette logPal = FTPLogTxt->palette();
@@ -393,6 +396,15 @@ int GeneratorFrm::PanelWidth() const {
 
 void GeneratorFrm::SetPanelHeight(int twips) {
     setOuterSize(PanelWidth(), twips);
+}
+
+void GeneratorFrm::Form_MouseMove() {
+    CloseMenu();
+}
+
+void GeneratorFrm::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(e);
 }
 
 void GeneratorFrm::resizeEvent(QResizeEvent* e) {

@@ -52,6 +52,7 @@ public:
     void FTPLogTxt_Change();
     void Timer2_Timer();
     void Form_Resize();
+    void Form_MouseMove(); // closes the strip's pop-up menu
 
     // Controls, named as the window's design names them.
     QPushButton* ActivateCheck = nullptr; // a check box drawn as a push button
@@ -84,6 +85,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     enum class WriteOutcome { Written, Skipped, Refused, Failed };

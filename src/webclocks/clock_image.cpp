@@ -1,13 +1,15 @@
 #include "webclocks/clock_image.h"
 #include "clockwin/clock_math.h"
-#include "webclocks/page_writer.h"
+#include "clockwin/dial.h"
 #include "platform/atomic_file.h"
+#include "webclocks/page_writer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <algorithm>
 #include <climits>
@@ -87,6 +89,15 @@ Palette buildPalette(const QImage& img) {
     return p;
 }
 
+// The series draws one dial size many times over: the last one drawn is kept.
+QImage dialOfSize(QSize size) {
+    static QMutex mutex;
+    static QImage last;
+    const QMutexLocker lock(&mutex);
+    if (last.size() != size) last = DrawDial(size);
+    return last.copy();
+}
+
 FileResult writeWhole(const QString& path, const QByteArray& bytes) {
     return WriteFileAtomically(path, bytes);
 }
@@ -104,24 +115,16 @@ QStringList ImageSeriesIndexes() {
     return names;
 }
 
-QImage DrawClockImage(const QImage& dial, int indexHour, int indexMinute, int width) {
-    const QSize dialSize = dial.isNull() ? QSize(61, 59) : dial.size();
-    const QSize size(width, qMax(1, qRound(double(width) * dialSize.height() / dialSize.width())));
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    const bool scaled = size != dialSize;
+QImage DrawClockImage(int indexHour, int indexMinute, int width) {
+    const QSize size(width,
+                     qMax(1, qRound(double(width) * kDialSize.height() / kDialSize.width())));
+    QImage img = dialOfSize(size);
+    const bool scaled = size != kDialSize;
     QPainter p(&img);
-    if (!dial.isNull()) {
-        if (scaled)
-            p.drawImage(QRect(QPoint(0, 0), size),
-                        dial.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        else
-            p.drawImage(QPoint(0, 0), dial);
-    }
     // At the dial's own size the hands are drawn exactly as on the desktop; larger pictures
     // get proportionally wider, smoothed hands.
     p.setRenderHint(QPainter::Antialiasing, scaled);
-    const double pen = scaled ? qMax(2.0, 2.0 * width / dialSize.width()) : 2.0;
+    const double pen = scaled ? qMax(2.0, 2.0 * width / kDialSize.width()) : 2.0;
     p.setPen(QPen(Qt::black, pen, Qt::SolidLine, Qt::RoundCap));
     const DialTime t = ImageDialTime(indexHour, indexMinute);
     const QPointF centre = toPixel(QPoint(0, 0), size);
@@ -188,8 +191,7 @@ QByteArray EncodeGif(const QImage& image, QString* error) {
 }
 
 FileResult WriteImageSeries(const QString& folder, const QString& base, const QString& ext,
-                            int width, const QImage& dial,
-                            const std::function<void(const QString&)>& progress) {
+                            int width, const std::function<void(const QString&)>& progress) {
     const QFileInfo dirInfo(folder);
     if (dirInfo.exists() && !dirInfo.isDir())
         return FileResult::failure(tr("%1 is not a folder.").arg(folder));
@@ -199,8 +201,7 @@ FileResult WriteImageSeries(const QString& folder, const QString& base, const QS
     const QDir dir(folder);
     const QStringList indexes = ImageSeriesIndexes();
     for (const QString& index : indexes) {
-        const QImage face =
-            DrawClockImage(dial, index.left(2).toInt(), index.right(2).toInt(), width);
+        const QImage face = DrawClockImage(index.left(2).toInt(), index.right(2).toInt(), width);
         QByteArray bytes;
         if (gif) {
             QString error;

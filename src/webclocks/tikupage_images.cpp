@@ -61,14 +61,10 @@ int main(int argc, char* argv[]) {
                         .arg(tiku::kLargestImage),
                     2);
 
-    const QImage dial(QStringLiteral(":/assets/dial.png"));
-    if (dial.isNull())
-        return fail(QStringLiteral("the dial picture is missing from this program"), 1);
-
     const QString folder = QDir::cleanPath(args.first());
     int written = 0;
-    const tiku::FileResult result = tiku::WriteImageSeries(
-        folder, base, ext, size, dial, [&written](const QString&) { ++written; });
+    const tiku::FileResult result =
+        tiku::WriteImageSeries(folder, base, ext, size, [&written](const QString&) { ++written; });
     if (!result)
         return fail(QStringLiteral("cannot write the images into %1: %2").arg(folder, result.error),
                     1);

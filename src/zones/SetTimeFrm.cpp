@@ -4,6 +4,7 @@
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
@@ -79,11 +80,7 @@ EventLabel* display(EventLabel* l, const QString& text, QRect rect, const char* 
     l->setText(text);
     l->setGeometry(rect);
     l->setAlignment(Qt::AlignCenter);
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    f.setPointSizeF(14);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(BundledFont(Face::Mono, 14, true));
     l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
                                     "grey; }")
                          .arg(QLatin1String(ink)));
@@ -145,6 +142,7 @@ void SetTimeFrm::buildSettingsView() {
     LTxt->setValidator(new Cp1252Validator(LTxt));
     LTxt->setText(QStringLiteral("GMT"));
     LTxt->setToolTip(tr("enter caption, max 15 characters. "));
+    ItemLabel[0]->setBuddy(LTxt); // its name for screen readers
     connect(LTxt, &QLineEdit::textChanged, this, &SetTimeFrm::LTxt_Change);
 
     GMTpanel1 = new QWidget(this);
@@ -190,6 +188,7 @@ void SetTimeFrm::buildSettingsView() {
         label(this, "ItemLabel(4)", tr("Some Places in This Zone"), twRect(x, 2400, w, 240));
     CityList = new QListWidget(this);
     CityList->setObjectName(QStringLiteral("CityList"));
+    CityList->setAccessibleName(tr("Places"));
     CityList->setGeometry(twRect(x, 2640, w, 780));
     CityList->setStyleSheet(
         QStringLiteral("QListWidget { background: white; color: rgb(0, 0, 128); }"));

@@ -27,6 +27,7 @@ void SetTimeFrm::buildDstPanel() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twRect(120, 120, 4560, 2640));
     Text1->setReadOnly(true);
+    Text1->setAccessibleName(tr("DST Information"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->viewport()->setCursor(Qt::ArrowCursor);
     Text1->viewport()->installEventFilter(this);
@@ -46,6 +47,7 @@ void SetTimeFrm::buildDstPanel() {
 
     SearchText = new QLineEdit(DSPanel);
     SearchText->setObjectName(QStringLiteral("SearchText"));
+    SearchText->setAccessibleName(tr("Search Text"));
     SearchText->setGeometry(twRect(120, 3180, 3420, 360));
     SearchText->setMaxLength(30);
     QFont bold = SearchText->font();

@@ -11,9 +11,11 @@
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
 #include "systime/SystTimeFrm.h"
+#include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
 #include "zones/SetTimeFrm.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -47,6 +49,25 @@ public:
 private:
     QPointer<MenuFrm> menu_;
 };
+
+TEST_F(Menu, PointerOverTheControlPanelAndActivatingFileSetupCloseIt) {
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    panel->show();
+    openMenu(5080);
+    ASSERT_TRUE(menuOpen());
+    QTest::mouseMove(panel, QPoint(5, panel->height() - 5));
+    EXPECT_FALSE(menuOpen()) << "moving over the control panel";
+
+    openMenu(5080);
+    ASSERT_TRUE(menuOpen());
+    FileFrm* files = Form<FileFrm>();
+    files->show();
+    files->activateWindow();
+    QDeadlineTimer patience(5000);
+    while (menuOpen() && !patience.hasExpired())
+        QTest::qWait(20);
+    EXPECT_FALSE(menuOpen()) << "activating the file setup window";
+}
 
 TEST_F(Menu, OpensBesideTheClockOrRisesAboveAStripLowOnTheScreen) {
     const int screenBottomTw = toTwips(strip->screen()->geometry().bottom() + 1);

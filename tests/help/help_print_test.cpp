@@ -7,10 +7,12 @@
 #include "help/help_titles.h"
 #include "help/maker_contact.h"
 #include "help/print_wrap.h"
+#include "platform/print_target.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
@@ -27,12 +29,20 @@ struct Word {
     int page;
 };
 
+// pdftotext's output with compatibility characters (ligatures) spelled out.
+QString readBack(const QByteArray& utf8) {
+    return QString::fromUtf8(utf8).normalized(QString::NormalizationForm_KC);
+}
+
 // Words with their boxes, as pdftotext -bbox reports them.
 std::vector<Word> pdfWords(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    const bool ran = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit;
+    EXPECT_TRUE(ran && p.exitCode() == 0) << "pdftotext -bbox failed on " << pdf.toStdString()
+                                          << ": " << p.readAllStandardError().toStdString();
+    // Ligatures ("fi" as one glyph) read back as their letters.
+    const QString xml = readBack(p.readAllStandardOutput());
     std::vector<Word> words;
     int page = 0;
     const QRegularExpression re(
@@ -60,8 +70,10 @@ std::vector<Word> pdfWords(const QString& pdf) {
 QString pdfText(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const bool ran = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit;
+    EXPECT_TRUE(ran && p.exitCode() == 0) << "pdftotext failed on " << pdf.toStdString() << ": "
+                                          << p.readAllStandardError().toStdString();
+    return readBack(p.readAllStandardOutput());
 }
 
 class HelpPrintTest : public test::TikuTest {
@@ -201,6 +213,44 @@ TEST_F(HelpPrintTest, LongTopicBreaksBeforeTheFooter) {
                             [](const Word& w) { return w.text == QStringLiteral("PAGELUME"); }),
               int(footerTop.size()))
         << "the header repeats on each page";
+}
+
+TEST_F(HelpPrintTest, WithoutAPrinterThePagesGoToAPdfInTheDocumentsFolder) {
+    SetHelpPrinterFactory({}); // the default printer, which this machine is told it lacks
+    SetPrinterPresenceForTests([] { return false; });
+    const QString docs = dir_.filePath(QStringLiteral("My Documents"));
+    const QByteArray oldDocs = qgetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_DOCUMENTS_DIR", docs.toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(docs));
+    writeFile(docs + QStringLiteral("/Daylight Map.pdf"), "an older document"); // kept
+
+    RequestHelp(kTopicDaylightMap);
+    Form<TKHlpFrm>()->PrintCmd_Click();
+    SetPrinterPresenceForTests({});
+    qputenv("XDG_DOCUMENTS_DIR", oldDocs);
+
+    const QString pdf = docs + QStringLiteral("/Daylight Map (2).pdf");
+    EXPECT_EQ(readFile(docs + QStringLiteral("/Daylight Map.pdf")), "an older document");
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Daylight Map")));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(pdf)) << boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes()[0].style & 0x70, int(vbInformation));
+}
+
+TEST(PrintTarget, PdfNamesAreSafeFileNames) {
+    const struct {
+        const char* title;
+        const char* file;
+    } cases[] = {
+        {"Daylight Map", "Daylight Map.pdf"},
+        {"AM/PM and 24 h", "AM-PM and 24 h.pdf"},
+        {"../../etc/passwd", "-..-etc-passwd.pdf"},
+        {"", "TIKU Pagelume.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PdfPathFor(QStringLiteral("/docs"), QString::fromUtf8(c.title)),
+                  QStringLiteral("/docs/") + QString::fromUtf8(c.file))
+            << c.title;
 }
 
 TEST_F(HelpPrintTest, FailureIsReportedWithTheTopicTitle) {

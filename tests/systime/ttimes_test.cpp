@@ -2,10 +2,12 @@
 // pdftotext and as pixels), and the installer download with the alarm question and the
 // signature rule.
 #include "alarm/AlarmFrm.h"
+#include "platform/print_target.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "updates_fixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -47,6 +49,36 @@ TEST_F(Times, ShowsTheDateLineAndTheMasthead) {
     EXPECT_EQ(t->Label1->text(), QStringLiteral("TIKU TIMES"));
     EXPECT_EQ(t->HeadLbl->text(), QStringLiteral("What's New?"));
     EXPECT_TRUE(t->DLDBtn->isHidden());
+}
+
+TEST_F(Times, ServerTextIsShownAsWrittenNeverAsMarkup) {
+    TTimesFrm* t = open();
+    const QString markup = QStringLiteral("<a href=\"http://x.invalid/\">click</a> "
+                                          "<font size=\"7\">HUGE</font>");
+    for (QLabel* l : {t->HeadLbl, t->ParagLbl}) {
+        l->setText(markup); // as the retrieval fills them
+        // What is shown, and what a screen reader reads, is the text itself, tags and all.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(QAccessible::Name), markup) << qPrintable(l->objectName());
+    }
+}
+
+TEST_F(Times, WithoutAPrinterTheNewsletterGoesToAPdfInTheDocumentsFolder) {
+    TTimesFrm* t = open();
+    QTemporaryDir docs;
+    ASSERT_TRUE(docs.isValid());
+    TTimesFrm::SetPrinterFactory({});
+    SetPrinterPresenceForTests([] { return false; });
+    const QByteArray oldDocs = qgetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_DOCUMENTS_DIR", docs.path().toLocal8Bit());
+    t->Label4_DblClick();
+    SetPrinterPresenceForTests({});
+    qputenv("XDG_DOCUMENTS_DIR", oldDocs);
+    const QString pdf = docs.filePath(QStringLiteral("TIKU Times.pdf"));
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(pdf)) << boxes()[0].text.toStdString();
 }
 
 TEST_F(Times, PrintsAnImageOfTheWindow) {

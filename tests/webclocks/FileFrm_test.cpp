@@ -12,12 +12,14 @@
 #include "webclocks/control_panel.h"
 #include "webclocks/file_setup.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +110,37 @@ protected:
     GeneratorFrm* panel = nullptr;
     QStringList madeDirs;
 };
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+TEST_F(FileFrmTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
+    FileFrm* f = open();
+    const std::pair<QWidget*, const char*> ftp[] = {
+        {f->SvrTxt, "Remote Server"},
+        {f->PrtTxt, "Port"},
+        {f->TimOutTxt, "Timeout"},
+        {f->IDtxt, "Login ID"},
+        {f->PWtxt, "Password"},
+        {f->SvrDirTxt, "Remote Directory"},
+        {f->Text3, "File Name"},
+        {f->Dir3, "Directory"},
+        {f->Text1, "Base Name for Clock Image Files"},
+    };
+    for (const auto& [box, name] : ftp)
+        EXPECT_EQ(accessibleName(box), QString::fromLatin1(name)) << qPrintable(box->objectName());
+    // And none is left without a name, whatever its kind.
+    QList<QWidget*> inputs;
+    for (QWidget* w : f->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QListWidget*>(w))
+            inputs << w;
+    EXPECT_GE(inputs.size(), 13);
+    for (QWidget* w : inputs)
+        EXPECT_FALSE(accessibleName(w).isEmpty()) << qPrintable(w->objectName());
+}
 
 TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
     HtmlDir = site.path() + "/";

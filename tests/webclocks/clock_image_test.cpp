@@ -1,5 +1,6 @@
 // The clock image series: the pictures' hands, the GIF encoding and the tikupage-images tool.
 #include "clockwin/clock_math.h"
+#include "clockwin/dial.h"
 #include "webclocks/clock_image.h"
 
 #include <QBuffer>
@@ -12,10 +13,6 @@
 
 namespace tiku {
 namespace {
-
-QImage dial() {
-    return QImage(QStringLiteral(":/assets/dial.png"));
-}
 
 bool isDark(QRgb c) {
     return qAlpha(c) > 200 && qGray(c) < 80;
@@ -53,18 +50,18 @@ TEST(ClockImageTest, SeriesNames) {
 
 TEST(ClockImageTest, HandsPointAtTheIndexedTime) {
     // 0315 shows 3:15: minute hand to the right, hour hand just past 3, nothing pointing up.
-    const QImage quarter = DrawClockImage(dial(), 3, 15, 61);
+    const QImage quarter = DrawClockImage(3, 15, 61);
     ASSERT_EQ(quarter.size(), QSize(61, 59)); // the desktop face's size
     EXPECT_TRUE(handAlong(quarter, MinuteHandEnd(15)));
     EXPECT_TRUE(handAlong(quarter, HourHandEnd(3, 15)));
     EXPECT_FALSE(handAlong(quarter, QPoint(0, 12)));
     // 1230 shows 12:30: minute hand down, hour hand near the top.
-    const QImage half = DrawClockImage(dial(), 12, 30, 61);
+    const QImage half = DrawClockImage(12, 30, 61);
     EXPECT_TRUE(handAlong(half, MinuteHandEnd(30)));
     EXPECT_TRUE(handAlong(half, HourHandEnd(0, 30)));
     EXPECT_FALSE(handAlong(half, QPoint(12, 0)));
     // Larger pictures keep the geometry.
-    const QImage big = DrawClockImage(dial(), 9, 45, 240);
+    const QImage big = DrawClockImage(9, 45, 240);
     EXPECT_EQ(big.width(), 240);
     EXPECT_TRUE(handAlong(big, HourHandEnd(9, 45)));
     EXPECT_TRUE(handAlong(big, MinuteHandEnd(45)));
@@ -73,8 +70,36 @@ TEST(ClockImageTest, HandsPointAtTheIndexedTime) {
     EXPECT_EQ(qAlpha(big.pixel(1, 1)), 0);
 }
 
+TEST(ClockImageTest, DialIsDrawnAtTheSizeAsked) {
+    // At its design size the drawing is the artwork's dial, pixel for pixel.
+    const QImage art =
+        QImage(QStringLiteral(":/assets/dial.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(art.size(), kDialSize);
+    const QImage drawn = DrawDial(kDialSize);
+    int differing = 0;
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            differing += drawn.pixel(x, y) != art.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // Twice the size is a drawing, not an enlargement: the rim's smooth edge has aligned 2 x 2
+    // blocks of more than one colour, and the three-unit quarter mark is six pixels wide.
+    const QImage twice = DrawDial(kDialSize * 2);
+    ASSERT_EQ(twice.size(), kDialSize * 2);
+    int mixed = 0;
+    for (int y = 0; y + 1 < twice.height(); y += 2)
+        for (int x = 0; x + 1 < twice.width(); x += 2)
+            mixed += twice.pixel(x + 1, y) != twice.pixel(x, y) ||
+                     twice.pixel(x, y + 1) != twice.pixel(x, y) ||
+                     twice.pixel(x + 1, y + 1) != twice.pixel(x, y);
+    EXPECT_GT(mixed, 50);
+    int markWidth = 0; // the 3 o'clock mark, across its middle, clear of the 2 and 4
+    for (int y = 59 - 10; y < 59 + 10; ++y)
+        markWidth += twice.pixel(2 * 53, y) == qRgb(0, 0, 0);
+    EXPECT_EQ(markWidth, 6);
+}
+
 TEST(ClockImageTest, GifKeepsTheFaceAndItsTransparency) {
-    const QImage face = DrawClockImage(dial(), 3, 15, 61);
+    const QImage face = DrawClockImage(3, 15, 61);
     QString error;
     const QByteArray gif = EncodeGif(face, &error);
     ASSERT_FALSE(gif.isEmpty()) << error.toStdString();

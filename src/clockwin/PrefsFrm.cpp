@@ -4,6 +4,7 @@
 #include "clockwin/tikufrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
+#include "platform/autostart.h"
 #include "platform/cp1252.h"
 #include "platform/event_controls.h"
 #include "platform/msgbox.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -35,6 +37,8 @@ namespace {
 
 constexpr int kClientW = 6300;
 constexpr int kFrame4Top = 2580, kBottomMargin = 120;
+// The login check box sits under the connection frame, which changes height.
+constexpr int kLoginGap = 75, kLoginH = 270;
 constexpr int kProxyNameMax = 30;
 
 // Text the settings file can hold: Windows-1252 only.
@@ -211,6 +215,11 @@ void PrefsFrm::buildControls() {
     Text1->setValidator(new Cp1252Validator(Text1));
     Text1->setToolTip(tr("only required if you connect via a proxy server"));
 
+    LoginChk = place(new QCheckBox(tr("Start TIKU Pagelume when I log in"), this), "LoginChk",
+                     twRect(240, kFrame4Top, 5000, kLoginH));
+    LoginChk->setToolTip(tr("The scheduler and the web page clocks only work while TIKU Pagelume "
+                            "runs."));
+
     setConnectionFrameHeight(0); // the design: proxy name box cut off
 
     dummy = place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
@@ -225,6 +234,7 @@ void PrefsFrm::buildControls() {
     onSelect(Proxy, this, &PrefsFrm::Proxy_Click);
     onSelect(SystemOpt, this, &PrefsFrm::SystemOpt_Click);
     connect(Text1, &QLineEdit::textChanged, this, &PrefsFrm::Text1_Change);
+    connect(LoginChk, &QCheckBox::toggled, this, &PrefsFrm::LoginChk_Click);
     connect(HelpImg, &EventLabel::clicked, this, &PrefsFrm::HelpImg_Click);
     connect(HlpImg2, &EventLabel::clicked, this, &PrefsFrm::HlpImg2_Click);
     connect(HlpImg3, &EventLabel::clicked, this, &PrefsFrm::HlpImg3_Click);
@@ -253,6 +263,8 @@ void PrefsFrm::Form_Load() {
     if (NetAccess == 1) DirectOpt->setChecked(true);
     ProxyName = ProxyNameShown(ProxyName);
     Text1->setText(ProxyName);
+    const QSignalBlocker quiet(LoginChk);
+    LoginChk->setChecked(AutostartEnabled());
 }
 
 // ---- display ----
@@ -346,8 +358,10 @@ void PrefsFrm::Frame7_MouseMove() {
 void PrefsFrm::setConnectionFrameHeight(qint16 netAccess) {
     const int height = ConnectionFrameHeightTw(netAccess);
     Frame4->setFixedHeight(tw(height));
-    // The window ends below the frame, so a short frame leaves no empty band.
-    setFixedHeight(tw(kFrame4Top + height + kBottomMargin));
+    const int loginTop = kFrame4Top + height + kLoginGap;
+    LoginChk->move(LoginChk->x(), tw(loginTop));
+    // The window ends below the last row, so a short frame leaves no empty band.
+    setFixedHeight(tw(loginTop + kLoginH + kBottomMargin));
 }
 
 void PrefsFrm::DirectOpt_Click() {
@@ -370,6 +384,19 @@ void PrefsFrm::Text1_Change() {
 }
 void PrefsFrm::HlpImg3_Click() {
     RequestHelp(kTopicInternetConnection);
+}
+
+// ---- starting at login ----
+
+void PrefsFrm::LoginChk_Click() {
+    const bool on = LoginChk->isChecked();
+    const FileResult done = SetAutostart(on, QCoreApplication::applicationFilePath());
+    if (!done) {
+        const QSignalBlocker quiet(LoginChk);
+        LoginChk->setChecked(AutostartEnabled());
+        MsgBox(done.error, vbExclamation, tr("TIKU Pagelume Preferences"));
+    }
+    dummy->setFocus();
 }
 
 // ---- the window ----

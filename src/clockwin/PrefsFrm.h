@@ -39,6 +39,8 @@ public:
     void SystemOpt_Click();
     void Text1_Change();
     void HlpImg3_Click();
+    // Writes or removes the login autostart entry; a failure is reported and the box unticked.
+    void LoginChk_Click();
     void Form_MouseMove();
     // Returns false when the scheduler time is refused (the window stays open).
     bool Form_QueryUnload();
@@ -71,6 +73,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
     EventLabel* HlpImg3 = nullptr;
+    QCheckBox* LoginChk = nullptr;
     QPushButton* dummy = nullptr;
 
 protected:

@@ -14,8 +14,10 @@ namespace tiku::test {
 void TikuTest::SetUp() {
     ASSERT_TRUE(config_.isValid());
     ASSERT_TRUE(program_.isValid());
+    ASSERT_TRUE(data_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     OverrideProgramDir(program_.path());
+    OverrideUserDataDir(data_.path());
     ResetSharedState();
     InstallClock([this] { return now_; });
     SetMsgBoxHandler([this](const MsgBoxCall& call) {
@@ -44,6 +46,7 @@ void TikuTest::TearDown() {
     SetMsgBoxHandler({});
     SetSoundRecorder({});
     OverrideProgramDir(QString());
+    OverrideUserDataDir(QString());
     ResetSharedState();
 }
 

@@ -1,6 +1,8 @@
 // Starts the clock strip; everything else opens from it.
 #include "clockwin/tikufrm.h"
+#include "platform/display_platform.h"
 #include "platform/fonts.h"
+#include "platform/msgbox.h"
 #include "platform/msgbox_widgets.h"
 #include "platform/termination.h"
 #include "state/Module1.h"
@@ -36,9 +38,11 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    tiku::ChooseDisplayPlatformBeforeStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tikupage"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TIKU Pagelume"));
+    // No display name: Qt would append it to every window title the window manager shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tikupage.Pagelume"));
     // Only the clock strip's unload ends the program; other windows merely close or hide.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -51,13 +55,17 @@ int main(int argc, char* argv[]) {
     };
     tiku::OnTermination(exitQuietly);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [exitQuietly](QSessionManager&) { exitQuietly(); });
+                     [exitQuietly](QSessionManager&) { tiku::RequestTermination(exitQuietly); });
 
+    // Nothing may hold up the strip: reports made while it loads wait until it shows.
+    tiku::HoldInformationBoxes();
     tiku::tikufrm* strip = tiku::Form<tiku::tikufrm>();
     if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT"))
         strip->installEventFilter(new FirstPaintReporter(&app));
     strip->show();
-    const int rc = QApplication::exec();
+    tiku::ReleaseInformationBoxes();
+    // Asked to end while still starting: the exit path has run, the main loop is not needed.
+    const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
     return rc;
 }

@@ -4,6 +4,7 @@
 #include "clockwin/tikufrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
+#include "platform/autostart.h"
 #include "platform/cp1252.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -38,6 +40,8 @@ namespace {
 constexpr int kClientW = 6300;
 constexpr int kFrame4Top = 2580, kBottomMargin = 120;
 constexpr int kZoneRowGap = 60, kZoneRowH = 270; // the zone preference, under the frames
+// The login check box sits under the zone preference; both move with the connection frame.
+constexpr int kLoginGap = 45, kLoginH = 270;
 constexpr int kProxyNameMax = 30;
 
 // Text the settings file can hold: Windows-1252 only.
@@ -214,6 +218,11 @@ void PrefsFrm::buildControls() {
                           "ZoneFollowChk", twRect(240, 0, 5700, kZoneRowH));
     ZoneFollowChk->setToolTip(tr("When checked, the local clock and world clocks named after a "
                                  "place change their summer time by themselves."));
+    LoginChk = place(new QCheckBox(tr("Start TIKU Pagelume when I log in"), this), "LoginChk",
+                     twRect(240, kFrame4Top, 5000, kLoginH));
+    LoginChk->setToolTip(tr("The scheduler and the web page clocks only work while TIKU Pagelume "
+                            "runs."));
+
     setConnectionFrameHeight(0); // the design: proxy name box cut off
 
     dummy = place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
@@ -228,6 +237,7 @@ void PrefsFrm::buildControls() {
     onSelect(Proxy, this, &PrefsFrm::Proxy_Click);
     onSelect(SystemOpt, this, &PrefsFrm::SystemOpt_Click);
     connect(Text1, &QLineEdit::textChanged, this, &PrefsFrm::Text1_Change);
+    connect(LoginChk, &QCheckBox::toggled, this, &PrefsFrm::LoginChk_Click);
     connect(HelpImg, &EventLabel::clicked, this, &PrefsFrm::HelpImg_Click);
     connect(HlpImg2, &EventLabel::clicked, this, &PrefsFrm::HlpImg2_Click);
     connect(HlpImg3, &EventLabel::clicked, this, &PrefsFrm::HlpImg3_Click);
@@ -258,6 +268,8 @@ void PrefsFrm::Form_Load() {
     ProxyName = ProxyNameShown(ProxyName);
     Text1->setText(ProxyName);
     ZoneFollowChk->setChecked(ZonesFollow == -1);
+    const QSignalBlocker quiet(LoginChk);
+    LoginChk->setChecked(AutostartEnabled());
 }
 
 void PrefsFrm::ZoneFollowChk_Click() {
@@ -360,8 +372,10 @@ void PrefsFrm::setConnectionFrameHeight(qint16 netAccess) {
     Frame4->setFixedHeight(tw(height));
     const int zoneTop = kFrame4Top + height + kZoneRowGap;
     ZoneFollowChk->move(tw(240), tw(zoneTop));
+    const int loginTop = zoneTop + kZoneRowH + kLoginGap;
+    LoginChk->move(LoginChk->x(), tw(loginTop));
     // The window ends below the last row, so a short frame leaves no empty band.
-    setFixedHeight(tw(zoneTop + kZoneRowH + kBottomMargin));
+    setFixedHeight(tw(loginTop + kLoginH + kBottomMargin));
 }
 
 void PrefsFrm::DirectOpt_Click() {
@@ -384,6 +398,19 @@ void PrefsFrm::Text1_Change() {
 }
 void PrefsFrm::HlpImg3_Click() {
     RequestHelp(kTopicInternetConnection);
+}
+
+// ---- starting at login ----
+
+void PrefsFrm::LoginChk_Click() {
+    const bool on = LoginChk->isChecked();
+    const FileResult done = SetAutostart(on, QCoreApplication::applicationFilePath());
+    if (!done) {
+        const QSignalBlocker quiet(LoginChk);
+        LoginChk->setChecked(AutostartEnabled());
+        MsgBox(done.error, vbExclamation, tr("TIKU Pagelume Preferences"));
+    }
+    dummy->setFocus();
 }
 
 // ---- the window ----

@@ -40,6 +40,8 @@ public:
     void Text1_Change();
     void HlpImg3_Click();
     void ZoneFollowChk_Click();
+    // Writes or removes the login autostart entry; a failure is reported and the box unticked.
+    void LoginChk_Click();
     void Form_MouseMove();
     // Returns false when the scheduler time is refused (the window stays open).
     bool Form_QueryUnload();
@@ -72,6 +74,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
     EventLabel* HlpImg3 = nullptr;
+    QCheckBox* LoginChk = nullptr;
     QPushButton* dummy = nullptr;
     // Off: every zone and DST hour is set by hand.
     QCheckBox* ZoneFollowChk = nullptr;

@@ -32,4 +32,10 @@ int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QSt
 // Replaces the handler; returns the previous one.
 MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler);
 
+// Start-up: from here on, boxes that only inform (OK only) are held back instead of blocking
+// the program before its first window shows; questions are still asked at once.
+void HoldInformationBoxes();
+// Start-up done: the held boxes are shown in order once the event loop runs.
+void ReleaseInformationBoxes();
+
 } // namespace tiku

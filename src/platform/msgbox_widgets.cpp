@@ -10,8 +10,7 @@ void InstallWidgetMsgBox() {
     SetMsgBoxHandler([](const MsgBoxCall& call) {
         QMessageBox box(QApplication::activeWindow());
         box.setText(call.text);
-        box.setWindowTitle(call.title.isEmpty() ? QApplication::applicationDisplayName()
-                                                : call.title);
+        box.setWindowTitle(call.title.isEmpty() ? QStringLiteral("TIKU Pagelume") : call.title);
         switch (call.style & 0x70) {
         case vbCritical:
             box.setIcon(QMessageBox::Critical);

@@ -9,6 +9,7 @@
 namespace tiku {
 namespace {
 int signalPipe[2] = {-1, -1};
+bool terminationRequested = false;
 
 extern "C" void onSignal(int) {
     // Only async-signal-safe work here: wake the event loop.
@@ -16,6 +17,18 @@ extern "C" void onSignal(int) {
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 } // namespace
+
+bool TerminationRequested() {
+    return terminationRequested;
+}
+
+void RequestTermination(const std::function<void()>& exitPath) {
+    if (terminationRequested) return;
+    terminationRequested = true;
+    exitPath();
+    // Leaves every running event loop, a modal box's included.
+    QCoreApplication::quit();
+}
 
 void OnTermination(std::function<void()> exitPath) {
     if (::pipe(signalPipe) != 0) return;
@@ -28,8 +41,7 @@ void OnTermination(std::function<void()> exitPath) {
         char byte;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
         notifier->setEnabled(false);
-        exitPath();
-        QCoreApplication::quit();
+        RequestTermination(exitPath);
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;

@@ -6,6 +6,7 @@
 #include "platform/now.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
+#include "state/data_files.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/TTimesFrm.h"
@@ -73,7 +74,7 @@ void SystTimeFrm::retrieveUpdates(int which) {
     if (!fetched()) return self ? retrievalFailed() : void(TimeSetResult = kFailed);
     if (SavesDstText(trigger, dst)) {
         const std::optional<QByteArray> record = DstRecord(dst);
-        if (!record || !WriteFileAtomically(ProgramDir + QLatin1String(kDstFile), *record))
+        if (!record || !WriteFileAtomically(DataFileForWriting(QLatin1String(kDstFile)), *record))
             return retrievalFailed();
     }
     Inet1->Cancel();
@@ -92,7 +93,7 @@ void SystTimeFrm::retrieveUpdates(int which) {
     const QByteArray picture =
         Inet1->OpenURLBytes(base + QLatin1String(kPicturePath), kMaxPictureReply);
     if (!fetched()) return self ? retrievalFailed() : void(TimeSetResult = kFailed);
-    const QString picturePath = ProgramDir + QLatin1String(kPictureFile);
+    const QString picturePath = DataFileForWriting(QLatin1String(kPictureFile));
     if (!WriteFileAtomically(picturePath, picture)) return retrievalFailed();
 
     AddStat(update_texts::RetrievedDstAt(Now().time()));
@@ -148,7 +149,7 @@ void SystTimeFrm::FetchNewProgram() {
     const QByteArray program = Inet1->OpenURLBytes(url, kMaxProgramReply);
     if (!self) return;
     transferring_ = false;
-    const QString path = ProgramDir + QLatin1String(kNewProgramFile);
+    const QString path = DataFileForWriting(QLatin1String(kNewProgramFile));
     if (Inet1->ResponseCode() != 0 || !WriteFileAtomically(path, program)) return downloadFailed();
 
     // The signature travels beside the program; without one the program is kept, not started.

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
+#include "state/data_files.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/updates.h"
@@ -196,7 +197,7 @@ void TTimesFrm::DLDBtn_Click() {
 
     QPointer<TTimesFrm> self(this);
     const QString url = UpdateServerBase + QLatin1String(kInstallerPath);
-    const QString path = ProgramDir + QLatin1String(kInstallerFile);
+    const QString path = DataFileForWriting(QLatin1String(kInstallerFile));
     downloading_ = true;
     const QByteArray installer = Inet1->OpenURLBytes(url, kMaxProgramReply);
     if (!self) return;

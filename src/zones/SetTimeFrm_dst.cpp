@@ -5,6 +5,7 @@
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
+#include "state/data_files.h"
 #include "zones/SetTimeFrm.h"
 #include "zones/dst_search.h"
 #include "zones/zone_follow.h"
@@ -83,7 +84,7 @@ void SetTimeFrm::buildDstPanel() {
 }
 
 void SetTimeFrm::Command1_Click() {
-    const QString text = DstPanelText(ReadDstFile(ProgramDir + QLatin1String("dst.txt")));
+    const QString text = DstPanelText(ReadDstFile(DataFileForReading(QStringLiteral("dst.txt"))));
     setWindowTitle(tr("DST Information"));
     Text1->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     // A clock that follows a zone tells when its clocks change next.

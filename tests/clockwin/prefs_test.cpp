@@ -2,15 +2,18 @@
 // scheduler box, the connection options and frame heights, the closing check and the save.
 #include "clockwin/ClockFace.h"
 #include "clockwin/PrefsFrm.h"
+#include "platform/autostart.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
 #include "state/settings_file.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -261,6 +264,65 @@ TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
     EXPECT_EQ(AutoTime.toString(), QStringLiteral("06:05"));
     EXPECT_EQ(AutoEnabled, 0);
     EXPECT_EQ(AutoGetNews, -1);
+}
+
+TEST_F(Prefs, LoginBoxWritesAndRemovesTheAutostartEntry) {
+    const QString entry = configDir() + QStringLiteral("autostart/tikupage.desktop");
+    PrefsFrm* p = open();
+    EXPECT_EQ(p->LoginChk->text(), QStringLiteral("Start TIKU Pagelume when I log in"));
+    EXPECT_FALSE(p->LoginChk->isChecked());
+    // Below the connection frame and inside the window, whichever height the frame has.
+    for (QRadioButton* option : {p->Proxy, p->SystemOpt}) {
+        option->click();
+        EXPECT_GT(p->LoginChk->y(), p->Frame4->geometry().bottom());
+        EXPECT_LE(p->LoginChk->geometry().bottom(), p->height());
+    }
+
+    p->LoginChk->click();
+    ASSERT_TRUE(QFileInfo(entry).isFile());
+    const QString text = QString::fromUtf8(readFile(entry));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") +
+                              DesktopExecArgument(QCoreApplication::applicationFilePath()) +
+                              QLatin1Char('\n')));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate (desktop-file-utils)";
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+
+    ASSERT_TRUE(p->close());
+    p = open();
+    EXPECT_TRUE(p->LoginChk->isChecked()) << "the box shows the entry that is there";
+    p->LoginChk->click();
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Prefs, LoginEntryThatCannotBeWrittenIsReportedAndTheBoxStaysClear) {
+    writeFile(configDir() + QStringLiteral("autostart"), "a file where the folder belongs");
+    PrefsFrm* p = open();
+    p->LoginChk->click();
+    EXPECT_FALSE(p->LoginChk->isChecked());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("autostart/tikupage.desktop")));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("TIKU Pagelume Preferences"));
+}
+
+TEST(AutostartEntry, ProgramPathsAreQuotedAsTheExecKeyWantsThem) {
+    const struct {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/usr/bin/tikupage", "/usr/bin/tikupage"},
+        {"/opt/TIKU Pagelume/bin/tikupage", "\"/opt/TIKU Pagelume/bin/tikupage\""},
+        {"/home/a\"b/tikupage", "\"/home/a\\\\\"b/tikupage\""},
+        {"/home/$x/tikupage", "\"/home/\\\\$x/tikupage\""},
+        {"/home/a\\b/tikupage", "\"/home/a\\\\\\\\b/tikupage\""},
+        {"/home/100%/tikupage", "/home/100%%/tikupage"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec))
+            << c.path;
 }
 
 TEST_F(Prefs, PointerOverTheWindowClosesThePopUpMenu) {

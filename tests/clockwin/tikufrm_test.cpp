@@ -13,6 +13,8 @@
 #include "systime/TTimesFrm.h"
 #include "webclocks/GeneratorFrm.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace tiku::test {
@@ -69,6 +71,30 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_EQ(UsedBefore, -1);
     EXPECT_EQ(CaptionC, QStringLiteral("WELCOME"));
     EXPECT_EQ(LocalCaption, QStringLiteral("LOCAL"));
+}
+
+// A new account has no configuration folder, nor perhaps the folder above it.
+TEST_F(Strip, NewAccountWithoutAConfigFolderGetsOneAndItsSettingsWithoutABox) {
+    const QString config = configDir() + QStringLiteral("home/.config");
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    tikufrm* w = start();
+    EXPECT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
+    ASSERT_TRUE(QFileInfo(config).isDir());
+    // Private to the user: no bits for group or others.
+    EXPECT_EQ(QFile::permissions(config) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(settingsPath().startsWith(config + QLatin1Char('/')));
+    EXPECT_EQ(readFile(settingsPath()).size(), 969) << "saved while loading";
+
+    w->LocCap->setText(QStringLiteral("HOME"));
+    w->ExitWithoutQuestions();
+    EXPECT_TRUE(boxes().empty());
+    ResetSharedState();
+    LoadSettings();
+    EXPECT_EQ(LocalCaption, QStringLiteral("HOME"));
+    EXPECT_EQ(UsedBefore, -1);
 }
 
 TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {

@@ -5,6 +5,7 @@
 #include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "webclocks/page_writer.h"
+#include "x_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,65 +22,13 @@ namespace {
 const QByteArray kPage = "<HTML><BODY>\r\nAbove\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->"
                          "\r\nBelow\r\n</BODY></HTML>\r\n";
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// A private X server: it picks a free display number itself and tells it on its output.
-class XServer {
-public:
-    XServer() {
-        x_.setStandardErrorFile(QProcess::nullDevice());
-        x_.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
-        if (!x_.waitForStarted(5000)) return;
-        waitFor(
-            [this] {
-                x_.waitForReadyRead(50);
-                return x_.canReadLine() || x_.state() != QProcess::Running;
-            },
-            10000);
-        const QByteArray number = x_.readLine().trimmed();
-        if (!number.isEmpty()) display_ = QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    ~XServer() {
-        x_.terminate();
-        if (!x_.waitForFinished(3000)) x_.kill();
-    }
-    const QString& display() const { return display_; }
-
-private:
-    QProcess x_;
-    QString display_;
-};
-
 class Termination : public TikuTest {
 protected:
     QString page() const { return site.filePath(QStringLiteral("index.html")); }
     QString settingsFile() const { return configDir() + QStringLiteral("tikupage.cfg"); }
 
-    // xdotool against the program's display; false when it failed or hung.
-    bool xdotool(const QString& display, const QStringList& args, QByteArray* out = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
-        if (!p.waitForFinished(10000)) {
-            p.kill();
-            p.waitForFinished();
-            return false;
-        }
-        if (out) *out = p.readAllStandardOutput();
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    bool xdotool(const XServer& x, const QStringList& args, QByteArray* out = nullptr) {
+        return x.run(QStringLiteral("xdotool"), args, out);
     }
 
     // Short, since the page's folder is kept in a 30-character setting.
@@ -133,12 +82,12 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
 
     // Run, clicked on the control panel the program shows at start.
     QByteArray found;
-    ASSERT_TRUE(xdotool(x.display(),
-                        {"search", "--sync", "--onlyvisible", "--name", "Control Panel"}, &found))
+    ASSERT_TRUE(
+        xdotool(x, {"search", "--sync", "--onlyvisible", "--name", "Control Panel"}, &found))
         << output();
     const QString panel = QString::fromLatin1(found).split(QLatin1Char('\n')).first();
     // (20, 14) lies inside the Run button, which takes the panel's top left corner.
-    ASSERT_TRUE(xdotool(x.display(), {"mousemove", "--window", panel, "20", "14", "click", "1"}));
+    ASSERT_TRUE(xdotool(x, {"mousemove", "--window", panel, "20", "14", "click", "1"}));
     ASSERT_TRUE(waitFor([&] { return readFile(page()).contains("/clocks/TKG3"); }, 10000))
         << "the region was not written: " << output();
     const QByteArray running = readFile(page());

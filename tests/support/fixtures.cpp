@@ -15,8 +15,10 @@ namespace tiku::test {
 void TikuTest::SetUp() {
     ASSERT_TRUE(config_.isValid());
     ASSERT_TRUE(program_.isValid());
+    ASSERT_TRUE(data_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     OverrideProgramDir(program_.path());
+    OverrideUserDataDir(data_.path());
     ResetSharedState();
     InstallClock([this] { return now_; });
     // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
@@ -48,6 +50,7 @@ void TikuTest::TearDown() {
     SetMsgBoxHandler({});
     SetSoundRecorder({});
     OverrideProgramDir(QString());
+    OverrideUserDataDir(QString());
     ResetSharedState();
 }
 

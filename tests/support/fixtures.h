@@ -35,6 +35,8 @@ protected:
 
     QString configDir() const { return config_.path() + QLatin1Char('/'); }
     QString programDir() const { return program_.path() + QLatin1Char('/'); }
+    // The user's data folder for downloads and written files ($XDG_DATA_HOME/tikupage).
+    QString dataDir() const { return data_.path() + QLatin1Char('/'); }
     QString settingsPath() const;
     QByteArray readFile(const QString& path) const;
     void writeFile(const QString& path, const QByteArray& bytes) const;
@@ -42,6 +44,7 @@ protected:
 private:
     QTemporaryDir config_;
     QTemporaryDir program_;
+    QTemporaryDir data_;
     QDateTime now_{QDate(2026, 12, 16), QTime(10, 20, 30)};
     std::deque<int> answers_;
     std::vector<MsgBoxCall> boxes_;

@@ -19,14 +19,14 @@ protected:
         UpdatesTest::SetUp();
         fs = std::make_unique<SmallFilesystem>(128);
         if (!fs->mounted()) GTEST_SKIP() << "mounting a small file system needs root";
-        ProgramDir = fs->path();
+        OverrideUserDataDir(fs->path());
         ASSERT_TRUE(WriteFileAtomically(dst(), *DstRecord(QStringLiteral("old rules"))));
         before = readFile(dst());
         ASSERT_EQ(before.size(), 32767);
         serveUpdates(QByteArray("NEW RULES ") + QByteArray(600, 'x'), "head",
                      "a newsletter with news", "GIF89a picture");
     }
-    QString dst() const { return ProgramDir + QStringLiteral("dst.txt"); }
+    QString dst() const { return UserDataDirPath() + QStringLiteral("dst.txt"); }
 
     void retrievalFailsOn(bool (SmallFilesystem::*fault)()) {
         ASSERT_TRUE((fs.get()->*fault)());
@@ -47,7 +47,7 @@ protected:
         // The failed save ends the retrieval: the other three files are not fetched.
         EXPECT_EQ(requests().filter(QStringLiteral("x__c51")),
                   QStringList{QStringLiteral("GET /u1/x__c51/dst.txt")});
-        QStringList left = QDir(ProgramDir).entryList(QDir::Files | QDir::Hidden);
+        QStringList left = QDir(UserDataDirPath()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(QStringLiteral("ballast"));
         EXPECT_EQ(left, QStringList{QStringLiteral("dst.txt")}) << "no temporary file is left";
     }

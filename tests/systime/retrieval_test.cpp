@@ -26,9 +26,10 @@ protected:
         return w;
     }
     void writeOldDst(const QString& text) {
-        ASSERT_TRUE(WriteFileAtomically(ProgramDir + QStringLiteral("dst.txt"), *DstRecord(text)));
+        ASSERT_TRUE(
+            WriteFileAtomically(UserDataDirPath() + QStringLiteral("dst.txt"), *DstRecord(text)));
     }
-    QString dstText() const { return ReadDstFile(ProgramDir + QStringLiteral("dst.txt")); }
+    QString dstText() const { return ReadDstFile(UserDataDirPath() + QStringLiteral("dst.txt")); }
 
     const QByteArray longDst = QByteArray("DST RULES caf\xc3\xa9 ") + QByteArray(600, 'x');
     const QByteArray gif = QByteArray::fromBase64(
@@ -44,7 +45,7 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Ready to retrieve updates"),
                                            QStringLiteral("double-click again to proceed.")}));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Getting Updates"));
-    EXPECT_FALSE(QFile::exists(ProgramDir + QStringLiteral("dst.txt")));
+    EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")));
 
     QPointer<SystTimeFrm> window(w);
     w->Image1_DblClick();
@@ -59,13 +60,13 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     EXPECT_FALSE(w->isVisible()); // closed: the newsletter has taken over
 
     EXPECT_EQ(dstText(), QString::fromUtf8(longDst));
-    QFile raw(ProgramDir + QStringLiteral("dst.txt"));
+    QFile raw(UserDataDirPath() + QStringLiteral("dst.txt"));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(raw.size(), 32767); // one whole record, Windows-1252
     const QByteArray head = raw.read(2 + 19);
     EXPECT_EQ(qFromLittleEndian<quint16>(head.constData()), 15 + 600);
     EXPECT_EQ(head.mid(2), QByteArray("DST RULES caf\xe9 xxxx"));
-    EXPECT_EQ(programFile("ct.pic"), gif);
+    EXPECT_EQ(dataFile("ct.pic"), gif);
 
     TTimesFrm* times = Loaded<TTimesFrm>();
     ASSERT_TRUE(times);
@@ -163,8 +164,8 @@ TEST_F(Fetch, SignedProgramArrivesAndStarts) {
     serveSigned(QStringLiteral("new.ex"), program);
     QPointer<SystTimeFrm> w = fetchReady();
     w->Command2_Click();
-    EXPECT_EQ(programFile("new.exe"), program);
-    EXPECT_EQ(started_, QStringList({ProgramDir + QStringLiteral("new.exe")}));
+    EXPECT_EQ(dataFile("new.exe"), program);
+    EXPECT_EQ(started_, QStringList({UserDataDirPath() + QStringLiteral("new.exe")}));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Your new file 'NEW.EXE' has arrived."));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Download Successful"));
@@ -197,7 +198,7 @@ TEST_F(Fetch, UnverifiedProgramIsKeptButNeverStarted) {
         if (!c.sig.isEmpty()) serve(QStringLiteral("new.ex.sig"), c.sig);
         delete Loaded<SystTimeFrm>();
         fetchReady()->Command2_Click();
-        EXPECT_EQ(programFile("new.exe"), c.served);
+        EXPECT_EQ(dataFile("new.exe"), c.served);
         EXPECT_TRUE(started_.isEmpty());
         ASSERT_EQ(boxes().size(), 2u);
         EXPECT_EQ(boxes()[1].text, runIt);
@@ -218,7 +219,7 @@ TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(started_.isEmpty());
-    EXPECT_FALSE(QFile::exists(ProgramDir + QStringLiteral("new.exe")));
+    EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("new.exe")));
 }
 
 TEST(UpdateRules, DownloadOfferPatterns) {

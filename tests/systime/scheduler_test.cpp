@@ -135,7 +135,7 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     TTimesFrm* times = Loaded<TTimesFrm>();
     ASSERT_TRUE(times);
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Headline"));
-    EXPECT_EQ(QFileInfo(ProgramDir + QStringLiteral("dst.txt")).size(), 32767);
+    EXPECT_EQ(QFileInfo(UserDataDirPath() + QStringLiteral("dst.txt")).size(), 32767);
 }
 
 TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff) {

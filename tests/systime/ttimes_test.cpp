@@ -139,8 +139,8 @@ TEST_F(Times, SignedInstallerArrivesAndStartsUnsignedDoesNot) {
     TTimesFrm* t = open();
     t->DLDBtn->show();
     t->DLDBtn_Click();
-    EXPECT_EQ(programFile("inst.exe"), installer);
-    EXPECT_EQ(started_, QStringList({ProgramDir + QStringLiteral("inst.exe")}));
+    EXPECT_EQ(dataFile("inst.exe"), installer);
+    EXPECT_EQ(started_, QStringList({UserDataDirPath() + QStringLiteral("inst.exe")}));
     EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("Your new file 'inst.exe' has arrived.")}));
     EXPECT_FALSE(t->WaitLbl->isVisible());
 
@@ -168,7 +168,7 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     EXPECT_TRUE(alarm->Timer1->isActive());
     EXPECT_FALSE(t->DLDBtn->isHidden());
     EXPECT_FALSE(t->WaitLbl->isVisible());
-    EXPECT_FALSE(QFile::exists(ProgramDir + QStringLiteral("inst.exe")));
+    EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("inst.exe")));
 
     clearRecords();
     answerNext(vbYes);

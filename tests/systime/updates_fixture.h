@@ -2,6 +2,7 @@
 // from the peer's folder, a release key pair made for the test run, and a recorder in place of
 // starting programs.
 #pragma once
+#include "platform/dirs.h"
 #include "support/peers.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/TTimesFrm.h"
@@ -58,8 +59,8 @@ protected:
         serve(QStringLiteral("news2.txt"), news);
         serve(QStringLiteral("picc2.gif"), picture);
     }
-    QByteArray programFile(const char* name) const {
-        QFile f(ProgramDir + QLatin1String(name));
+    QByteArray dataFile(const char* name) const {
+        QFile f(UserDataDirPath() + QLatin1String(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList boxTexts() const {

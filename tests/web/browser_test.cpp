@@ -10,6 +10,7 @@
 #include "webclocks/GeneratorFrm.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +38,9 @@ QImage fromDataUrl(const QString& url) {
 class BrowserTest : public test::TikuTest {};
 
 TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
+    if (!QFileInfo::exists(QStringLiteral(WEB_DIR "/node_modules/playwright-core/package.json")))
+        GTEST_SKIP() << "playwright-core is not installed in " WEB_DIR
+                        "/node_modules: run scripts/install-deps test";
     test::HttpPeer http;
     ASSERT_TRUE(http.ok()) << http.error().toStdString();
     const QDir site(http.root());

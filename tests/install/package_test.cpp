@@ -1,0 +1,160 @@
+// The Debian package as a user gets it: what it holds, whether the desktop's validators accept
+// its entry and metadata, what it depends on, and the program started from the package unpacked
+// into a temporary root, on an account that has no configuration folder yet.
+#include "state/Module1.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace tiku::test {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+};
+
+ToolRun run(const QString& program, const QStringList& args, int ms = 120000) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished();
+        r.out = "did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAll();
+    return r;
+}
+
+class Package : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        const QStringList debs = QDir(QStringLiteral(PACKAGE_DIR))
+                                     .entryList({QStringLiteral("tikupage_*.deb")}, QDir::Files);
+        ASSERT_EQ(debs.size(), 1) << "one package in " PACKAGE_DIR " (the package_deb test)";
+        deb = QDir(QStringLiteral(PACKAGE_DIR)).filePath(debs.first());
+        ASSERT_TRUE(root.isValid());
+        const ToolRun x = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root.path()});
+        ASSERT_EQ(x.exitCode, 0) << x.out.toStdString();
+    }
+    QString at(const QString& path) const { return root.filePath(path); }
+    QString field(const char* name) const {
+        return QString::fromUtf8(
+                   run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QLatin1String(name)})
+                       .out)
+            .trimmed();
+    }
+
+    QString deb;
+    QTemporaryDir root;
+};
+
+TEST_F(Package, HoldsTheProgramsTheirFilesTheDesktopEntryTheIconsAndTheMetadata) {
+    QStringList files;
+    const QString base = root.path() + QLatin1Char('/');
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(base.size());
+    files.sort();
+    QStringList expected = {
+        QStringLiteral("usr/bin/tikupage"),
+        QStringLiteral("usr/bin/tikupage-images"),
+        QStringLiteral("usr/share/applications/org.tikupage.Pagelume.desktop"),
+        QStringLiteral("usr/share/icons/hicolor/scalable/apps/tikupage.svg"),
+        QStringLiteral("usr/share/metainfo/org.tikupage.Pagelume.metainfo.xml"),
+        QStringLiteral("usr/share/tikupage/a.wav"),
+        QStringLiteral("usr/share/tikupage/alarm.wav"),
+        QStringLiteral("usr/share/tikupage/b.wav"),
+    };
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString icon =
+            QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/tikupage.png").arg(size);
+        expected << icon;
+        const QImage image(at(icon));
+        EXPECT_EQ(image.size(), QSize(size, size)) << icon.toStdString();
+        EXPECT_TRUE(image.hasAlphaChannel()) << icon.toStdString();
+    }
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    for (const char* program : {"usr/bin/tikupage", "usr/bin/tikupage-images"})
+        EXPECT_TRUE(QFileInfo(at(QLatin1String(program))).isExecutable()) << program;
+
+    const ToolRun desktop =
+        run(QStringLiteral("desktop-file-validate"),
+            {at(QStringLiteral("usr/share/applications/org.tikupage.Pagelume.desktop"))});
+    EXPECT_EQ(desktop.exitCode, 0) << desktop.out.toStdString();
+    const ToolRun metainfo =
+        run(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"),
+             at(QStringLiteral("usr/share/metainfo/org.tikupage.Pagelume.metainfo.xml"))});
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out.toStdString();
+}
+
+TEST_F(Package, DependsOnTheLibrariesTheProgramsLink) {
+    EXPECT_EQ(field("Package"), QStringLiteral("tikupage"));
+    EXPECT_EQ(field("Version"), QStringLiteral(PACKAGE_VERSION));
+    const QString depends = field("Depends");
+    // Worked out from the programs' own libraries, not written by hand.
+    for (const char* library :
+         {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+          "libqt6printsupport6", "libqt6dbus6", "libcurl4", "libsodium23", "libgif7"})
+        EXPECT_TRUE(depends.contains(
+            QRegularExpression(QStringLiteral("(^|, )%1( |,|$)")
+                                   .arg(QRegularExpression::escape(QLatin1String(library))))))
+            << library << " missing from: " << depends.toStdString();
+}
+
+TEST_F(Package, UnpackedProgramStartsOnANewAccountAndEndsOnSigterm) {
+    const QString home = configDir() + QStringLiteral("home");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(at(QStringLiteral("usr/bin/tikupage")), {});
+    ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
+
+    const QString settings = home + QStringLiteral("/.config/tikupage.cfg");
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo(settings).size() != kSettingsFileSize && t.elapsed() < 20000 &&
+           app.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_EQ(QFileInfo(settings).size(), kSettingsFileSize) << app.readAll().toStdString();
+    EXPECT_EQ(QFileInfo(home + QStringLiteral("/.config")).permissions() & 0x0077, 0);
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
+    ResetSharedState();
+    DecodeSettings(readFile(settings));
+    EXPECT_EQ(UsedBefore, -1) << "saved on the way out";
+
+    // The image tool runs from the unpacked tree too.
+    const QString clocks = configDir() + QStringLiteral("clocks");
+    const ToolRun images = run(at(QStringLiteral("usr/bin/tikupage-images")),
+                               {clocks, QStringLiteral("--size"), QStringLiteral("16")});
+    EXPECT_EQ(images.exitCode, 0) << images.out.toStdString();
+    EXPECT_EQ(QDir(clocks).entryList(QDir::Files).size(), 708);
+}
+
+} // namespace
+} // namespace tiku::test

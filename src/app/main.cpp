@@ -35,6 +35,9 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The strip's second repaints a few small rectangles: sent over the socket they cost one
+    // wake-up a second, where shared-memory images add a completion round trip and a second one.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tikupage"));
     QApplication::setApplicationDisplayName(QStringLiteral("TIKU Pagelume"));

@@ -31,7 +31,6 @@ STARTS = int(os.environ.get("TIKU_BENCH_STARTS", "7"))
 REPETITIONS = int(os.environ.get("TIKU_BENCH_REPETITIONS", "5"))
 DISPLAY = os.environ.get("TIKU_BENCH_DISPLAY", ":91")
 SETTLE_SECONDS = 3
-HZ = os.sysconf("SC_CLK_TCK")
 
 
 def say(text):
@@ -146,10 +145,17 @@ def xclock_first_map_ms():
     return ms
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime, all threads
+def cpu_ns(pid):
+    """Nanoseconds on a CPU, all threads (the scheduler's own count: the 1/100 s ticks of
+    /proc/PID/stat are too coarse for a program that runs a fraction of a millisecond a second)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def resident_kb(pid):
@@ -181,13 +187,13 @@ def idle(config):
             stamps = {}
             watcher = threading.Thread(target=lambda: stamps.update(x_watch.damage_times(
                 DISPLAY, {"tikupage": strip, "xclock": face}, LAG_SECONDS)))
-            before = cpu_ticks(app.pid), cpu_ticks(clock.pid)
+            before = cpu_ns(app.pid), cpu_ns(clock.pid)
             t0 = time.monotonic()
             watcher.start()
             time.sleep(IDLE_SECONDS)
-            after = cpu_ticks(app.pid), cpu_ticks(clock.pid)
+            after = cpu_ns(app.pid), cpu_ns(clock.pid)
             seconds = time.monotonic() - t0
-            cpu = [100 * (a - b) / HZ / seconds for a, b in zip(after, before)]
+            cpu = [100 * (a - b) / 1e9 / seconds for a, b in zip(after, before)]
             watcher.join()
             redraws = {name: x_watch.redraw_seconds(t) for name, t in stamps.items()}
             return cpu, [resident_kb(app.pid), resident_kb(clock.pid)], redraws
@@ -304,7 +310,8 @@ def main():
         "the time after the wall-clock second it began in; the first and last second are left "
         "out.",
         f"Idle: seven clocks with second hands, {IDLE_SECONDS} s after {SETTLE_SECONDS} s "
-        f"settling, utime+stime from /proc (1/{HZ} s ticks); resident = VmRSS at the end.",
+        f"settling, time on a CPU of all threads from /proc/PID/task/*/schedstat; resident = "
+        "VmRSS at the end.",
         "Load average before/after: " + " ".join(f"{x:.2f}" for x in load_before) + " / " +
         " ".join(f"{x:.2f}" for x in load_after) + f" on {os.cpu_count()} cores.",
     ]

@@ -75,10 +75,10 @@ private:
 #ifdef Q_OS_LINUX
     bool armClockWatch() {
         // An absolute expiry far ahead that never comes; only a clock change wakes it.
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(0x7FFFFFFF);
-        return timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) ==
-               0;
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = time_t(0x7FFFFFFF);
+        return timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry,
+                               nullptr) == 0;
     }
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;

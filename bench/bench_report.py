@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Runs every benchmark of the project and prints one table.
 
-The Google Benchmark programs report in JSON (kept in <build>/bench-results/); start-up, idle
-CPU and memory are measured on the real program under our own Xvfb display with a throw-away
-configuration folder, side by side with `xclock -update 1`.
+The Google Benchmark programs report in JSON (kept in <build>/bench-results/); start-up, redraw
+lag, idle CPU and memory are measured on the real program under our own Xvfb display with a
+throw-away configuration folder, side by side with `xclock -update 1` in the same run.
 Usage: bench/bench_report.py BUILD_DIR   (scripts/bench builds and calls it)
-Environment: TIKU_BENCH_IDLE_SECONDS (60), TIKU_BENCH_STARTS (7), TIKU_BENCH_REPETITIONS (5),
-TIKU_BENCH_DISPLAY (:91).
+Environment: TIKU_BENCH_LAG_SECONDS (600), TIKU_BENCH_IDLE_SECONDS (120, at most the lag watch),
+TIKU_BENCH_STARTS (7), TIKU_BENCH_REPETITIONS (5), TIKU_BENCH_DISPLAY (:91).
 """
 import json
 import os
@@ -18,16 +18,19 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import threading
 import time
+
+import x_watch
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
 RESULTS = os.path.join(BUILD, "bench-results")
-IDLE_SECONDS = int(os.environ.get("TIKU_BENCH_IDLE_SECONDS", "60"))
+LAG_SECONDS = int(os.environ.get("TIKU_BENCH_LAG_SECONDS", "600"))
+IDLE_SECONDS = min(int(os.environ.get("TIKU_BENCH_IDLE_SECONDS", "120")), LAG_SECONDS)
 STARTS = int(os.environ.get("TIKU_BENCH_STARTS", "7"))
 REPETITIONS = int(os.environ.get("TIKU_BENCH_REPETITIONS", "5"))
 DISPLAY = os.environ.get("TIKU_BENCH_DISPLAY", ":91")
 SETTLE_SECONDS = 3
-HZ = os.sysconf("SC_CLK_TCK")
 
 
 def say(text):
@@ -147,10 +150,26 @@ def first_paint_ms(config):
             stop(app)
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime, all threads
+def xclock_first_map_ms():
+    """Milliseconds from launching xclock to its first window mapped on the display."""
+    clock, ms = x_watch.first_map_ms(DISPLAY, ["xclock", "-update", "1"],
+                                     dict(os.environ, DISPLAY=DISPLAY))
+    clock.terminate()
+    clock.wait()
+    return ms
+
+
+def cpu_ns(pid):
+    """Nanoseconds on a CPU, all threads (the scheduler's own count: the 1/100 s ticks of
+    /proc/PID/stat are too coarse for a program that runs a fraction of a millisecond a second)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def resident_kb(pid):
@@ -162,7 +181,8 @@ def resident_kb(pid):
 
 
 def idle(config):
-    """CPU (% of a core) over IDLE_SECONDS and resident memory, the program and xclock."""
+    """Both programs side by side: their redraws against the wall-clock second over LAG_SECONDS,
+    CPU (% of a core) over the first IDLE_SECONDS of it, and resident memory at the end."""
     seed_settings(config)
     with open(os.path.join(RESULTS, "tikupage-idle.log"), "w") as log:
         app = launch(config, log)
@@ -172,14 +192,25 @@ def idle(config):
             time.sleep(SETTLE_SECONDS)
             if app.poll() is not None or clock.poll() is not None:
                 raise RuntimeError("the program or xclock ended early")
-            say(f"idle for {IDLE_SECONDS} s")
-            before = cpu_ticks(app.pid), cpu_ticks(clock.pid)
+            strip = x_watch.find_top_level(DISPLAY, lambda title, cls: title.startswith(
+                "TIKU Pagelume DHTML"))
+            face = x_watch.find_top_level(DISPLAY, lambda title, cls: "XClock" in cls)
+            if strip is None or face is None:
+                raise RuntimeError("the clock strip or xclock has no window on the display")
+            say(f"watching redraws for {LAG_SECONDS} s, CPU over the first {IDLE_SECONDS} s")
+            stamps = {}
+            watcher = threading.Thread(target=lambda: stamps.update(x_watch.damage_times(
+                DISPLAY, {"tikupage": strip, "xclock": face}, LAG_SECONDS)))
+            before = cpu_ns(app.pid), cpu_ns(clock.pid)
             t0 = time.monotonic()
+            watcher.start()
             time.sleep(IDLE_SECONDS)
-            after = cpu_ticks(app.pid), cpu_ticks(clock.pid)
+            after = cpu_ns(app.pid), cpu_ns(clock.pid)
             seconds = time.monotonic() - t0
-            cpu = [100 * (a - b) / HZ / seconds for a, b in zip(after, before)]
-            return cpu, [resident_kb(app.pid), resident_kb(clock.pid)]
+            cpu = [100 * (a - b) / 1e9 / seconds for a, b in zip(after, before)]
+            watcher.join()
+            redraws = {name: x_watch.redraw_seconds(t) for name, t in stamps.items()}
+            return cpu, [resident_kb(app.pid), resident_kb(clock.pid)], redraws
         finally:
             stop(app)
             clock.terminate()
@@ -204,7 +235,8 @@ def main():
     try:
         say(f"starting the program {STARTS} times on {DISPLAY}")
         starts = [first_paint_ms(config) for _ in range(STARTS)]
-        cpu, rss = idle(config)
+        clock_starts = [xclock_first_map_ms() for _ in range(STARTS)]
+        cpu, rss, redraws = idle(config)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -263,13 +295,30 @@ def main():
         rows.append(("  the same from the first reply alone, median / worst",
                      f"{accuracy['single_median_abs_ms'] / 1000:.3f} / "
                      f"{accuracy['single_worst_abs_ms'] / 1000:.3f}", "s", "-"))
-    rows.append((f"start-up to first paint (median of {STARTS})",
-                 f"{statistics.median(starts):.0f}", "ms", "<= 300"))
-    rows.append((f"idle CPU, tikupage ({IDLE_SECONDS} s)", f"{cpu[0]:.3f}", "% of a core",
-                 "<= xclock's"))
+    start, clock_start = statistics.median(starts), statistics.median(clock_starts)
+    rows.append((f"start-up to first paint (median of {STARTS})", f"{start:.0f}", "ms", "<= 300"))
+    rows.append((f"xclock start-up to first mapped window (median of {STARTS})",
+                 f"{clock_start:.0f}", "ms", "-"))
+    rows.append(("start-up, tikupage / xclock", f"{start / clock_start:.2f}", "x", "<= 1.5"))
+    worst = {}
+    for name in ("tikupage", "xclock"):
+        lags, skipped, twice = redraws[name]
+        worst[name] = max(lags) if lags else float("nan")
+        median = statistics.median(lags) if lags else float("nan")
+        rows.append((f"redraw lag after the wall-clock second, {name}, worst of {len(lags)}",
+                     f"{worst[name]:.1f}", f"ms (median {median:.1f})",
+                     "<= 20" if name == "tikupage" else "-"))
+        rows.append((f"seconds skipped / drawn twice, {name}", f"{skipped} / {twice}", "seconds",
+                     "0 / 0" if name == "tikupage" else "-"))
+    rows.append(("redraw lag, worst, tikupage / xclock",
+                 f"{worst['tikupage'] / worst['xclock']:.2f}" if worst["xclock"] else "-", "x",
+                 "-"))
+    rows.append((f"idle CPU, tikupage ({IDLE_SECONDS} s)", f"{cpu[0]:.3f}", "% of a core", "-"))
     rows.append((f"idle CPU, xclock -update 1 ({IDLE_SECONDS} s)", f"{cpu[1]:.3f}",
                  "% of a core", "-"))
-    rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "< 42.9 (45 MB)"))
+    rows.append(("idle CPU, tikupage / xclock",
+                 f"{cpu[0] / cpu[1]:.2f}" if cpu[1] else "-", "x", "<= 1.0"))
+    rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "<= 38.1 (40 MB)"))
     rows.append(("resident memory, xclock -update 1", f"{rss[1] / 1024:.1f}", "MiB", "-"))
 
     header = ("measure", "value", "unit", "target")
@@ -286,10 +335,16 @@ def main():
         "wait for fdatasync before the rename.",
         f"Start-up: from launching {os.path.relpath(BUILD)}/tikupage to its first paint handed to "
         f"the X server (TIKU_REPORT_FIRST_PAINT), Xvfb {DISPLAY}, no window manager; {STARTS} "
-        f"starts, {min(starts):.0f}..{max(starts):.0f} ms. The hands are drawn at the first "
-        "one-second tick, after this paint.",
+        f"starts, {min(starts):.0f}..{max(starts):.0f} ms; xclock from launch to its window's "
+        f"MapNotify, {min(clock_starts):.0f}..{max(clock_starts):.0f} ms. The hands are drawn at "
+        "the first one-second tick, after this paint.",
+        f"Redraw lag: X Damage events on each program's windows as a separate X client reads "
+        f"them, over {LAG_SECONDS} s; events less than 200 ms apart form one redraw, its lag is "
+        "the time after the wall-clock second it began in; the first and last second are left "
+        "out.",
         f"Idle: seven clocks with second hands, {IDLE_SECONDS} s after {SETTLE_SECONDS} s "
-        f"settling, utime+stime from /proc (1/{HZ} s ticks); resident = VmRSS at the end.",
+        f"settling, time on a CPU of all threads from /proc/PID/task/*/schedstat; resident = "
+        "VmRSS at the end.",
         "AutoSet error: the time the fake clock setter is asked to set minus the machine's real "
         "clock at that call, the source being tests/support/http_peer.py on loopback serving "
         "the same clock in whole seconds; up to five replies timed to straddle its change of "

@@ -136,7 +136,7 @@ void AlarmFrm::buildControls() {
                      twRect(3000, 3180, 1500, 405));
     Command2->setToolTip(tr("cancels a previously set alarm."));
 
-    Timer1 = new QTimer(this);
+    Timer1 = new SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
 
@@ -155,7 +155,7 @@ void AlarmFrm::buildControls() {
     connect(HelpImg, &EventLabel::clicked, this, &AlarmFrm::HelpImg_Click);
     connect(Command1, &QPushButton::clicked, this, &AlarmFrm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &AlarmFrm::Command2_Click);
-    connect(Timer1, &QTimer::timeout, this, &AlarmFrm::Timer1_Timer);
+    connect(Timer1, &SecondTimer::timeout, this, &AlarmFrm::Timer1_Timer);
 }
 
 void AlarmFrm::Form_Load() {

@@ -1,6 +1,7 @@
 // The alarm settings window. The alarm is armed exactly while its timer runs; the window stays
 // loaded (hidden) while armed, and other windows read that timer.
 #pragma once
+#include "platform/second_source.h"
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace tiku {
 
@@ -66,7 +66,7 @@ public:
     QRadioButton* soundOff = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-    QTimer* Timer1 = nullptr;
+    SecondTimer* Timer1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

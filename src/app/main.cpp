@@ -39,6 +39,9 @@ public:
 
 int main(int argc, char* argv[]) {
     tiku::ChooseDisplayPlatformBeforeStart();
+    // The strip's second repaints a few small rectangles: sent over the socket they cost one
+    // wake-up a second, where shared-memory images add a completion round trip and a second one.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tikupage"));
     // No display name: Qt would append it to every window title the window manager shows.

@@ -107,12 +107,13 @@ void ClockFace::invertLine(QPoint unitEnd) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    const QRect bounds = image_.rect();
+    // One detach and plain arithmetic per pixel: this runs for every face every second.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int w = image_.width(), h = image_.height();
     for (;;) {
-        if (bounds.contains(x0, y0)) {
-            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y0));
-            line[x0] ^= 0x00FFFFFF;
-        }
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h)
+            reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] ^= 0x00FFFFFF;
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {

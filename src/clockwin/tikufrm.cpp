@@ -156,10 +156,10 @@ void tikufrm::buildControls() {
     Keepfcs->setObjectName(QStringLiteral("Keepfcs"));
     Keepfcs->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
 
-    Timer1 = new QTimer(this);
+    Timer1 = new SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &tikufrm::Timer1_Timer);
+    connect(Timer1, &SecondTimer::timeout, this, &tikufrm::Timer1_Timer);
     Timer1->start();
     ACTTimer = new QTimer(this);
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));

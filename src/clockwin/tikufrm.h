@@ -1,8 +1,10 @@
 // The clock strip: seven analogue clocks with captions, digital times and weekdays, the
 // layout arrows, the calendar panel and the one-second drawing pass.
 #pragma once
+#include "platform/second_source.h"
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QPushButton;
 class QTimer;
@@ -67,7 +69,7 @@ public:
                *dnred = nullptr;
     EventLabel *Image1 = nullptr, *Image3 = nullptr, *Image5 = nullptr;
     QPushButton* Keepfcs = nullptr;
-    QTimer* Timer1 = nullptr;
+    SecondTimer* Timer1 = nullptr;
     QTimer* ACTTimer = nullptr;
 
     // Drawing state kept between passes.
@@ -93,6 +95,9 @@ private:
     QColor surfaceColour() const;
 
     int panelTopTw_ = 0; // twips are finer than pixels: keep what was set
+    // What the digital times and weekdays were last computed from (date, hour, minute, zones).
+    using LabelInputs = std::array<double, 15>;
+    std::optional<LabelInputs> labelInputs_;
     bool unloaded_ = false;
 
     // ==== Pointer handling (tikufrm_pointer.cpp) ====

@@ -57,6 +57,26 @@ void tikufrm::DrawHands() {
         LocTime_Change(); // the web page writer runs here, before any hand is drawn
     }
 
+    // The digital times and weekdays change only with the minute, the date or a zone setting:
+    // a steady second formats and sets none of them.
+    const LabelInputs inputs = {double(now.date().toJulianDay()),
+                                double(h),
+                                double(m),
+                                LocalToGmt,
+                                double(LocalDst),
+                                OffsetC,
+                                OffsetD,
+                                OffsetE,
+                                OffsetF,
+                                OffsetG,
+                                double(DstC),
+                                double(DstD),
+                                double(DstE),
+                                double(DstF),
+                                double(DstG)};
+    const bool labelsDue = !labelInputs_ || *labelInputs_ != inputs;
+    labelInputs_ = inputs;
+
     const qint16 gmt = GmtMinutes(LocalMinutes(h, m), LocalToGmt, LocalDst);
     ClockTime zone[8]; // by face number 1..7; [1] is the GMT/UTC clock
     zone[1] = SplitMinutes(gmt);
@@ -65,6 +85,7 @@ void tikufrm::DrawHands() {
     EventLabel* const timeLabels[7] = {nullptr, GMTtime, CTime, DTime, ETime, FTime, GTime};
     EventLabel* const dayLabels[7] = {nullptr, GMTDay, CDay, DDay, EDay, FDay, GDay};
     auto showLabels = [&](int i) {
+        if (!labelsDue) return;
         timeLabels[i]->setText(TimeLabel(zone[i]));
         dayLabels[i]->setText(weekdayOf(now, zone[i].dayOffset));
     };

@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 
 namespace tiku {
 namespace {
@@ -69,11 +68,11 @@ SunlightFrm::SunlightFrm() {
     msglbl->adjustSize();
     msglbl->move(tw(60), tw(840));
 
-    Timer1 = new QTimer(this);
+    Timer1 = new SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
 
-    connect(Timer1, &QTimer::timeout, this, &SunlightFrm::Timer1_Timer);
+    connect(Timer1, &SecondTimer::timeout, this, &SunlightFrm::Timer1_Timer);
     connect(NightOverlay, &EventLabel::mouseDown, this, &SunlightFrm::NightOverlay_MouseDown);
     connect(NightOverlay, &EventLabel::mouseMoved, this, &SunlightFrm::Form_MouseMove);
     connect(msglbl, &EventLabel::doubleClicked, this, &SunlightFrm::msglbl_DblClick);

@@ -1,10 +1,10 @@
 // The daylight map: a world map with a night shading that slides with the GMT hour and the
 // month. Always on top; exists while shown.
 #pragma once
+#include "platform/second_source.h"
 #include <QWidget>
 
 class QLabel;
-class QTimer;
 
 namespace tiku {
 
@@ -35,7 +35,7 @@ public:
     QLabel* Picture1 = nullptr;
     EventLabel* NightOverlay = nullptr;
     EventLabel* msglbl = nullptr;
-    QTimer* Timer1 = nullptr;
+    SecondTimer* Timer1 = nullptr;
 
 protected:
     void changeEvent(QEvent* e) override;

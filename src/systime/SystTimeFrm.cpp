@@ -207,11 +207,11 @@ void SystTimeFrm::buildControls() {
     LinkAniTimer = new QTimer(this);
     LinkAniTimer->setObjectName(QStringLiteral("LinkAniTimer"));
     LinkAniTimer->setInterval(40);
-    Timer1 = new QTimer(this);
+    Timer1 = new SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
 
-    connect(Timer1, &QTimer::timeout, this, &SystTimeFrm::Timer1_Timer);
+    connect(Timer1, &SecondTimer::timeout, this, &SystTimeFrm::Timer1_Timer);
     connect(LinkAniTimer, &QTimer::timeout, this, &SystTimeFrm::LinkAniTimer_Timer);
     connect(Command1, &QPushButton::clicked, this, &SystTimeFrm::Command1_Click);
     connect(Text2, &QLineEdit::textChanged, this, &SystTimeFrm::Text2_Change);

@@ -2,6 +2,7 @@
 // the internet features (AutoSet from an HTTP time source, the newsflash, the update triggers).
 #pragma once
 #include "platform/picture_clip.h"
+#include "platform/second_source.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -88,7 +89,7 @@ public:
     Inet* Inet1 = nullptr;
     PictureClip PictureClip1;
     QTimer* LinkAniTimer = nullptr;
-    QTimer* Timer1 = nullptr;
+    SecondTimer* Timer1 = nullptr;
     QLabel* Label3 = nullptr;
     EventLabel* Image1 = nullptr;
     EventLabel* LinkAniImg = nullptr;

@@ -21,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace tiku {
 namespace {
@@ -31,6 +30,10 @@ const QColor kDarkBlue(0, 0, 128);
 const QColor kRed(255, 0, 0);
 
 void setBackground(QWidget* w, const QColor& colour) {
+    // The flashing sets the colour every second; an unchanged one must not repaint the panel.
+    if (w->palette().color(QPalette::Window) == colour &&
+        w->palette().color(QPalette::Base) == colour)
+        return;
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
     pal.setColor(QPalette::Base, colour);
@@ -149,10 +152,10 @@ GeneratorFrm::GeneratorFrm() {
     dummy->setObjectName(QStringLiteral("dummy"));
     dummy->setGeometry(-tw(1500), -tw(1500), tw(300), tw(300)); // off-screen focus keeper
 
-    Timer2 = new QTimer(this);
+    Timer2 = new SecondTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &GeneratorFrm::Timer2_Timer);
+    connect(Timer2, &SecondTimer::timeout, this, &GeneratorFrm::Timer2_Timer);
     Timer2->start();
 
     setMinimumWidth(

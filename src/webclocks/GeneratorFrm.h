@@ -2,6 +2,7 @@
 // program reads; the page writer lives here too.
 #pragma once
 #include "platform/event_controls.h"
+#include "platform/second_source.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -11,7 +12,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QCheckBox;
-class QTimer;
 
 namespace tiku {
 
@@ -67,7 +67,7 @@ public:
     QPlainTextEdit* FTPLogTxt = nullptr;
     QLabel* ErLbl = nullptr;
     EventLabel* HelpImg = nullptr;
-    QTimer* Timer2 = nullptr;
+    SecondTimer* Timer2 = nullptr;
     QPushButton* dummy = nullptr;
 
     // The writer's working texts: the page as bytes, never re-encoded, so its line breaks and

@@ -9,6 +9,7 @@
 #include "support/fixtures.h"
 
 #include <QLocale>
+#include <functional>
 
 namespace tiku::test {
 namespace {
@@ -143,6 +144,39 @@ TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
     EXPECT_EQ(strip->FTime->text(), QStringLiteral("10:30")); // 21:30 - 11 h
     EXPECT_EQ(strip->FDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
     EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+}
+
+TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
+    // Steady seconds set no label again, yet a zone or summer-time change made between two
+    // seconds of the same minute shows at the next one.
+    const QLocale locale;
+    setNow(2026, 12, 16, 23, 10, 5);
+    strip->DrawHands();
+    EXPECT_EQ(strip->CTime->text(), QStringLiteral("23:10"));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        EventLabel* label;
+        QString text;
+    };
+    const Change changes[] = {
+        {"clock C one hour east", [] { OffsetC = 1; }, strip->CTime, QStringLiteral("00:10")},
+        {"and a summer-time hour", [] { DstC = 1; }, strip->CTime, QStringLiteral("01:10")},
+        {"which crosses midnight", [] {}, strip->CDay,
+         locale.toString(QDate(2026, 12, 17), QStringLiteral("ddd"))},
+        {"the local zone moves", [] { LocalToGmt = 2; }, strip->GMTtime, QStringLiteral("01:10")},
+        {"local summer time", [] { LocalDst = 1; }, strip->GMTtime, QStringLiteral("02:10")},
+        {"clock G half an hour west", [] { OffsetG = -0.5f; }, strip->GTime,
+         QStringLiteral("01:40")},
+    };
+    int second = 6;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        setNow(2026, 12, 16, 23, 10, second++);
+        strip->DrawHands();
+        EXPECT_EQ(c.label->text(), c.text);
+    }
 }
 
 TEST_F(Drawing, MidnightTurnsTheDayAndTheCalendar) {

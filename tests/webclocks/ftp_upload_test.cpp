@@ -282,7 +282,7 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     turnOnFtp(peer, peer.password());
 
     int ticks = 0;
-    QObject::connect(strip->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(strip->Timer1, &SecondTimer::timeout, [&] { ++ticks; });
     // A visitor fetching the page meanwhile, and the minute changing during the wait.
     QByteArray uploading;
     QStringList seen;

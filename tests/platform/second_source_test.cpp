@@ -1,0 +1,178 @@
+// The shared second source on a fake clock: ticks land just after each wall-clock second, come
+// once a second, re-align after the clock is set, and drive timers of whole-second intervals in
+// the order they were made; one real-clock run checks the system backend aims at wall seconds.
+#include "platform/second_source.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace tiku {
+namespace {
+
+constexpr qint64 kMs = 1'000'000, kSec = 1'000'000'000;
+
+// Virtual time: a monotonic clock the wake-ups run on, and a wall clock that can be set apart
+// from it, as the system clock can. Each wake-up comes `latency` after its due time.
+class FakeBackend : public SecondSource::Backend {
+public:
+    qint64 mono = 0;
+    qint64 wallOffset = 0;
+    qint64 latency = 0;
+    std::optional<qint64> due; // monotonic time of the pending wake-up
+    int wakes = 0;
+    SecondSource* source = nullptr;
+
+    qint64 wallNs() const override { return mono + wallOffset; }
+    void wakeIn(SecondSource* s, qint64 ms) override {
+        source = s;
+        due = mono + ms * kMs;
+    }
+    void cancel() override { due.reset(); }
+
+    // Runs virtual time forward, delivering the wake-ups that fall due.
+    void run(qint64 ns) {
+        const qint64 end = mono + ns;
+        while (due && *due + latency <= end) {
+            mono = std::max(mono, *due + latency);
+            due.reset();
+            ++wakes;
+            source->wake();
+        }
+        mono = end;
+    }
+};
+
+struct Fixture {
+    FakeBackend* clock;
+    SecondSource source;
+    explicit Fixture(qint64 wallStart, qint64 latency = 0)
+        : clock(new FakeBackend), source(std::unique_ptr<SecondSource::Backend>(clock)) {
+        clock->wallOffset = wallStart;
+        clock->latency = latency;
+    }
+};
+
+TEST(SecondSourceTest, TicksLandJustAfterEachWallSecondOncePerSecond) {
+    // Latency from none to 3 ms late, and a wake-up 0.4 ms early, as a rounded timer gives.
+    for (qint64 latency : {qint64(0), 3 * kMs, qint64(-400'000)}) {
+        SCOPED_TRACE(latency);
+        Fixture f(1'765'000'000 * kSec + 437 * kMs, latency);
+        SecondTimer timer(nullptr, &f.source);
+        std::vector<qint64> fired;
+        QObject::connect(&timer, &SecondTimer::timeout,
+                         [&] { fired.push_back(f.clock->wallNs()); });
+        timer.start(1000);
+        f.clock->run(10 * kSec);
+        ASSERT_EQ(fired.size(), 10u);
+        for (size_t i = 0; i < fired.size(); ++i) {
+            const qint64 intoSecond = fired[i] % kSec;
+            EXPECT_GE(intoSecond, 0);
+            EXPECT_LE(intoSecond, 4 * kMs) << "tick " << i;
+            if (i > 0) {
+                EXPECT_EQ(fired[i] / kSec, fired[i - 1] / kSec + 1) << "second skipped or repeated";
+            }
+        }
+    }
+}
+
+TEST(SecondSourceTest, ClockChangesRealignTheTicks) {
+    struct Case {
+        const char* what;
+        qint64 jump;   // how far the wall clock is set
+        bool notified; // whether the change is reported (the kernel's notice, a clock setting)
+    };
+    const Case cases[] = {
+        {"set forward, reported", 3 * kSec + 620 * kMs, true},
+        {"set back an hour, reported", -3600 * kSec - 250 * kMs, true},
+        {"set forward, not reported (resume)", 7 * kSec + 300 * kMs, false},
+        {"set back, not reported", -2 * kSec - 700 * kMs, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(1'765'000'000 * kSec + 100 * kMs, kMs);
+        SecondTimer timer(nullptr, &f.source);
+        std::vector<qint64> fired;
+        QObject::connect(&timer, &SecondTimer::timeout,
+                         [&] { fired.push_back(f.clock->wallNs()); });
+        timer.start();
+        f.clock->run(3 * kSec + 400 * kMs);
+        ASSERT_EQ(fired.size(), 3u);
+        f.clock->wallOffset += c.jump;
+        const qint64 changedAt = f.clock->wallNs();
+        if (c.notified) f.source.realign();
+        fired.clear();
+        f.clock->run(5 * kSec);
+        ASSERT_GE(fired.size(), 4u);
+        // The first tick after the change comes within a second of the new clock ...
+        EXPECT_LE(fired[0] - changedAt, kSec + 2 * kMs);
+        // ... and when the change was reported, at the new clock's next second.
+        if (c.notified) {
+            EXPECT_LE(fired[0] % kSec, 2 * kMs);
+        }
+        // From the second tick on they are aligned again, one a second.
+        for (size_t i = 1; i < fired.size(); ++i) {
+            EXPECT_LE(fired[i] % kSec, 2 * kMs) << "tick " << i;
+            EXPECT_EQ(fired[i] / kSec, fired[i - 1] / kSec + 1);
+        }
+    }
+}
+
+TEST(SecondSourceTest, TimersShareOneWakeUpAndKeepTheirOwnIntervalsAndOrder) {
+    Fixture f(1'765'000'000 * kSec + 500 * kMs);
+    SecondTimer strip(nullptr, &f.source), panel(nullptr, &f.source), map(nullptr, &f.source),
+        alarm(nullptr, &f.source);
+    QStringList log;
+    int second = 0;
+    auto note = [&](const char* who) { log << QStringLiteral("%1:%2").arg(second).arg(who); };
+    QObject::connect(&strip, &SecondTimer::timeout, [&] {
+        ++second;
+        note("strip");
+        // A timer started by a timeout begins counting with the next second.
+        if (second == 2) map.start(1000);
+    });
+    QObject::connect(&panel, &SecondTimer::timeout, [&] { note("panel"); });
+    QObject::connect(&map, &SecondTimer::timeout, [&] { note("map"); });
+    QObject::connect(&alarm, &SecondTimer::timeout, [&] { note("alarm"); });
+    strip.start(1000);
+    panel.start(2000);
+    alarm.setInterval(3000); // set but never started: never fires
+    EXPECT_FALSE(alarm.isActive());
+    f.clock->run(4 * kSec + 100 * kMs);
+    EXPECT_EQ(log.join(' '), "1:strip 2:strip 2:panel 3:strip 3:map 4:strip 4:panel 4:map");
+    EXPECT_EQ(f.clock->wakes, 4) << "one wake-up a second whatever the number of timers";
+
+    // Stopped timers cost no wake-ups; starting one arms the source again.
+    for (SecondTimer* t : {&strip, &panel, &map})
+        t->stop();
+    f.clock->run(kSec);
+    EXPECT_FALSE(f.clock->due.has_value());
+    log.clear();
+    alarm.start(60000);
+    f.clock->run(59 * kSec); // started at .6 of a second: the 60th second is 59.4 s away
+    EXPECT_TRUE(log.isEmpty());
+    f.clock->run(500 * kMs);
+    EXPECT_EQ(log.join(' '), "4:alarm");
+}
+
+TEST(SecondSourceTest, SystemClockTicksFallOnWallSeconds) {
+    SecondSource source; // the system backend: the real-time clock and a precise timer
+    SecondTimer timer(nullptr, &source);
+    std::vector<qint64> lateMs;
+    QObject::connect(&timer, &SecondTimer::timeout,
+                     [&] { lateMs.push_back(QDateTime::currentMSecsSinceEpoch() % 1000); });
+    timer.start(1000);
+    QElapsedTimer waited;
+    waited.start();
+    while (lateMs.size() < 2 && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_EQ(lateMs.size(), 2u);
+    // Generous for a busy test machine; unaligned ticks land anywhere in the second.
+    for (qint64 late : lateMs)
+        EXPECT_LT(late, 100) << "ms after the wall-clock second";
+}
+
+} // namespace
+} // namespace tiku

@@ -1,6 +1,7 @@
 // Setting the clock through the system's time service (timedated) as python3-dbusmock mocks it
 // on a private bus: an answer that takes seconds while the window goes on ticking, a refusal,
 // and a service that keeps the clock by NTP. The machine's clock is never touched.
+#include "platform/second_source.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
 #include "state/forms.h"
@@ -54,7 +55,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     SystTimeFrm* w = Form<SystTimeFrm>();
     w->show();
     int ticks = 0;
-    QObject::connect(w->Timer1, &QTimer::timeout, w, [&] { ++ticks; });
+    QObject::connect(w->Timer1, &SecondTimer::timeout, w, [&] { ++ticks; });
     // As the scheduler leaves it after starting the attempt; its next tick comes while the
     // service is still asking and must wait for the outcome rather than report a failure.
     AutoEnabled = -1;

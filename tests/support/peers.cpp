@@ -2,7 +2,12 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tiku::test {
 namespace {
@@ -29,10 +34,31 @@ PeerProcess::~PeerProcess() {
     }
 }
 
+namespace {
+
+bool acceptsConnections(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    ::close(fd);
+    return accepted;
+}
+
+} // namespace
+
 void PeerProcess::kill() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
     process_.waitForFinished(2000);
+    // A server the helper started (tinyproxy) ends on its own signal a moment later: the port
+    // must be closed before the test goes on, or its next request may still be served.
+    const QDeadlineTimer deadline(3000);
+    while (port_ != 0 && acceptsConnections(port_) && !deadline.hasExpired())
+        QThread::msleep(20);
 }
 
 void PeerProcess::pause() {

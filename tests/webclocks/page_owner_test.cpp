@@ -182,7 +182,9 @@ TEST_F(PageOwner, EveryWayKeepsOwnerGroupModeAclAndAttributes) {
         EXPECT_EQ(after.inode != before.inode, c.way == WriteWay::Replace);
         EXPECT_EQ(readFile(path), u.page);
         EXPECT_TRUE(u.page.contains("/c/TKG30442.gif"));
-        if (c.secondLink) EXPECT_EQ(readFile(link), u.page) << "every name shows the new page";
+        if (c.secondLink) {
+            EXPECT_EQ(readFile(link), u.page) << "every name shows the new page";
+        }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), c.secondLink ? 2 : 1)
             << "no temporary file is left";
     }
@@ -290,12 +292,12 @@ private:
             const qsizetype end = body.indexOf("\r\n<!-END TIKUPAGE->");
             const QByteArray region =
                 begin < 0 || end < begin ? QByteArray() : body.mid(begin, end - begin);
-            const bool whole =
-                rc == CURLE_OK && status == 200 && body.startsWith("<HTML><BODY>\r\nAbove") &&
-                body.endsWith("<!-END TIKUPAGE->\r\nBelow\r\n</BODY></HTML>\r\n") &&
-                ((region.contains("<TABLE") && region.contains("</TABLE><!- TIKU") &&
-                  region.endsWith("1A ->")) ||
-                 region.contains("<!-Caution") || region == "<!-BEGIN TIKUPAGE->");
+            const bool whole = rc == CURLE_OK && status == 200 &&
+                               body.startsWith("<HTML><BODY>\r\nAbove") &&
+                               body.endsWith("<!-END TIKUPAGE->\r\nBelow\r\n</BODY></HTML>\r\n") &&
+                               ((region.contains("<TABLE") && region.contains("</TABLE><!- TIKU") &&
+                                 region.endsWith("1A ->")) ||
+                                region.contains("<!-Caution") || region == "<!-BEGIN TIKUPAGE->");
             if (region.contains("<TABLE")) ++clocks_;
             if (!whole && counting_ && faults_.size() < 5)
                 faults_ << QStringLiteral("curl %1, status %2: %3")

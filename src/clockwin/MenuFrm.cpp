@@ -81,8 +81,10 @@ private:
 
 MenuFrm::MenuFrm() {
     setObjectName(QStringLiteral("MenuFrm"));
-    // No title bar and no taskbar entry; it never takes the keyboard from the strip.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // No title bar and no taskbar entry; it never takes the keyboard from the strip. Like any
+    // X11 menu it bypasses the window manager, which would otherwise stack a window that does
+    // not take the focus below the focused strip (mutter does), hiding the menu behind it.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     setAttribute(Qt::WA_DeleteOnClose); // others close it by name: that unloads it too
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);

@@ -4,7 +4,6 @@
 #include "platform/cp1252.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
-#include "platform/now.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
 #include "state/forms.h"
@@ -15,12 +14,9 @@
 #include "webclocks/ftp_rules.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -126,10 +122,9 @@ void FileFrm::buildFtpFrame() {
     connect(Command1, &QPushButton::clicked, this, &FileFrm::Command1_Click);
     FTPFrame->hide();
 
-    Inet2 = new Inet(this);
+    Inet2 = Upload.Transfer(); // its time-out is not saved: each new window starts afresh
     Inet2->setObjectName(QStringLiteral("Inet2"));
-    Inet2->setRequestTimeout(kDefaultFtpTimeout); // not saved: each new window starts here
-    connect(Inet2, &Inet::StateChanged, this, &FileFrm::Inet2_StateChanged);
+    Upload.log = [](const QString& line) { Form<GeneratorFrm>()->AddLogLine(line); };
 }
 
 void FileFrm::loadFtpFields() {
@@ -146,19 +141,7 @@ void FileFrm::loadFtpFields() {
 }
 
 void FileFrm::applyFtpSettings() {
-    Inet2->setAccessType(NetAccess);
-    // The named proxy goes with its option, as for the time server requests.
-    Inet2->setProxy(NetAccess == Inet::icNamedProxy ? ProxyName : QString());
-    Inet2->setProtocol(Inet::icFTP);
-    Inet2->setRemotePort(FtpPortFromStored(FtpPort));
-    // One separator between server and folder, so a folder never lengthens the host name.
-    QString url = FtpServer;
-    if (!FtpDir.isEmpty() && !FtpDir.startsWith(QLatin1Char('/')) &&
-        !FtpDir.startsWith(QLatin1Char('\\')))
-        url += QLatin1Char('/');
-    Inet2->setURL(url + FtpDir);
-    Inet2->setUserName(FtpUser);
-    Inet2->setPassword(FtpPassword);
+    Upload.ApplySettings();
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -237,87 +220,23 @@ void FileFrm::TimOutTxt_Change() {
 // ---- The upload ---------------------------------------------------------------------------
 
 void FileFrm::switchFtpOff() {
-    FtpActive = 0;
-    ftpOn_ = false; // an upload waiting now leaves FTP off when it ends
+    Upload.SwitchOff();
 }
 
 void FileFrm::FTPSend() {
-    // A page written while an upload waits goes up with the next write.
-    if (Inet2->StillExecuting()) return;
-    const QString local = (HtmlDir + HtmlFile).trimmed();
-    const QString remote = RemotePageFolder(FtpDir) + HtmlFile.trimmed();
-    const QString partial = PartialUploadName(remote, partialGeneration_);
-    const quint64 send = ++sendSerial_;
-    ftpOn_ = true;
-
-    QPointer<FileFrm> self(this);
-    // The page goes up under a name of its own and then replaces the old one on the server:
-    // a visitor never gets half a page, and a failed upload leaves the old page in place.
-    bool done = runSendStep(send, SendStep::Put, Inet2->ExecutePut(local, partial));
-    if (!self) return;
-    if (!done && interruptedSend_ != send) ++partialGeneration_;
-    if (done && interruptedSend_ != send)
-        done = runSendStep(send, SendStep::Rename, Inet2->ExecuteRename(partial, remote));
-    if (!self) return;
-    // A clearing write took over: FtpActive is its business now.
-    if (interruptedSend_ == send) return;
-    FtpActive = ftpOn_ ? -1 : 0;
-}
-
-bool FileFrm::runSendStep(quint64 send, SendStep step, bool started) {
-    sendStep_ = step;
-    stepCompleted_ = false;
-    if (!started) {
-        // Nothing was sent (the control refused the request): the log says why, and it counts.
-        Inet2_StateChanged(Inet::icError);
-        return false;
-    }
-    QPointer<FileFrm> self(this);
-    waitingSend_ = send;
-    while (Inet2->StillExecuting() && interruptedSend_ != send) {
-        // FTP switched on again meanwhile (the frame's OK) is remembered for the end.
-        if (FtpActive == -1) ftpOn_ = true;
-        FtpActive = 0; // a page written meanwhile starts no second upload
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!self) return false;
-    }
-    if (waitingSend_ == send) waitingSend_ = 0;
-    return stepCompleted_ && interruptedSend_ != send;
+    Upload.Send();
 }
 
 void FileFrm::InterruptUpload() {
-    if (!waitingSend_) return;
-    interruptedSend_ = waitingSend_;
-    waitingSend_ = 0;
-    Inet2->Cancel();
-    if (sendStep_ == SendStep::Put) ++partialGeneration_;
-    FtpActive = ftpOn_ ? -1 : 0;
+    Upload.Interrupt();
 }
 
 void FileFrm::CancelTransfer() {
-    Inet2->Cancel();
+    Upload.Cancel();
 }
 
 void FileFrm::Inet2_StateChanged(int state) {
-    GeneratorFrm* panel = Form<GeneratorFrm>();
-    const QString time = LogTime(Now());
-    if (state == Inet::icResponseCompleted) {
-        stepCompleted_ = true;
-        // The upload is done once the page has replaced the old one.
-        if (sendStep_ == SendStep::Rename) {
-            panel->AddLogLine(FtpUpdatedLogLine(time));
-            FTPFaultCount = 0;
-        }
-    } else if (const std::optional<QString> line = FtpStateLogLine(
-                   state, time, FtpServer, Inet2->ResponseCode(), Inet2->ResponseInfo())) {
-        panel->AddLogLine(*line);
-    }
-    if (state == Inet::icError) FTPFaultCount = qint16(FTPFaultCount + 1);
-    if (FTPFaultCount >= kFtpFaultLimit && (FtpActive == -1 || ftpOn_)) {
-        panel->AddLogLine(FtpClosedLogLine(time));
-        switchFtpOff();
-        Inet2->Cancel();
-    }
+    Upload.StateChanged(state);
 }
 
 } // namespace tiku

@@ -34,13 +34,14 @@ bool PageLock::Take(const QString& pagePath, QString* why) {
     const QString page = QFileInfo(pagePath).absoluteFilePath();
     if (HoldsFor(page)) return true;
     Release();
+    // No page, nothing to fight over (and no lock file left where no page is): the writer
+    // reports the missing page itself, and the lock is taken at a write once it is back.
+    if (!QFileInfo::exists(page)) return true;
     const QByteArray lockPath = PageLockPath(page).toLocal8Bit();
     // Kept open for reading only (enough for the lock), so that it never holds up a read-only
     // remount of the page's disk; the file may belong to another account's writer.
     const int fd = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    // No folder, no page: nothing can be written there to fight over, and the writer reports
-    // the missing page itself. The lock is taken at a later write, once the folder is back.
-    const int openError = errno;
+    const int openError = errno; // the folder may have gone meanwhile: as no page
     if (fd < 0 && openError == ENOENT) return true;
     if (fd < 0) {
         *why = tr("The web page %1 cannot be locked for writing: %2 (%3)")

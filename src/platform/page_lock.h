@@ -18,8 +18,8 @@ public:
 
     // Takes the lock of the page, giving up one held for another page. False, with the reason
     // for the user in *why, when another writer holds it or the lock file cannot be made.
-    // While the page's folder does not exist it succeeds without holding anything (there is
-    // nothing to write into); call it again before each write.
+    // While the page does not exist it succeeds without holding anything (there is nothing to
+    // write into); call it again before each write.
     bool Take(const QString& pagePath, QString* why);
     void Release();
     // True while this holds the lock of that page.

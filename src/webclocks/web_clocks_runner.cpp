@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -345,6 +346,8 @@ void WebClocksRunner::finish(int status) {
 // ---- The program ---------------------------------------------------------------------------
 
 int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload) {
+    // A log reader that went away must not end the writer before it has emptied the region.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tikupage"));
 

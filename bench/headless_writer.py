@@ -9,6 +9,7 @@ Environment: TIKU_BENCH_HEADLESS_SECONDS (600): the measured time, whole minutes
 """
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -180,6 +181,7 @@ def measure(build, seconds, wakeup_seconds=120):
             writer.kill()
             writer.wait()
         log.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def rows(figures, target_seconds):

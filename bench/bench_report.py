@@ -20,6 +20,8 @@ import tempfile
 import textwrap
 import time
 
+import headless_writer
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
 RESULTS = os.path.join(BUILD, "bench-results")
 IDLE_SECONDS = int(os.environ.get("TIKU_BENCH_IDLE_SECONDS", "60"))
@@ -28,6 +30,7 @@ REPETITIONS = int(os.environ.get("TIKU_BENCH_REPETITIONS", "5"))
 DISPLAY = os.environ.get("TIKU_BENCH_DISPLAY", ":91")
 SETTLE_SECONDS = 3
 HZ = os.sysconf("SC_CLK_TCK")
+HEADLESS_SECONDS = int(os.environ.get("TIKU_BENCH_HEADLESS_SECONDS", "600"))
 
 
 def say(text):
@@ -198,6 +201,8 @@ def main():
     dst = run_gbench("bench_dst_search")
     upload = run_gbench("bench_upload")
     accuracy = autoset_accuracy()
+    say(f"headless writer for {HEADLESS_SECONDS} s")
+    headless = headless_writer.measure(BUILD, HEADLESS_SECONDS)
 
     xvfb = start_xvfb()
     config = tempfile.mkdtemp(prefix="tiku-bench-config-")
@@ -271,6 +276,7 @@ def main():
                  "% of a core", "-"))
     rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "< 42.9 (45 MB)"))
     rows.append(("resident memory, xclock -update 1", f"{rss[1] / 1024:.1f}", "MiB", "-"))
+    rows.extend(headless_writer.rows(headless, HEADLESS_SECONDS))
 
     header = ("measure", "value", "unit", "target")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(4)]

@@ -2,6 +2,7 @@
 // extended attributes and hard links survive every write, whichever way it is written; and a
 // real web server (nginx, as www-data) hands out the whole page while the clocks run.
 #include "clockwin/tikufrm.h"
+#include "platform/page_lock.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "support/daemons.h"
@@ -189,6 +190,25 @@ TEST_F(PageOwner, EveryWayKeepsOwnerGroupModeAclAndAttributes) {
 }
 
 // Nothing lets the program write (folder and page closed to it): a failure, the page untouched.
+// A folder closed to the writer leaves no room for a lock file: the page itself is locked, so
+// a second writer is still refused, and nothing is added beside the page.
+TEST_F(PageOwner, ClosedFolderLocksThePageItself) {
+    ASSERT_TRUE(own(folder, 0, wwwDataGroup(), 0555));
+    ASSERT_TRUE(own(path, wwwDataUser(), wwwDataGroup(), 0660));
+    ActingAs user(kPlainUser, wwwDataGroup());
+    PageLock first, second;
+    QString why;
+    ASSERT_TRUE(first.Take(path, &why)) << why.toStdString();
+    EXPECT_FALSE(second.Take(path, &why));
+    EXPECT_TRUE(why.contains("is already being updated by another TIKU Pagelume. Only one"))
+        << why.toStdString();
+    first.Release();
+    EXPECT_TRUE(second.Take(path, &why)) << why.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"index.html"});
+    EXPECT_EQ(readFile(path), kPage);
+}
+
 TEST_F(PageOwner, APageClosedToTheUserIsAFailureNotAChange) {
     ASSERT_TRUE(own(folder, 0, wwwDataGroup(), 0555));
     ASSERT_TRUE(own(path, wwwDataUser(), wwwDataGroup(), 0640));
@@ -290,12 +310,12 @@ private:
             const qsizetype end = body.indexOf("\r\n<!-END TIKUPAGE->");
             const QByteArray region =
                 begin < 0 || end < begin ? QByteArray() : body.mid(begin, end - begin);
-            const bool whole =
-                rc == CURLE_OK && status == 200 && body.startsWith("<HTML><BODY>\r\nAbove") &&
-                body.endsWith("<!-END TIKUPAGE->\r\nBelow\r\n</BODY></HTML>\r\n") &&
-                ((region.contains("<TABLE") && region.contains("</TABLE><!- TIKU") &&
-                  region.endsWith("1A ->")) ||
-                 region.contains("<!-Caution") || region == "<!-BEGIN TIKUPAGE->");
+            const bool whole = rc == CURLE_OK && status == 200 &&
+                               body.startsWith("<HTML><BODY>\r\nAbove") &&
+                               body.endsWith("<!-END TIKUPAGE->\r\nBelow\r\n</BODY></HTML>\r\n") &&
+                               ((region.contains("<TABLE") && region.contains("</TABLE><!- TIKU") &&
+                                 region.endsWith("1A ->")) ||
+                                region.contains("<!-Caution") || region == "<!-BEGIN TIKUPAGE->");
             if (region.contains("<TABLE")) ++clocks_;
             if (!whole && counting_ && faults_.size() < 5)
                 faults_ << QStringLiteral("curl %1, status %2: %3")

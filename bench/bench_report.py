@@ -22,6 +22,7 @@ import threading
 import time
 
 import x_watch
+import headless_writer
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
 RESULTS = os.path.join(BUILD, "bench-results")
@@ -31,6 +32,7 @@ STARTS = int(os.environ.get("TIKU_BENCH_STARTS", "7"))
 REPETITIONS = int(os.environ.get("TIKU_BENCH_REPETITIONS", "5"))
 DISPLAY = os.environ.get("TIKU_BENCH_DISPLAY", ":91")
 SETTLE_SECONDS = 3
+HEADLESS_SECONDS = int(os.environ.get("TIKU_BENCH_HEADLESS_SECONDS", "600"))
 
 
 def say(text):
@@ -229,6 +231,8 @@ def main():
     dst = run_gbench("bench_dst_search")
     upload = run_gbench("bench_upload")
     accuracy = autoset_accuracy()
+    say(f"headless writer for {HEADLESS_SECONDS} s")
+    headless = headless_writer.measure(BUILD, HEADLESS_SECONDS)
 
     xvfb = start_xvfb()
     config = tempfile.mkdtemp(prefix="tiku-bench-config-")
@@ -320,6 +324,7 @@ def main():
                  f"{cpu[0] / cpu[1]:.2f}" if cpu[1] else "-", "x", "<= 1.0"))
     rows.append(("resident memory, tikupage", f"{rss[0] / 1024:.1f}", "MiB", "<= 38.1 (40 MB)"))
     rows.append(("resident memory, xclock -update 1", f"{rss[1] / 1024:.1f}", "MiB", "-"))
+    rows.extend(headless_writer.rows(headless, HEADLESS_SECONDS))
 
     header = ("measure", "value", "unit", "target")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(4)]

@@ -7,12 +7,18 @@
 #include "platform/termination.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "webclocks/page_upload.h"
+#include "webclocks/web_clocks_runner.h"
 
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -35,9 +41,37 @@ public:
     }
 };
 
+bool hasArgument(int argc, char* argv[], const char* wanted) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], wanted) == 0) return true;
+    return false;
+}
+
+// The headless writer runs all day, so it runs as a lean program of its own that loads no
+// window system or transfer libraries: beside this one in the build tree, in its libexec
+// folder when installed. The process stays the same (a service manager keeps following it).
+void execWebClocksHelper(char* argv[]) {
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    self[n] = '\0';
+    std::string dir(self);
+    dir.erase(dir.find_last_of('/') + 1);
+    for (const std::string& helper :
+         {dir + "tikupage-web-clocks", dir + TIKU_HELPER_FROM_BIN "/tikupage-web-clocks"})
+        if (::access(helper.c_str(), X_OK) == 0) ::execv(helper.c_str(), argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Decided before any application object exists: the headless writer needs no display.
+    if (hasArgument(argc, argv, "--web-clocks")) {
+        // Uploads need the transfer library, which the lean helper leaves out.
+        if (!hasArgument(argc, argv, "--ftp")) execWebClocksHelper(argv);
+        return tiku::RunWebClocks(argc, argv, tiku::MakePageUpload); // the same writer, in here
+    }
+
     tiku::ChooseDisplayPlatformBeforeStart();
     // The strip's second repaints a few small rectangles: sent over the socket they cost one
     // wake-up a second, where shared-memory images add a completion round trip and a second one.

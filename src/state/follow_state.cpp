@@ -2,9 +2,11 @@
 #include "platform/atomic_file.h"
 #include "platform/dirs.h"
 #include "state/Module1.h"
+#include "state/settings_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace tiku {
@@ -25,8 +27,9 @@ void ResetFollowState() {
 }
 
 QString FollowFilePath() {
-    GetWindowsDir();
-    return WindowsDir + ProgramBaseName() + QStringLiteral(".zones");
+    const QFileInfo settings(SettingsFilePath());
+    return WithTrailingSeparator(settings.path()) + settings.completeBaseName() +
+           QStringLiteral(".zones");
 }
 
 bool LoadFollowState() {

@@ -20,7 +20,7 @@ extern std::array<QString, 5> ByHandCaption;
 
 void ResetFollowState();
 
-// WindowsDir + the program's base name + ".zones".
+// Beside the settings file, named as it is, ending in ".zones".
 QString FollowFilePath();
 // Reads the file; false when there is none (then everything is at its start value).
 bool LoadFollowState();

@@ -166,6 +166,11 @@ FileResult encodeText(const QString& value, int maxLength, const char* name, QBy
     return FileResult::success();
 }
 
+QString& namedSettingsFile() {
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 QString SplitFirstPart(const QString& value) {
@@ -184,8 +189,13 @@ QString SplitSecondPart(const QString& value) {
 }
 
 QString SettingsFilePath() {
+    if (!namedSettingsFile().isEmpty()) return namedSettingsFile();
     GetWindowsDir();
     return WindowsDir + ProgramBaseName() + QStringLiteral(".cfg");
+}
+
+void UseSettingsFile(const QString& path) {
+    namedSettingsFile() = path;
 }
 
 void DecodeSettings(const QByteArray& file) {

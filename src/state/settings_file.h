@@ -11,8 +11,13 @@ constexpr int kSettingsRecordLength = 17;
 constexpr int kSettingsRecordCount = 57;
 constexpr int kSettingsFileSize = kSettingsRecordLength * kSettingsRecordCount; // 969
 
-// WindowsDir + the program's base name + ".cfg" (calls GetWindowsDir).
+// WindowsDir + the program's base name + ".cfg" (calls GetWindowsDir), unless another file was
+// named with UseSettingsFile.
 QString SettingsFilePath();
+// The web page clocks without a desktop are given their settings file by name (and run under
+// another program name): the settings are then saved there and the follow state is kept beside
+// it. An empty path goes back to the program's own file.
+void UseSettingsFile(const QString& path);
 
 // Reads the file into the persisted globals. A missing file is created empty; whatever lies
 // beyond the end of a short file reads as zero or empty, and nothing in it can make this fail.

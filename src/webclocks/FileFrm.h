@@ -1,8 +1,9 @@
 // The web page file setup window: the page file, the clock image series, the backup copy.
 // It also owns the FTP upload, so it stays loaded (hidden) while FTP is on.
 #pragma once
+#include "webclocks/page_upload.h"
+
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -34,7 +35,7 @@ public:
     // Stops a transfer under way.
     void CancelTransfer();
     // True while FTPSend waits for its transfer.
-    bool Uploading() const { return waitingSend_ != 0; }
+    bool Uploading() const { return Upload.Uploading(); }
     // For a clearing write: an upload still waiting is stopped, so that the emptied page goes
     // up in its place, and FtpActive shows again whether FTP is on.
     void InterruptUpload();
@@ -100,8 +101,10 @@ public:
     EventLabel* Image1 = nullptr;
     Inet* Inet2 = nullptr;
 
+    // The upload itself, carried by Inet2.
+    PageUpload Upload;
     // FTP errors since the last completed upload.
-    qint16 FTPFaultCount = 0;
+    qint16& FTPFaultCount = Upload.FTPFaultCount;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -119,28 +122,10 @@ private:
     bool centred_ = false;
     int driveIndex_ = 0;
 
-    // Put: under the temporary name; Rename: over the page; Direct: under the page's own name
-    // (the server refuses renames); Cleanup: temporary files of broken uploads removed.
-    enum class SendStep { Put, Rename, Direct, Cleanup };
-
     void buildFtpFrame();
     void loadFtpFields();
     void applyFtpSettings();
-    bool runSendStep(quint64 send, SendStep step, bool started);
-    bool putTrustingHost(quint64 send, const QString& local, const QString& remote, SendStep step);
     void switchFtpOff();
-
-    // FTP on as the user left it, while FtpActive reads 0 during a wait.
-    bool ftpOn_ = false;
-    SendStep sendStep_ = SendStep::Put;
-    bool stepCompleted_ = false;
-    quint64 sendSerial_ = 0;       // one per FTPSend
-    quint64 waitingSend_ = 0;      // the FTPSend waiting for its transfer
-    quint64 interruptedSend_ = 0;  // the FTPSend whose transfer a clearing write took over
-    int partialGeneration_ = 0;    // see PartialUploadName
-    QStringList leftoverPartials_; // temporary names broken uploads may have left on the server
-    bool renameRefused_ = false;   // this server refuses renames: store under the page's name
-    int encryptedSaid_ = -1;       // what the log last said about encryption (-1: nothing)
 
     void selectDriveFor(const QString& folder);
     void restoreEntries();

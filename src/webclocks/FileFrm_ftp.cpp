@@ -15,8 +15,6 @@
 #include "webclocks/ftp_rules.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,9 +45,6 @@ QString hostOf(const QString& server) {
     const bool hasScheme = text.contains(QLatin1String("://"));
     return QUrl(hasScheme ? text : QStringLiteral("ftp://") + text, QUrl::TolerantMode).host();
 }
-
-// libcurl: the server's certificate is not signed by a trusted authority or names another host.
-constexpr int kCertificateRefused = 60;
 
 } // namespace
 
@@ -135,10 +130,28 @@ void FileFrm::buildFtpFrame() {
     connect(Command1, &QPushButton::clicked, this, &FileFrm::Command1_Click);
     FTPFrame->hide();
 
-    Inet2 = new Inet(this);
+    Inet2 = Upload.Transfer(); // its time-out is not saved: each new window starts afresh
     Inet2->setObjectName(QStringLiteral("Inet2"));
-    Inet2->setRequestTimeout(kDefaultFtpTimeout); // not saved: each new window starts here
-    connect(Inet2, &Inet::StateChanged, this, &FileFrm::Inet2_StateChanged);
+    Upload.log = [](const QString& line) { Form<GeneratorFrm>()->AddLogLine(line); };
+    // A host seen for the first time: the user compares the fingerprint, as with ssh.
+    Upload.trustNewHostKey = [this](const QString& fingerprint) {
+        QPointer<FileFrm> self(this);
+        const int answer =
+            MsgBox(tr("The server %1 is not known yet. Its host key has the fingerprint\n\n%2\n\n"
+                      "Do you trust this server and want to store its key?")
+                       .arg(hostOf(FtpServer), fingerprint),
+                   vbYesNo | vbQuestion, tr("Unknown Server"));
+        if (!self) return false; // closed meanwhile: the upload is gone with it
+        if (answer == vbYes) return true;
+        Form<GeneratorFrm>()->AddLogLine(
+            LogTime(Now()) +
+            tr("  FTP ERROR %1: the user does not trust the server's host key (%2)")
+                .arg(Inet::icUnknownHostKey)
+                .arg(fingerprint));
+        return false;
+    };
+    // Not the server it claims to be: the user must look.
+    Upload.serverNotTrusted = [] { Form<GeneratorFrm>()->ErLbl->show(); };
 }
 
 void FileFrm::loadFtpFields() {
@@ -155,22 +168,7 @@ void FileFrm::loadFtpFields() {
 }
 
 void FileFrm::applyFtpSettings() {
-    Inet2->setAccessType(NetAccess);
-    // The named proxy goes with its option, as for the time server requests.
-    Inet2->setProxy(NetAccess == Inet::icNamedProxy ? ProxyName : QString());
-    Inet2->setProtocol(Inet::icFTP);
-    Inet2->setRemotePort(FtpPortFromStored(FtpPort));
-    // One separator between server and folder, so a folder never lengthens the host name.
-    QString url = FtpServer;
-    if (!FtpDir.isEmpty() && !FtpDir.startsWith(QLatin1Char('/')) &&
-        !FtpDir.startsWith(QLatin1Char('\\')))
-        url += QLatin1Char('/');
-    Inet2->setURL(url + FtpDir);
-    Inet2->setUserName(FtpUser);
-    Inet2->setPassword(FtpPassword);
-    // Another server may well take renames.
-    renameRefused_ = false;
-    encryptedSaid_ = -1;
+    Upload.ApplySettings();
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -249,174 +247,23 @@ void FileFrm::TimOutTxt_Change() {
 // ---- The upload ---------------------------------------------------------------------------
 
 void FileFrm::switchFtpOff() {
-    FtpActive = 0;
-    ftpOn_ = false; // an upload waiting now leaves FTP off when it ends
+    Upload.SwitchOff();
 }
 
 void FileFrm::FTPSend() {
-    // A page written while an upload waits goes up with the next write.
-    if (Inet2->StillExecuting()) return;
-    const QString local = (HtmlDir + HtmlFile).trimmed();
-    const QString remote = RemotePageFolder(FtpDir) + HtmlFile.trimmed();
-    const QString partial = PartialUploadName(remote, partialGeneration_);
-    const quint64 send = ++sendSerial_;
-    ftpOn_ = true;
-
-    QPointer<FileFrm> self(this);
-    const auto goneOrTakenOver = [&] { return !self || interruptedSend_ == send; };
-    bool done = false;
-    if (renameRefused_) {
-        done = putTrustingHost(send, local, remote, SendStep::Direct);
-    } else {
-        // The page goes up under a name of its own and then replaces the old one on the
-        // server: a visitor never gets half a page, and a failed upload leaves the old page.
-        done = putTrustingHost(send, local, partial, SendStep::Put);
-        if (!self) return;
-        if (!done && interruptedSend_ != send) {
-            if (!leftoverPartials_.contains(partial)) leftoverPartials_ << partial;
-            ++partialGeneration_;
-        }
-        if (done && interruptedSend_ != send) {
-            // Temporary files of uploads that broke off go in the same visit.
-            const QStringList leftovers = leftoverPartials_;
-            done = runSendStep(send, SendStep::Rename,
-                               Inet2->ExecuteRename(partial, remote, leftovers));
-            if (!self) return;
-            if (done)
-                for (const QString& name : leftovers)
-                    leftoverPartials_.removeAll(name);
-            const int code = Inet2->ResponseCode();
-            if (!done && interruptedSend_ != send && code >= 500 && code < 600) {
-                // The server will not rename: the page goes up under its own name, which
-                // visitors may then catch half written. Said once; the temporary file goes.
-                renameRefused_ = true;
-                Form<GeneratorFrm>()->AddLogLine(
-                    LogTime(Now()) +
-                    tr("  The server refuses to rename files: the page is stored directly "
-                       "under its name"));
-                if (!leftoverPartials_.contains(partial)) leftoverPartials_ << partial;
-                done = runSendStep(send, SendStep::Direct, Inet2->ExecutePut(local, remote));
-            }
-        }
-    }
-    if (goneOrTakenOver()) return; // a clearing write took over: FtpActive is its business now
-    // Stored directly: temporary files of uploads that broke off go once it has gone through.
-    if (done && renameRefused_ && !leftoverPartials_.isEmpty()) {
-        if (runSendStep(send, SendStep::Cleanup, Inet2->ExecuteDelete(leftoverPartials_))) {
-            if (!self) return;
-            leftoverPartials_.clear();
-        }
-        if (goneOrTakenOver()) return;
-    }
-    FtpActive = ftpOn_ ? -1 : 0;
-}
-
-bool FileFrm::putTrustingHost(quint64 send, const QString& local, const QString& remote,
-                              SendStep step) {
-    QPointer<FileFrm> self(this);
-    bool done = runSendStep(send, step, Inet2->ExecutePut(local, remote));
-    if (!self || done || interruptedSend_ == send) return done;
-    const int code = Inet2->ResponseCode();
-    if (code == Inet::icUnknownHostKey) {
-        // A host seen for the first time: the user compares the fingerprint, as with ssh.
-        const QByteArray key = Inet2->PendingHostKey();
-        const int answer =
-            MsgBox(tr("The server %1 is not known yet. Its host key has the fingerprint\n\n%2\n\n"
-                      "Do you trust this server and want to store its key?")
-                       .arg(hostOf(FtpServer), Inet2->PendingHostKeyFingerprint()),
-                   vbYesNo | vbQuestion, tr("Unknown Server"));
-        if (!self) return false;
-        if (answer != vbYes) {
-            // Declined: an error like any refused login, and counted as one.
-            Form<GeneratorFrm>()->AddLogLine(
-                LogTime(Now()) + tr("  FTP ERROR %1: the user does not trust the server's host "
-                                    "key (%2)")
-                                     .arg(code)
-                                     .arg(Inet2->PendingHostKeyFingerprint()));
-            FTPFaultCount = qint16(FTPFaultCount + 1);
-            return false;
-        }
-        Inet2->AcceptHostKey(key);
-        done = runSendStep(send, step, Inet2->ExecutePut(local, remote));
-        if (!self) return false;
-    } else if (code == Inet::icHostKeyChanged || code == kCertificateRefused) {
-        // Not the server it claims to be: nothing was sent, and the user must look.
-        Form<GeneratorFrm>()->ErLbl->show();
-    }
-    return done;
-}
-
-bool FileFrm::runSendStep(quint64 send, SendStep step, bool started) {
-    sendStep_ = step;
-    stepCompleted_ = false;
-    if (!started) {
-        // Nothing was sent (the control refused the request): the log says why, and it counts.
-        Inet2_StateChanged(Inet::icError);
-        return false;
-    }
-    QPointer<FileFrm> self(this);
-    waitingSend_ = send;
-    while (Inet2->StillExecuting() && interruptedSend_ != send) {
-        // FTP switched on again meanwhile (the frame's OK) is remembered for the end.
-        if (FtpActive == -1) ftpOn_ = true;
-        FtpActive = 0; // a page written meanwhile starts no second upload
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!self) return false;
-    }
-    if (waitingSend_ == send) waitingSend_ = 0;
-    return stepCompleted_ && interruptedSend_ != send;
+    Upload.Send();
 }
 
 void FileFrm::InterruptUpload() {
-    if (!waitingSend_) return;
-    interruptedSend_ = waitingSend_;
-    waitingSend_ = 0;
-    Inet2->Cancel();
-    if (sendStep_ == SendStep::Put) {
-        // The broken upload's file stays on the server until the next one gets through.
-        const QString partial =
-            PartialUploadName(RemotePageFolder(FtpDir) + HtmlFile.trimmed(), partialGeneration_);
-        if (!leftoverPartials_.contains(partial)) leftoverPartials_ << partial;
-        ++partialGeneration_;
-    }
-    FtpActive = ftpOn_ ? -1 : 0;
+    Upload.Interrupt();
 }
 
 void FileFrm::CancelTransfer() {
-    Inet2->Cancel();
+    Upload.Cancel();
 }
 
 void FileFrm::Inet2_StateChanged(int state) {
-    GeneratorFrm* panel = Form<GeneratorFrm>();
-    const QString time = LogTime(Now());
-    // A host seen for the first time is a question to the user (putTrustingHost), not yet an
-    // error.
-    if (state == Inet::icError && Inet2->ResponseCode() == Inet::icUnknownHostKey) return;
-    if (state == Inet::icResponseCompleted) {
-        stepCompleted_ = true;
-        if ((sendStep_ == SendStep::Put || sendStep_ == SendStep::Direct) &&
-            encryptedSaid_ != int(Inet2->Encrypted())) {
-            encryptedSaid_ = int(Inet2->Encrypted());
-            panel->AddLogLine(time + (Inet2->Encrypted()
-                                          ? tr("  The session is encrypted")
-                                          : tr("  The session is NOT encrypted: the server "
-                                               "offers no TLS, the password went in clear")));
-        }
-        // The upload is done once the page has replaced the old one.
-        if (sendStep_ == SendStep::Rename || sendStep_ == SendStep::Direct) {
-            panel->AddLogLine(FtpUpdatedLogLine(time));
-            FTPFaultCount = 0;
-        }
-    } else if (const std::optional<QString> line = FtpStateLogLine(
-                   state, time, FtpServer, Inet2->ResponseCode(), Inet2->ResponseInfo())) {
-        panel->AddLogLine(*line);
-    }
-    if (state == Inet::icError) FTPFaultCount = qint16(FTPFaultCount + 1);
-    if (FTPFaultCount >= kFtpFaultLimit && (FtpActive == -1 || ftpOn_)) {
-        panel->AddLogLine(FtpClosedLogLine(time));
-        switchFtpOff();
-        Inet2->Cancel();
-    }
+    Upload.StateChanged(state);
 }
 
 } // namespace tiku

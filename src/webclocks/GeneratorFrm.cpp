@@ -13,6 +13,7 @@
 #include "webclocks/FileFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/page_writer.h"
+#include "webclocks/region_inputs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -189,24 +190,28 @@ GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
     const bool clearing = OffLBL->text() == kRunning && ClearingClocks == -1;
     RegionInputs in;
     if (!clearing) {
-        if (CaptionC.isEmpty()) CaptionC = QStringLiteral("WELCOME");
         tikufrm* strip = Form<tikufrm>();
         const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
                                       strip->GTime};
         const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
                                      strip->GDay};
-        const QString* captions[5] = {&CaptionC, &CaptionD, &CaptionE, &CaptionF, &CaptionG};
-        for (int i = 0; i < 5; ++i)
-            in.clocks[size_t(i)] = {times[i]->text(), days[i]->text(), *captions[i]};
-        in.gmtDay = strip->GMTDay->text();
-        in.imagePath = ImagePath;
-        in.imageBase = ImageBase;
-        in.imageExt = ImageExt;
-        in.amPm = AMPMcheck->isChecked();
-        in.today = Now().date();
+        WorldClockLabels labels;
+        for (size_t i = 0; i < 5; ++i) {
+            labels.time[i] = times[i]->text();
+            labels.day[i] = days[i]->text();
+        }
+        labels.gmtDay = strip->GMTDay->text();
+        in = WebClockInputs(labels, AMPMcheck->isChecked(), Now().date());
     }
 
-    const PageUpdate u = UpdatePage((HtmlDir + HtmlFile).trimmed(), clearing ? nullptr : &in);
+    const QString page = (HtmlDir + HtmlFile).trimmed();
+    if (QString why; !pageLock_.Take(page, &why)) {
+        // Another writer has the page (only the exit path of a panel that never ran gets here).
+        qWarning("%s", qPrintable(why));
+        ErLbl->show();
+        return WriteOutcome::Failed;
+    }
+    const PageUpdate u = UpdatePage(page, clearing ? nullptr : &in);
     if (!u.result) {
         // The previous page is still whole; the red mark asks the user to look.
         qWarning("%s", qPrintable(u.result.error));
@@ -286,7 +291,13 @@ void GeneratorFrm::ActivateCheck_Click() {
     if (files && files->isVisible()) {
         setRunChecked(false);
     } else if (ActivateCheck->isChecked()) {
-        if (LooksLikePagePath(PathLabel->text())) {
+        QString why;
+        if (LooksLikePagePath(PathLabel->text()) &&
+            !pageLock_.Take((HtmlDir + HtmlFile).trimmed(), &why)) {
+            // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
+            setRunChecked(false);
+            MsgBox(why, vbExclamation, tr("Cannot Start DHTML"));
+        } else if (LooksLikePagePath(PathLabel->text())) {
             Picture6->hide();
             // A normal write must never take the clearing form, however Run was turned on.
             ClearingClocks = 0;
@@ -344,6 +355,8 @@ void GeneratorFrm::ClearBtn_Click() {
 }
 
 void GeneratorFrm::OffLBL_Change() {
+    // Cleared or idle, this panel writes nothing more, not even at exit: the page is free.
+    if (OffLBL->text() == kCleared || OffLBL->text() == kIdle) pageLock_.Release();
     tikufrm* strip = Loaded<tikufrm>();
     if (!strip) return;
     QString title = QStringLiteral("TIKU Pagelume - DHTML ") + OffLBL->text();

@@ -2,6 +2,7 @@
 // program reads; the page writer lives here too.
 #pragma once
 #include "platform/event_controls.h"
+#include "platform/page_lock.h"
 #include "platform/second_source.h"
 
 #include <QByteArray>
@@ -97,6 +98,9 @@ private:
 
     bool inRunClick_ = false;
     bool inResize_ = false;
+    // Held from Run until the region is cleared or the panel is left idle, so that no other
+    // writer (a headless one) fights over the page meanwhile.
+    PageLock pageLock_;
 };
 
 } // namespace tiku

@@ -108,8 +108,9 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
     EXPECT_EQ(UsedBefore, -1) << "the settings were saved on the way out";
     EXPECT_EQ(HtmlDir + HtmlFile, site.path() + QStringLiteral("/index.html"));
 
+    // No temporary file is left; the writers' lock file stays beside the page on purpose.
     EXPECT_EQ(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("index.html")});
+              (QStringList{QStringLiteral(".index.html.lock"), QStringLiteral("index.html")}));
     // The settings file and the zone-following state beside it; no temporary file is left.
     EXPECT_EQ(QDir(configDir()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("tikupage.cfg"), QStringLiteral("tikupage.zones")}));

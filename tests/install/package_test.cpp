@@ -73,6 +73,9 @@ TEST_F(Package, HoldsTheProgramsTheirFilesTheDesktopEntryTheIconsAndTheMetadata)
     QStringList expected = {
         QStringLiteral("usr/bin/tikupage"),
         QStringLiteral("usr/bin/tikupage-images"),
+        QStringLiteral("usr/lib/systemd/system/tikupage-web-clocks@.service"),
+        QStringLiteral("usr/lib/systemd/user/tikupage-web-clocks.service"),
+        QStringLiteral("usr/libexec/tikupage/tikupage-web-clocks"),
         QStringLiteral("usr/share/applications/org.tikupage.Pagelume.desktop"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/tikupage.svg"),
         QStringLiteral("usr/share/metainfo/org.tikupage.Pagelume.metainfo.xml"),
@@ -90,8 +93,20 @@ TEST_F(Package, HoldsTheProgramsTheirFilesTheDesktopEntryTheIconsAndTheMetadata)
     }
     expected.sort();
     EXPECT_EQ(files, expected);
-    for (const char* program : {"usr/bin/tikupage", "usr/bin/tikupage-images"})
+    for (const char* program : {"usr/bin/tikupage", "usr/bin/tikupage-images",
+                                "usr/libexec/tikupage/tikupage-web-clocks"})
         EXPECT_TRUE(QFileInfo(at(QLatin1String(program))).isExecutable()) << program;
+    // The service units start the program where the package puts it, whatever prefix the
+    // build tree was configured with.
+    for (const char* unit : {"usr/lib/systemd/user/tikupage-web-clocks.service",
+                             "usr/lib/systemd/system/tikupage-web-clocks@.service"}) {
+        const QRegularExpressionMatch start =
+            QRegularExpression(QStringLiteral("^ExecStart=(\\S+) --web-clocks"),
+                               QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(readFile(at(QLatin1String(unit)))));
+        ASSERT_TRUE(start.hasMatch()) << unit;
+        EXPECT_EQ(start.captured(1), QStringLiteral("/usr/bin/tikupage")) << unit;
+    }
 
     const ToolRun desktop =
         run(QStringLiteral("desktop-file-validate"),
@@ -154,6 +169,30 @@ TEST_F(Package, UnpackedProgramStartsOnANewAccountAndEndsOnSigterm) {
                                {clocks, QStringLiteral("--size"), QStringLiteral("16")});
     EXPECT_EQ(images.exitCode, 0) << images.out.toStdString();
     EXPECT_EQ(QDir(clocks).entryList(QDir::Files).size(), 708);
+
+    // So does the headless web page clock writer, with no display.
+    QTemporaryDir site(QStringLiteral("/tmp/tkp-XXXXXX")); // the settings hold 30 characters
+    ASSERT_TRUE(site.isValid());
+    const QString page = site.filePath(QStringLiteral("index.html"));
+    writeFile(page,
+              "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>\r\n");
+    ResetSharedState();
+    HtmlDir = site.path() + QLatin1Char('/');
+    HtmlFile = QStringLiteral("index.html");
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeSettings(&bytes));
+    const QString pageSettings = configDir() + QStringLiteral("page.cfg");
+    writeFile(pageSettings, bytes);
+    QProcess writer;
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    writer.setProcessEnvironment(env);
+    writer.start(at(QStringLiteral("usr/libexec/tikupage/tikupage-web-clocks")),
+                 {QStringLiteral("--web-clocks"), QStringLiteral("--once"),
+                  QStringLiteral("--config"), pageSettings});
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    EXPECT_TRUE(readFile(page).contains("<IMG SRC=")) << readFile(page).toStdString();
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "platform/inet.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "state/settings_file.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
+#include "webclocks/ftp_rules.h"
+#include "webclocks/page_upload.h"
 #include "webclocks/page_writer.h"
+#include "webclocks/web_clocks_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,6 +274,61 @@ TEST_F(ServerUpload, SftpRefusesAnUnknownOrChangedHostBeforeThePassword) {
     EXPECT_TRUE(remoteFiles(account).isEmpty());
     const QString serverLog = sshd.log();
     EXPECT_FALSE(serverLog.contains("password for")) << serverLog.toStdString();
+}
+
+// The web page clocks without a desktop have nobody to ask: a new host key is refused before
+// any password, with a line naming its fingerprint and the known_hosts file; once the key is
+// there, the page goes up.
+TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
+    test::LocalAccount account;
+    if (!account.ok()) GTEST_SKIP() << account.error().toStdString();
+    test::SshdServer sshd(account, QString());
+    if (!sshd.ok()) GTEST_SKIP() << sshd.error().toStdString();
+    ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
+    test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
+    FtpServer = QStringLiteral("sftp://127.0.0.1");
+    FtpPort = StoredFtpPort(sshd.port());
+    FtpUser = account.user();
+    FtpDir = kRemoteDir;
+    QByteArray settings;
+    ASSERT_TRUE(EncodeSettings(&settings));
+    const QString cfg = configDir() + "headless.cfg";
+    writeFile(cfg, settings);
+    const QString passwordFile = configDir() + "password";
+    writeFile(passwordFile, account.password().toUtf8() + "\n");
+    ASSERT_TRUE(QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner));
+
+    WebClocksRunner runner(MakePageUpload);
+    QStringList lines;
+    runner.log = [&](const QString& line) { lines << line; };
+    WebClocksOptions options;
+    options.ftp = true;
+    options.passwordFile = passwordFile;
+    QString why;
+    ASSERT_TRUE(runner.Prepare(options, cfg, &why)) << why.toStdString();
+    bool uploaded = true;
+    EXPECT_TRUE(runner.WriteNow(&why, &uploaded)) << why.toStdString();
+    EXPECT_FALSE(uploaded);
+    const QString said = lines.join('\n');
+    const QString fingerprint = fingerprintOf(sshd.hostPublicKeyFile());
+    ASSERT_TRUE(fingerprint.startsWith("SHA256:")) << fingerprint.toStdString();
+    EXPECT_TRUE(said.contains("FTP ERROR 1003")) << said.toStdString();
+    EXPECT_TRUE(said.contains(fingerprint)) << said.toStdString();
+    EXPECT_TRUE(said.contains(configDir() + "known_hosts")) << said.toStdString();
+    EXPECT_FALSE(said.contains(account.password()));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(QFile::exists(configDir() + "known_hosts"));
+    EXPECT_TRUE(remoteFiles(account).isEmpty());
+    EXPECT_FALSE(sshd.log().contains("password for")) << sshd.log().toStdString();
+
+    // The administrator has checked the fingerprint and added the key.
+    const QByteArray key = fileBytes(sshd.hostPublicKeyFile()).split(' ').mid(0, 2).join(' ');
+    writeFile(configDir() + "known_hosts", "127.0.0.1 " + key + "\n");
+    lines.clear();
+    EXPECT_TRUE(runner.WriteNow(&why, &uploaded)) << why.toStdString();
+    EXPECT_TRUE(uploaded) << lines.join('\n').toStdString();
+    EXPECT_EQ(fileBytes(remote(account)), fileBytes(HtmlDir + HtmlFile));
+    EXPECT_TRUE(boxes().empty());
 }
 
 // No password: the user's own key logs in.

@@ -69,11 +69,13 @@ protected:
         strip->DrawHands();
     }
     bool markShown() const { return panel->ErLbl->isVisibleTo(panel); }
-    // Everything in the page's folder apart from the ballast that fills the disk.
+    // Everything in the page's folder apart from the ballast that fills the disk and the
+    // writers' lock file, which stays there on purpose.
     QStringList folderEntries() const {
         QStringList entries =
             QDir(HtmlDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         entries.removeAll(QStringLiteral("ballast"));
+        entries.removeAll(QStringLiteral(".index.html.lock"));
         return entries;
     }
     void turnOnFtp(const FtpPeer& peer) {

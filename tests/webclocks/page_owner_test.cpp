@@ -2,6 +2,7 @@
 // extended attributes and hard links survive every write, whichever way it is written; and a
 // real web server (nginx, as www-data) hands out the whole page while the clocks run.
 #include "clockwin/tikufrm.h"
+#include "platform/page_lock.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "support/daemons.h"
@@ -191,6 +192,25 @@ TEST_F(PageOwner, EveryWayKeepsOwnerGroupModeAclAndAttributes) {
 }
 
 // Nothing lets the program write (folder and page closed to it): a failure, the page untouched.
+// A folder closed to the writer leaves no room for a lock file: the page itself is locked, so
+// a second writer is still refused, and nothing is added beside the page.
+TEST_F(PageOwner, ClosedFolderLocksThePageItself) {
+    ASSERT_TRUE(own(folder, 0, wwwDataGroup(), 0555));
+    ASSERT_TRUE(own(path, wwwDataUser(), wwwDataGroup(), 0660));
+    ActingAs user(kPlainUser, wwwDataGroup());
+    PageLock first, second;
+    QString why;
+    ASSERT_TRUE(first.Take(path, &why)) << why.toStdString();
+    EXPECT_FALSE(second.Take(path, &why));
+    EXPECT_TRUE(why.contains("is already being updated by another TIKU Pagelume. Only one"))
+        << why.toStdString();
+    first.Release();
+    EXPECT_TRUE(second.Take(path, &why)) << why.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"index.html"});
+    EXPECT_EQ(readFile(path), kPage);
+}
+
 TEST_F(PageOwner, APageClosedToTheUserIsAFailureNotAChange) {
     ASSERT_TRUE(own(folder, 0, wwwDataGroup(), 0555));
     ASSERT_TRUE(own(path, wwwDataUser(), wwwDataGroup(), 0640));

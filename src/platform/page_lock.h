@@ -1,0 +1,34 @@
+// One writer per web page: whoever writes a page's clock region (the strip's Run, a headless
+// writer) holds an advisory lock on a small lock file beside the page while it runs. The lock
+// goes with the process, so a writer that dies leaves no stale lock behind.
+#pragma once
+#include <QString>
+
+namespace tiku {
+
+// The lock file of a page: a hidden file beside it, ".<page name>.lock". Where the page's folder
+// is closed to the writer (the page is then rewritten in place), the page itself is locked.
+QString PageLockPath(const QString& pagePath);
+
+class PageLock {
+public:
+    PageLock() = default;
+    PageLock(const PageLock&) = delete;
+    PageLock& operator=(const PageLock&) = delete;
+    ~PageLock() { Release(); }
+
+    // Takes the lock of the page, giving up one held for another page. False, with the reason
+    // for the user in *why, when another writer holds it or the lock file cannot be made.
+    // While the page does not exist it succeeds without holding anything (there is nothing to
+    // write into); call it again before each write.
+    bool Take(const QString& pagePath, QString* why);
+    void Release();
+    // True while this holds the lock of that page.
+    bool HoldsFor(const QString& pagePath) const;
+
+private:
+    int fd_ = -1;
+    QString page_;
+};
+
+} // namespace tiku

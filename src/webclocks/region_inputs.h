@@ -1,0 +1,31 @@
+// What the page writer builds the clock region from, worked out without the clock strip: the
+// time and weekday labels the strip shows for the world clocks at a given moment, and the
+// region's inputs from those labels and the shared settings. The strip's Run and the headless
+// writer both go through WebClockInputs, so a page reads the same whoever wrote it.
+#pragma once
+#include "webclocks/page_writer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+namespace tiku {
+
+// The labels the page writer reads: "HH:MM" and "ddd" of clocks C..G, and the GMT/UTC clock's
+// weekday (for the page stamp).
+struct WorldClockLabels {
+    std::array<QString, 5> time;
+    std::array<QString, 5> day;
+    QString gmtDay;
+};
+
+// The labels the clock strip's one-second pass shows at the local time `at`, from the local
+// zone and the five world clocks' offsets and DST hours (the same arithmetic as the strip).
+WorldClockLabels LabelsAt(const QDateTime& at);
+
+// The region's inputs: the labels, captions C..G (an empty caption C becomes "WELCOME", in the
+// shared global too), the image path, base and type, the Am/Pm choice and today's date.
+RegionInputs WebClockInputs(const WorldClockLabels& labels, bool amPm, const QDate& today);
+
+} // namespace tiku

@@ -1,0 +1,106 @@
+// `tikupage --web-clocks`: the web page clocks without a desktop. It reads the strip's settings
+// file, writes the page's clock region at the start of every minute exactly as the strip's Run
+// does (and uploads it when asked to), and empties the region when it is told to stop.
+#pragma once
+#include "platform/page_lock.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tiku {
+
+class WallMinuteTimer;
+struct RegionInputs;
+
+// The FTP upload after each write. The program that can upload gives the writer a maker for it;
+// the lean helper carries no transfer library and has none.
+struct WebClocksUpload {
+    std::function<bool()> send;      // uploads the page; true once it is on the server
+    std::function<void()> interrupt; // an upload still waiting gives way to the emptied page
+};
+using WebClocksUploadMaker =
+    std::function<WebClocksUpload(QObject* owner, std::function<void(const QString&)> log)>;
+
+struct WebClocksOptions {
+    bool once = false;  // one write (or clear), then exit
+    bool clear = false; // with once: empty the region
+    bool ftp = false;   // upload the page after each write
+    bool help = false;
+    QString config;       // another settings file
+    QString passwordFile; // the FTP password; must be its owner's alone
+};
+
+// The options after the program name (--web-clocks itself included). False, with a one-line
+// reason, for an unknown option or a missing value.
+bool ParseWebClocksOptions(const QStringList& args, WebClocksOptions* options, QString* why);
+QString WebClocksUsage();
+
+// The FTP password, never from the settings file or the command line: from passwordFile, which
+// no one but its owner may read or write, else from the service manager's credential
+// $CREDENTIALS_DIRECTORY/ftp-password. No source gives an empty password. False with the
+// reason when the file cannot be used.
+bool ReadFtpPassword(const QString& passwordFile, QString* password, QString* why);
+
+// A line for standard error: the local time with its offset from UTC, then the text.
+QString StampedLine(const QString& text);
+
+// A QObject without signals of its own (see WallMinuteTimer): it owns the timer and the upload.
+class WebClocksRunner : public QObject {
+public:
+    explicit WebClocksRunner(WebClocksUploadMaker makeUpload = {}, QObject* parent = nullptr);
+    ~WebClocksRunner() override;
+
+    // Where log lines go; standard error with a time stamp unless replaced.
+    std::function<void(const QString&)> log;
+
+    // Reads the settings (settingsFile, where summer-time changes are saved too, with the
+    // zone-following state beside it), checks that a page and, with FTP, a server are set,
+    // reads the password and takes the page's lock. False with a one-line reason.
+    bool Prepare(const WebClocksOptions& options, const QString& settingsFile, QString* why);
+
+    // The write the strip's Run makes at once: the clocks as they are now. True when written.
+    // With FTP on, the page is uploaded after it (*uploaded tells whether that worked).
+    bool WriteNow(QString* why, bool* uploaded = nullptr);
+    // The emptied region, as at the strip's exit.
+    bool ClearNow(QString* why, bool* uploaded = nullptr);
+
+    // Runs until stopped: writes once now, then at the start of every minute. Returns false
+    // (with the reason) when the first write fails; afterwards Finished() tells the end.
+    bool Start(QString* why);
+    // The start of a minute: the region as the strip writes it in the first pass of a minute.
+    void MinuteStep();
+    // The exit path: the region emptied (and uploaded), then the event loop ends.
+    void Stop();
+
+    // Page writes that failed since the start (a missing page, a write refused by the disk).
+    int FailedWrites() const { return failedWrites_; }
+    // The status to exit with once the event loop has ended.
+    int ExitStatus() const { return exitStatus_; }
+    bool Stopping() const { return stopping_; }
+    QString PagePath() const { return page_; }
+
+private:
+    enum class Outcome { Written, Skipped, Failed, Refused };
+    // The page with the region built from in (emptied when null), then the upload.
+    Outcome write(const RegionInputs* in, QString* why, bool* uploaded);
+    void finish(int status);
+
+    QString page_;
+    PageLock lock_;
+    WebClocksUploadMaker makeUpload_;
+    WebClocksUpload upload_; // empty while FTP is off
+    WallMinuteTimer* minutes_ = nullptr;
+    QString lastMinute_; // "hh:mm" of the last minute written, as the strip's local time label
+    int failedWrites_ = 0;
+    int exitStatus_ = 0;
+    bool stopping_ = false;
+};
+
+// The whole program for `tikupage --web-clocks ...`: makes its own core application (no
+// display, no window system), returns the exit status. Without an upload maker --ftp is
+// refused.
+int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload);
+
+} // namespace tiku

@@ -1,0 +1,437 @@
+// The web page clocks without a desktop: `tikupage --web-clocks` run as a real process with no
+// display (its one-off write, its stop on SIGTERM, the lock against a second writer, the
+// password file, bad options), and its minute step driven in here with the fake clock.
+#include "clockwin/tikufrm.h"
+#include "state/Module1.h"
+#include "state/forms.h"
+#include "state/settings_file.h"
+#include "support/fixtures.h"
+#include "support/peers.h"
+#include "webclocks/GeneratorFrm.h"
+#include "webclocks/control_panel.h"
+#include "webclocks/ftp_rules.h"
+#include "webclocks/page_writer.h"
+#include "webclocks/region_inputs.h"
+#include "webclocks/web_clocks_runner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <functional>
+
+namespace tiku {
+namespace {
+
+const QByteArray kPage = "<HTML><BODY>\r\nAbove\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->"
+                         "\r\nBelow\r\n</BODY></HTML>\r\n";
+
+// Offsets that cross the date line both ways, a half hour and a DST hour.
+struct Zone {
+    float offset;
+    qint16 dst;
+};
+const Zone kZones[5] = {{5.5f, 0}, {-3, 0}, {0, 1}, {9, 0}, {-11, 0}};
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class WebClocks : public test::TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        // The settings hold at most 30 characters of the page's folder.
+        site = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tkw-XXXXXX"));
+        ASSERT_TRUE(site->isValid());
+        QLocale::setDefault(QLocale::c());
+        HtmlDir = site->path() + "/";
+        HtmlFile = "index.html";
+        ImagePath = "/clocks/";
+        ImageBase = "TKG3";
+        ImageExt = ".gif";
+        CaptionD = "Rio";
+        float* offsets[5] = {&OffsetC, &OffsetD, &OffsetE, &OffsetF, &OffsetG};
+        qint16* dsts[5] = {&DstC, &DstD, &DstE, &DstF, &DstG};
+        for (int i = 0; i < 5; ++i) {
+            *offsets[i] = kZones[i].offset;
+            *dsts[i] = kZones[i].dst;
+        }
+        writeFile(page(), kPage);
+        saveSettings(cfg());
+    }
+    void TearDown() override {
+        site.reset();
+        TikuTest::TearDown();
+    }
+
+    // The program reads tikupage.cfg; the strip in here reads the file of the test's name.
+    QString cfg() const { return configDir() + "tikupage.cfg"; }
+    void saveSettings(const QString& path) {
+        QByteArray bytes;
+        ASSERT_TRUE(EncodeSettings(&bytes));
+        writeFile(path, bytes);
+        if (path == cfg()) writeFile(settingsPath(), bytes);
+    }
+    QString page() const { return site->filePath("index.html"); }
+
+    // The built program with no display, no platform plugin named, UTC and the C locale.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                 "CREDENTIALS_DIRECTORY", "LANGUAGE", "LANG"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("XDG_CONFIG_HOME", configDir());
+        env.insert("TZ", "UTC");
+        env.insert("LC_ALL", "C");
+        return env;
+    }
+    struct Run {
+        int status = -1;
+        QByteArray err;
+    };
+    Run runOnce(const QStringList& args, const QProcessEnvironment& env) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(TIKUPAGE_PROGRAM, QStringList{"--web-clocks"} + args);
+        Run r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "tikupage --web-clocks did not end";
+            return r;
+        }
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.err = p.readAllStandardError();
+        return r;
+    }
+    Run runOnce(const QStringList& args) { return runOnce(args, environment()); }
+
+    // The region for a moment of UTC, worked out here from the zones above without the
+    // program's clock arithmetic.
+    static QString regionAt(const QDateTime& utc) {
+        RegionInputs in;
+        const QString captions[5] = {"WELCOME", "Rio", "", "", ""};
+        for (size_t i = 0; i < 5; ++i) {
+            const QDateTime t =
+                utc.addSecs(qint64((kZones[i].offset + kZones[i].dst) * 3600)).toUTC();
+            in.clocks[i] = {t.toString("hh:mm"), QLocale::c().toString(t.date(), "ddd"),
+                            captions[i]};
+        }
+        in.gmtDay = QLocale::c().toString(utc.date(), "ddd");
+        in.imagePath = "/clocks/";
+        in.imageBase = "TKG3";
+        in.imageExt = ".gif";
+        in.today = utc.date();
+        return ClockRegion(in);
+    }
+    static QByteArray pageWith(const QString& region) {
+        return "<HTML><BODY>\r\nAbove\r\n" + region.toLatin1() + "\r\nBelow\r\n</BODY></HTML>\r\n";
+    }
+
+    std::unique_ptr<QTemporaryDir> site;
+};
+
+// The labels the headless writer works out are the ones the strip shows, across midnight.
+TEST_F(WebClocks, LabelsAreTheStripsLabels) {
+    tikufrm* strip = Form<tikufrm>();
+    LocalToGmt = -1; // the local zone one hour east of GMT
+    LocalDst = 0;
+    for (const QDateTime& at :
+         {QDateTime(QDate(2026, 3, 9), QTime(0, 10)), QDateTime(QDate(2026, 3, 9), QTime(12, 30)),
+          QDateTime(QDate(2026, 3, 9), QTime(23, 59))}) {
+        setNow(at);
+        strip->DrawHands();
+        const WorldClockLabels labels = LabelsAt(at);
+        const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
+                                      strip->GTime};
+        const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
+                                     strip->GDay};
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(labels.time[i], times[i]->text()) << at.toString().toStdString();
+            EXPECT_EQ(labels.day[i], days[i]->text()) << at.toString().toStdString();
+        }
+        EXPECT_EQ(labels.gmtDay, strip->GMTDay->text());
+    }
+}
+
+// In here with the fake clock: the start writes the minute it is in (as Run does), each new
+// minute writes from the labels of the minute before (so 13:00 shows the 12:59 image, as the
+// strip's page does), a missing page is counted and written again when it is back, and the
+// stop empties the region and tells of the failure in its status.
+TEST_F(WebClocks, MinuteStepWritesAsTheStripDoes) {
+    OffsetC = 0, DstC = 0;
+    LocalToGmt = 0;
+    saveSettings(cfg());
+    setNow(2026, 3, 9, 13, 0, 30);
+    WebClocksRunner runner;
+    QStringList lines;
+    runner.log = [&](const QString& line) { lines << line; };
+    QString why;
+    ASSERT_TRUE(runner.Prepare({}, cfg(), &why)) << why.toStdString();
+    ASSERT_TRUE(runner.Start(&why)) << why.toStdString();
+    EXPECT_TRUE(readFile(page()).contains("TKG30101.gif")) << "Run at 13:00 shows 13:01";
+    EXPECT_TRUE(readFile(page()).contains(">pm mon<"));
+
+    setNow(2026, 3, 9, 13, 1, 0);
+    runner.MinuteStep();
+    EXPECT_TRUE(readFile(page()).contains("TKG30101.gif"));
+    setNow(2026, 3, 9, 14, 0, 0);
+    runner.MinuteStep();
+    const QByteArray atTwo = readFile(page());
+    EXPECT_TRUE(atTwo.contains("TKG30159.gif")) << "14:00 is written from the 13:59 labels";
+    setNow(2026, 3, 9, 14, 0, 40); // the clock set within the minute: nothing new
+    QFile::remove(page());
+    runner.MinuteStep();
+    EXPECT_FALSE(QFile::exists(page()));
+    EXPECT_EQ(runner.FailedWrites(), 0);
+
+    setNow(2026, 3, 9, 14, 1, 0);
+    runner.MinuteStep();
+    EXPECT_EQ(runner.FailedWrites(), 1);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], "The web page " + page() + " is missing");
+    writeFile(page(), kPage);
+    setNow(2026, 3, 9, 14, 2, 0);
+    runner.MinuteStep();
+    EXPECT_TRUE(readFile(page()).contains("TKG30202.gif"));
+
+    runner.Stop();
+    EXPECT_EQ(readFile(page()), pageWith(ClearedRegion()));
+    EXPECT_EQ(runner.ExitStatus(), 1) << "a failed write since the start";
+    EXPECT_TRUE(lines.last().contains("1 page write(s) failed"));
+}
+
+// Summer time comes at the start of a minute: the writer follows the zone before that minute's
+// write and saves the change into the settings file it was given, not the program's own.
+TEST_F(WebClocks, MinuteStepFollowsSummerTime) {
+    CaptionC = "BERLIN"; // 02:00 CET becomes 03:00 CEST at 01:00 UTC on 28 March 2027
+    OffsetC = 1, DstC = 0;
+    LocalToGmt = 0;
+    saveSettings(cfg());
+    const QString own = settingsPath();
+    setNow(2027, 3, 28, 0, 59, 30); // the system zone is UTC in tests
+    WebClocksRunner runner;
+    runner.log = [](const QString&) {};
+    QString why;
+    ASSERT_TRUE(runner.Prepare({}, cfg(), &why)) << why.toStdString();
+    ASSERT_TRUE(runner.Start(&why)) << why.toStdString();
+    EXPECT_EQ(DstC, 0);
+
+    setNow(2027, 3, 28, 1, 0, 0);
+    runner.MinuteStep();
+    EXPECT_EQ(DstC, 1);
+    // Written from the labels of the minute before in the new zone: 02:59 CEST, not 01:59 CET.
+    EXPECT_TRUE(readFile(page()).contains("TKG30259.gif")) << readFile(page()).toStdString();
+    ResetSharedState();
+    DecodeSettings(readFile(cfg()));
+    EXPECT_EQ(DstC, 1) << "saved into the file it runs from";
+    EXPECT_TRUE(QFile::exists(configDir() + "tikupage.zones"));
+    DecodeSettings(readFile(own));
+    EXPECT_EQ(DstC, 0) << "the program's own settings file is left alone";
+}
+
+// A page whose tags are gone stops the writer, as it stops the strip's Run.
+TEST_F(WebClocks, PageLosingItsTagsEndsTheWriter) {
+    setNow(2026, 3, 9, 13, 0, 30);
+    WebClocksRunner runner;
+    QStringList lines;
+    runner.log = [&](const QString& line) { lines << line; };
+    QString why;
+    ASSERT_TRUE(runner.Prepare({}, cfg(), &why)) << why.toStdString();
+    ASSERT_TRUE(runner.Start(&why)) << why.toStdString();
+    const QByteArray noEnd = "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\nBelow</BODY></HTML>";
+    writeFile(page(), noEnd);
+    setNow(2026, 3, 9, 13, 1, 0);
+    runner.MinuteStep();
+    EXPECT_TRUE(runner.Stopping());
+    EXPECT_EQ(runner.ExitStatus(), 1);
+    EXPECT_EQ(readFile(page()), noEnd);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith(page() + ": <!-END TIKUPAGE-> tag not present"));
+}
+
+TEST_F(WebClocks, OnceWritesTheRegionOfTheMinuteItRanIn) {
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const Run r = runOnce({"--once", "--config", cfg()});
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QByteArray written = readFile(page());
+    EXPECT_TRUE(written == pageWith(regionAt(before)) || written == pageWith(regionAt(after)))
+        << written.toStdString() << "\nexpected\n"
+        << pageWith(regionAt(before)).toStdString();
+
+    const Run cleared = runOnce({"--once", "--clear", "--config", cfg()});
+    EXPECT_EQ(cleared.status, 0) << cleared.err.toStdString();
+    EXPECT_EQ(readFile(page()), pageWith(ClearedRegion()));
+}
+
+// A running writer (its own settings file, the default one) holds the page: a second writer
+// and the strip's Run are refused with the reason; SIGTERM empties the region and frees it.
+TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
+    QProcess writer;
+    writer.setProcessEnvironment(environment());
+    writer.start(TIKUPAGE_PROGRAM, {"--web-clocks"});
+    ASSERT_TRUE(writer.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            writer.waitForReadyRead(50);
+            err += writer.readAllStandardError();
+            return err.contains("at the start of every minute") ||
+                   writer.state() != QProcess::Running;
+        },
+        20000))
+        << err.toStdString();
+    ASSERT_EQ(writer.state(), QProcess::Running) << err.toStdString();
+    EXPECT_TRUE(readFile(page()).contains("<IMG SRC=\"/clocks/TKG3"));
+
+    const Run second = runOnce({"--once"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.err.contains(
+        QString("is already being updated by another TIKU Pagelume (process %1)")
+            .arg(writer.processId())
+            .toUtf8()))
+        << second.err.toStdString();
+    EXPECT_EQ(second.err.count('\n'), 1);
+
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    panel->beep = [] {};
+    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
+    EXPECT_FALSE(panel->ActivateCheck->isChecked());
+    EXPECT_NE(panel->OffLBL->text(), kRunning);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "Cannot Start DHTML");
+    EXPECT_TRUE(boxes()[0].text.contains("already being updated by another TIKU Pagelume"));
+
+    writer.terminate(); // SIGTERM
+    ASSERT_TRUE(writer.waitForFinished(20000));
+    EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    EXPECT_EQ(readFile(page()), pageWith(ClearedRegion()));
+    EXPECT_EQ(runOnce({"--once"}).status, 0) << "the page is free again";
+}
+
+// The other way round: the strip's Run holds the page until its region is cleared.
+TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
+    Form<tikufrm>()->DrawHands();
+    GeneratorFrm* panel = Form<GeneratorFrm>();
+    panel->beep = [] {};
+    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
+    ASSERT_EQ(panel->OffLBL->text(), kRunning);
+    const QByteArray stripPage = readFile(page());
+
+    const Run refused = runOnce({"--once", "--clear"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("already being updated")) << refused.err.toStdString();
+    EXPECT_EQ(readFile(page()), stripPage);
+
+    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); // stopped: still its page
+    EXPECT_EQ(runOnce({"--once"}).status, 1);
+    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+    ASSERT_EQ(panel->OffLBL->text(), kCleared);
+    EXPECT_EQ(runOnce({"--once"}).status, 0);
+}
+
+TEST_F(WebClocks, BadOptionsAndUnusablePagesEndAtOnceWithTheirReason) {
+    const QString noPage = configDir() + "nopage.cfg";
+    HtmlFile.clear();
+    saveSettings(noPage);
+    HtmlFile = "gone.html";
+    const QString gone = configDir() + "gone.cfg";
+    saveSettings(gone);
+    HtmlFile = "notags.html";
+    const QString noTags = configDir() + "notags.cfg";
+    saveSettings(noTags);
+    writeFile(site->filePath("notags.html"), "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\nno end tag");
+    const QString passwordFile = configDir() + "pw";
+    writeFile(passwordFile, "secret\n");
+    QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner);
+
+    const struct {
+        QStringList args;
+        int status;
+        QByteArray reason;
+    } cases[] = {
+        {{"--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"--once", "extra"}, 2, "unexpected argument \"extra\""},
+        {{"--config"}, 2, "--config needs a file name"},
+        {{"--clear"}, 2, "--clear works only with --once"},
+        {{"--config", configDir() + "none.cfg"}, 1, "none.cfg cannot be read"},
+        {{"--config", noPage}, 1, "No web page is set in"},
+        {{"--config", gone}, 1, "gone.html is missing"},
+        {{"--config", noTags}, 1, "<!-END TIKUPAGE-> tag not present"},
+        {{"--ftp", "--password-file", passwordFile}, 1, "No FTP server is set in"},
+    };
+    for (const auto& c : cases) {
+        const Run r = runOnce(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+    EXPECT_EQ(readFile(page()), kPage) << "no case wrote the page";
+}
+
+// The FTP password comes from a file only its owner may read, or from the service manager's
+// credentials; it reaches the server and never the log.
+TEST_F(WebClocks, PasswordFromItsOwnFileOrTheCredentialsUploadsThePage) {
+    test::FtpPeer peer;
+    if (!peer.ok()) GTEST_SKIP() << "no FTP server: " << peer.error().toStdString();
+    ASSERT_TRUE(QDir(peer.root()).mkpath("www"));
+    FtpServer = peer.host();
+    FtpPort = StoredFtpPort(peer.port());
+    FtpUser = peer.user();
+    FtpDir = "www";
+    saveSettings(cfg());
+
+    const QString open = configDir() + "open-password";
+    writeFile(open, peer.password().toUtf8() + "\n");
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const Run refused = runOnce({"--once", "--ftp", "--password-file", open});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("open-password is open to other users (mode 0604)"))
+        << refused.err.toStdString();
+    EXPECT_EQ(readFile(page()), kPage);
+
+    const QString own = configDir() + "own-password";
+    writeFile(own, peer.password().toUtf8() + "\r\n");
+    QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+    QTemporaryDir credentials;
+    writeFile(credentials.filePath("ftp-password"), peer.password().toUtf8());
+    QProcessEnvironment managed = environment();
+    managed.insert("CREDENTIALS_DIRECTORY", credentials.path());
+
+    const struct {
+        const char* source;
+        QStringList args;
+        QProcessEnvironment env;
+    } sources[] = {
+        {"password file", {"--once", "--ftp", "--password-file", own}, environment()},
+        {"credentials", {"--once", "--ftp"}, managed},
+    };
+    for (const auto& s : sources) {
+        QFile::remove(peer.file("www/index.html"));
+        const Run r = runOnce(s.args, s.env);
+        EXPECT_EQ(r.status, 0) << s.source << ": " << r.err.toStdString();
+        EXPECT_EQ(readFile(peer.file("www/index.html")), readFile(page())) << s.source;
+        EXPECT_TRUE(r.err.contains("Web Page Clocks Updated at")) << s.source;
+        EXPECT_FALSE(r.err.contains(peer.password().toUtf8())) << s.source;
+    }
+}
+
+} // namespace
+} // namespace tiku

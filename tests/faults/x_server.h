@@ -1,6 +1,7 @@
 // A private X server for tests that run the real program: it picks a free display number itself
 // and tells it on its output. With helpers to wait for a condition and to ask xdotool and xprop.
 #pragma once
+#include "support/wait.h"
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,16 +11,6 @@
 #include <functional>
 
 namespace tiku::test {
-
-inline bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 class XServer {
 public:

@@ -1,8 +1,8 @@
 #include "support/peers.h"
+#include "support/wait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -56,9 +56,7 @@ void PeerProcess::kill() {
     process_.waitForFinished(2000);
     // A server the helper started (tinyproxy) ends on its own signal a moment later: the port
     // must be closed before the test goes on, or its next request may still be served.
-    const QDeadlineTimer deadline(3000);
-    while (port_ != 0 && acceptsConnections(port_) && !deadline.hasExpired())
-        QThread::msleep(20);
+    if (port_ != 0) waitFor([this] { return !acceptsConnections(port_); }, 3000);
 }
 
 void PeerProcess::pause() {

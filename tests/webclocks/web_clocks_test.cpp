@@ -7,6 +7,7 @@
 #include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
+#include "support/wait.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
@@ -28,6 +29,8 @@
 namespace tiku {
 namespace {
 
+using test::waitFor;
+
 const QByteArray kPage = "<HTML><BODY>\r\nAbove\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->"
                          "\r\nBelow\r\n</BODY></HTML>\r\n";
 
@@ -37,16 +40,6 @@ struct Zone {
     qint16 dst;
 };
 const Zone kZones[5] = {{5.5f, 0}, {-3, 0}, {0, 1}, {9, 0}, {-11, 0}};
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 class WebClocks : public test::TikuTest {
 protected:

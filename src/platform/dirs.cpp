@@ -58,9 +58,9 @@ QString ProgramDirPath() {
 QString UserDataDirPath() {
     if (!userDataDirOverride().isEmpty()) return WithTrailingSeparator(userDataDirOverride());
     // cleanPath: XDG_DATA_HOME may be given with a trailing slash.
-    return WithTrailingSeparator(QDir::cleanPath(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/tikupage")));
+    return WithTrailingSeparator(
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/tikupage")));
 }
 
 QString ProgramBaseName() {

@@ -41,10 +41,10 @@ struct TransferRequest {
     Tls tls = Tls::None;                 // ftp:// only
     QByteArray caFile;                   // certificates to trust instead of the system's
     bool sftp = false;
-    QByteArray knownHosts;      // sftp: the known_hosts file checked (and added to)
-    QByteArray acceptHostKey;   // sftp: a new host key the user accepted (base64)
-    QList<QByteArray> keyFiles; // sftp without password: private keys to try
-    bool followRedirects = true;         // Get over HTTP: false keeps a redirect as the reply
+    QByteArray knownHosts;       // sftp: the known_hosts file checked (and added to)
+    QByteArray acceptHostKey;    // sftp: a new host key the user accepted (base64)
+    QList<QByteArray> keyFiles;  // sftp without password: private keys to try
+    bool followRedirects = true; // Get over HTTP: false keeps a redirect as the reply
 };
 
 struct TransferOutcome {

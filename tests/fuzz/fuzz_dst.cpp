@@ -9,17 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir dir;
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const int searchLength = data[0] % 8;
-    if (size < size_t(1 + searchLength))
-        return 0;
+    if (size < size_t(1 + searchLength)) return 0;
     const QString search =
         QString::fromLatin1(reinterpret_cast<const char*>(data + 1), searchLength).trimmed();
     const QString path = dir.filePath(QStringLiteral("dst.txt"));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
     f.write(reinterpret_cast<const char*>(data + 1 + searchLength),
             qint64(size - 1 - searchLength));
     f.close();

@@ -9,8 +9,7 @@ namespace {
 QString visible(const QString& text) {
     QString out;
     for (QChar c : text)
-        if (!c.isSpace())
-            out += c;
+        if (!c.isSpace()) out += c;
     return out;
 }
 } // namespace
@@ -20,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString printed;
     for (const tiku::PrintPiece& piece : tiku::WrapHelpTextForPrint(text))
         printed += piece.text;
-    if (visible(printed) != visible(text))
-        std::abort();
+    if (visible(printed) != visible(text)) std::abort();
     return 0;
 }

@@ -13,21 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray first;
     const tiku::FileResult r = tiku::EncodeSettings(&first);
     if (!r.ok) {
-        if (r.error.isEmpty())
-            std::abort();
+        if (r.error.isEmpty()) std::abort();
         return 0;
     }
-    if (first.size() != tiku::kSettingsFileSize)
-        std::abort();
+    if (first.size() != tiku::kSettingsFileSize) std::abort();
     tiku::DecodeSettings(first);
     QByteArray second;
-    if (!tiku::EncodeSettings(&second).ok || second.size() != tiku::kSettingsFileSize)
-        std::abort();
+    if (!tiku::EncodeSettings(&second).ok || second.size() != tiku::kSettingsFileSize) std::abort();
     // Records that hold no long value repeat exactly.
     for (int record : {2, 4, 6, 17, 29, 30, 42, 57}) {
         const int at = tiku::kSettingsRecordLength * (record - 1);
-        if (first.mid(at, 6) != second.mid(at, 6))
-            std::abort();
+        if (first.mid(at, 6) != second.mid(at, 6)) std::abort();
     }
     return 0;
 }

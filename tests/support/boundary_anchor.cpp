@@ -1,4 +1,6 @@
 // Gives the core's boundary check a source of its own; the library's content is the whole core.
 namespace tiku::boundary {
-int anchor() { return 0; }
+int anchor() {
+    return 0;
+}
 } // namespace tiku::boundary

@@ -160,7 +160,9 @@ TEST_F(PageOwner, EveryWayKeepsOwnerGroupModeAclAndAttributes) {
         writeFile(path, kPage);
         const QString link = folder + QStringLiteral("/other-name.html");
         QFile::remove(link);
-        if (c.secondLink) ASSERT_EQ(::link(path.toUtf8(), link.toUtf8()), 0);
+        if (c.secondLink) {
+            ASSERT_EQ(::link(path.toUtf8(), link.toUtf8()), 0);
+        }
         ASSERT_TRUE(own(folder, 0, wwwDataGroup(), c.folderMode));
         ASSERT_TRUE(own(path, wwwDataUser(), wwwDataGroup(), c.pageMode));
         ASSERT_TRUE(test::RunTool("setfacl", {"-m", "u:nobody:r", path}));

@@ -128,6 +128,11 @@ void ClockFace::invertLine(QPoint unitEnd) {
 }
 
 void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
+    const QRect dirty = moveSecond(unitEnd);
+    if (!dirty.isEmpty()) update(dirty); // one rectangle a face keeps the window's flush small
+}
+
+QRect ClockFace::moveSecond(std::optional<QPoint> unitEnd) {
     QRect dirty;
     if (second_) {
         invertLine(*second_);
@@ -138,7 +143,7 @@ void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
         dirty |= lineBounds(*unitEnd);
     }
     second_ = unitEnd;
-    if (!dirty.isEmpty()) update(dirty); // one rectangle a face keeps the window's flush small
+    return dirty;
 }
 
 void ClockFace::paintEvent(QPaintEvent* e) {

@@ -128,11 +128,6 @@ void ClockFace::invertLine(QPoint unitEnd) {
 }
 
 void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
-    const QRect dirty = moveSecond(unitEnd);
-    if (!dirty.isEmpty()) update(dirty); // one rectangle a face keeps the window's flush small
-}
-
-QRect ClockFace::moveSecond(std::optional<QPoint> unitEnd) {
     QRect dirty;
     if (second_) {
         invertLine(*second_);
@@ -143,7 +138,7 @@ QRect ClockFace::moveSecond(std::optional<QPoint> unitEnd) {
         dirty |= lineBounds(*unitEnd);
     }
     second_ = unitEnd;
-    return dirty;
+    if (!dirty.isEmpty()) update(dirty); // one rectangle a face keeps the window's flush small
 }
 
 void ClockFace::paintEvent(QPaintEvent* e) {

@@ -27,8 +27,6 @@ public:
     void drawHand(QPoint unitEnd); // solid black, 2 pixels wide
     // Moves the second hand: the old one is inverted away, the new one inverted in.
     void setSecond(std::optional<QPoint> unitEnd);
-    // The same, leaving the repaint to the caller: returns the rectangle that changed.
-    QRect moveSecond(std::optional<QPoint> unitEnd);
     std::optional<QPoint> secondHand() const { return second_; }
 
     // One pixel per device pixel of the screen; its device pixel ratio says how many.

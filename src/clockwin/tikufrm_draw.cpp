@@ -9,7 +9,6 @@
 #include "webclocks/GeneratorFrm.h"
 
 #include <QLocale>
-#include <QRegion>
 
 namespace tiku {
 namespace {
@@ -135,18 +134,8 @@ void tikufrm::DrawHands() {
     ClockRefresh = 0;
     const QPoint end = SecondHandEnd(s);
     // Each face lifts its own old hand, so a face cleared on its own never keeps a stale one.
-    // The changed rectangles are painted and flushed here, together: an update() of each face
-    // would post a request that wakes the event loop a second time every second.
-    QRegion dirty;
-    for (ClockFace* f : allFaces) {
-        const QRect r = f->moveSecond(end);
-        if (r.isEmpty()) continue;
-        if (f->isVisible())
-            dirty += r.translated(f->mapTo(this, QPoint(0, 0)));
-        else
-            f->update(r); // painted whenever it shows
-    }
-    if (!dirty.isEmpty()) repaint(dirty);
+    for (ClockFace* f : allFaces)
+        f->setSecond(end);
     SecondHandX = qint16(end.x());
     SecondHandY = qint16(end.y());
 }

@@ -101,7 +101,9 @@ def seed_settings(folder):
 def start_xvfb():
     if os.path.exists(f"/tmp/.X11-unix/X{DISPLAY[1:]}"):
         sys.exit(f"display {DISPLAY} is in use; set TIKU_BENCH_DISPLAY to a free one")
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+    # -noreset: the server stays up between the programs' runs (no reset races a new client).
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                             "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(200):
         if subprocess.run(["xdpyinfo", "-display", DISPLAY], stdout=subprocess.DEVNULL,
@@ -114,8 +116,33 @@ def start_xvfb():
     sys.exit(f"Xvfb did not start on {DISPLAY}")
 
 
+def start_session_bus():
+    """A D-Bus session bus of our own on the display, as every desktop has one: without it Qt's
+    accessibility bridge has libdbus autolaunch dbus-launch at start. As on a desktop, the
+    accessibility bus it asks for is already running. Both programs get its address."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           env=dict(os.environ, DISPLAY=DISPLAY), stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        bus.kill()
+        sys.exit("dbus-daemon did not start a session bus")
+    subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
+                    "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                   env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return bus, address
+
+
+SESSION = {}  # DBUS_SESSION_BUS_ADDRESS for both programs, set in main()
+
+
+def x_env(**extra):
+    return dict(os.environ, DISPLAY=DISPLAY, **SESSION, **extra)
+
+
 def launch(config, log, report_paint=False):
-    env = dict(os.environ, DISPLAY=DISPLAY, XDG_CONFIG_HOME=config)
+    env = x_env(XDG_CONFIG_HOME=config)
     env.pop("QT_QPA_PLATFORM", None)
     if report_paint:
         env["TIKU_REPORT_FIRST_PAINT"] = "1"
@@ -154,8 +181,7 @@ def first_paint_ms(config):
 
 def xclock_first_map_ms():
     """Milliseconds from launching xclock to its first window mapped on the display."""
-    clock, ms = x_watch.first_map_ms(DISPLAY, ["xclock", "-update", "1"],
-                                     dict(os.environ, DISPLAY=DISPLAY))
+    clock, ms = x_watch.first_map_ms(DISPLAY, ["xclock", "-update", "1"], x_env())
     clock.terminate()
     clock.wait()
     return ms
@@ -188,7 +214,7 @@ def idle(config):
     seed_settings(config)
     with open(os.path.join(RESULTS, "tikupage-idle.log"), "w") as log:
         app = launch(config, log)
-        clock = subprocess.Popen(["xclock", "-update", "1"], env=dict(os.environ, DISPLAY=DISPLAY),
+        clock = subprocess.Popen(["xclock", "-update", "1"], env=x_env(),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(SETTLE_SECONDS)
@@ -235,6 +261,7 @@ def main():
     headless = headless_writer.measure(BUILD, HEADLESS_SECONDS)
 
     xvfb = start_xvfb()
+    bus, SESSION["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus()
     config = tempfile.mkdtemp(prefix="tiku-bench-config-")
     try:
         say(f"starting the program {STARTS} times on {DISPLAY}")
@@ -242,6 +269,8 @@ def main():
         clock_starts = [xclock_first_map_ms() for _ in range(STARTS)]
         cpu, rss, redraws = idle(config)
     finally:
+        bus.terminate()
+        bus.wait()
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(config, ignore_errors=True)
@@ -339,7 +368,8 @@ def main():
         f"in {os.path.relpath(RESULTS)}/). Page and settings writes go to a temporary folder and "
         "wait for fdatasync before the rename.",
         f"Start-up: from launching {os.path.relpath(BUILD)}/tikupage to its first paint handed to "
-        f"the X server (TIKU_REPORT_FIRST_PAINT), Xvfb {DISPLAY}, no window manager; {STARTS} "
+        f"the X server (TIKU_REPORT_FIRST_PAINT), Xvfb {DISPLAY}, no window manager, one D-Bus "
+        f"session bus of the bench's own for both programs (as on a desktop); {STARTS} "
         f"starts, {min(starts):.0f}..{max(starts):.0f} ms; xclock from launch to its window's "
         f"MapNotify, {min(clock_starts):.0f}..{max(clock_starts):.0f} ms. The hands are drawn at "
         "the first one-second tick, after this paint.",

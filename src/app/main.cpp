@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -40,6 +41,16 @@ public:
         return false;
     }
 };
+
+// Opt-in start-up trace (TIKU_TRACE_START set): each step's monotonic clock on stderr, to be set
+// against the launch time and the first paint reported above.
+bool traceStart = false;
+void traceStep(const char* step) {
+    if (!traceStart) return;
+    const auto ns = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "tikupage start %s %lld\n", step,
+                 static_cast<long long>(std::chrono::nanoseconds(ns).count()));
+}
 
 bool hasArgument(int argc, char* argv[], const char* wanted) {
     for (int i = 1; i < argc; ++i)
@@ -72,6 +83,8 @@ int main(int argc, char* argv[]) {
         return tiku::RunWebClocks(argc, argv, tiku::MakePageUpload); // the same writer, in here
     }
 
+    traceStart = std::getenv("TIKU_TRACE_START") != nullptr;
+    traceStep("main");
     tiku::ChooseDisplayPlatformBeforeStart();
     // The strip's second repaints a few small rectangles: sent over the socket they cost one
     // wake-up a second, where shared-memory images add a completion round trip and a second one.
@@ -82,8 +95,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tikupage.Pagelume"));
     // Only the clock strip's unload ends the program; other windows merely close or hide.
     QApplication::setQuitOnLastWindowClosed(false);
+    traceStep("application");
 
     tiku::RegisterBundledFonts();
+    traceStep("fonts");
     tiku::InstallWidgetMsgBox();
     tiku::ResetSharedState();
 
@@ -97,9 +112,11 @@ int main(int argc, char* argv[]) {
     // Nothing may hold up the strip: reports made while it loads wait until it shows.
     tiku::HoldInformationBoxes();
     tiku::tikufrm* strip = tiku::Form<tiku::tikufrm>();
-    if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT"))
+    traceStep("strip loaded");
+    if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT") || traceStart)
         strip->installEventFilter(new FirstPaintReporter(&app));
     strip->show();
+    traceStep("strip shown");
     tiku::ReleaseInformationBoxes();
     // Asked to end while still starting: the exit path has run, the main loop is not needed.
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();

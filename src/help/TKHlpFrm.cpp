@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QWindow>
 
@@ -186,7 +185,7 @@ void TKHlpFrm::PrintCmd_Click() {
     const HelpPrintJob job{HelpTitleTxt->text(), HelpTxt->text(), programIcon(),
                            MakerContactLine()};
     QString pdf;
-    const std::unique_ptr<QPrinter> printer = MakeHelpPrinter(job.title, &pdf);
+    const std::unique_ptr<PrintJob> printer = MakeHelpPrinter(job.title, &pdf);
     if (printer && PrintHelpTopic(*printer, job)) {
         if (!pdf.isEmpty())
             MsgBox(tr("No printer is set up on this computer, so the help topic '%1' was saved "

@@ -4,8 +4,8 @@
 #include "platform/print_target.h"
 
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 namespace tiku {
 namespace {
@@ -99,11 +99,12 @@ QFont bodyFont(QPainter& painter, const std::vector<PrintPiece>& pieces, double 
 
 } // namespace
 
-bool PrintHelpTopic(QPrinter& printer, const HelpPrintJob& job) {
-    printer.setPageOrientation(QPageLayout::Portrait);
+bool PrintHelpTopic(PrintJob& printer, const HelpPrintJob& job) {
+    QPagedPaintDevice& pages = *printer.device();
+    pages.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(QStringLiteral("TIKU Pagelume Help - ") + job.title);
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&pages)) return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     TwipsPrinter out(painter, printer.resolution());
 
@@ -114,7 +115,7 @@ bool PrintHelpTopic(QPrinter& printer, const HelpPrintJob& job) {
     out.print(kTitleX, QLatin1Char(' ') + job.title);
 
     const std::vector<PrintPiece> pieces = WrapHelpTextForPrint(job.helpText);
-    const double pageWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    const double pageWidth = pages.pageLayout().paintRectPixels(printer.resolution()).width();
     const QFont body = bodyFont(painter, pieces, pageWidth - out.px(kBodyX));
     out.setColour(kBlack);
     out.setFont(body);
@@ -123,7 +124,7 @@ bool PrintHelpTopic(QPrinter& printer, const HelpPrintJob& job) {
         for (const QString& line : PrintedLines(piece.text)) {
             if (!line.isEmpty() && out.y + out.lineTwips() > bodyEnd) {
                 printFooter(out, job.footer);
-                if (!printer.newPage()) {
+                if (!pages.newPage()) {
                     painter.end();
                     return false;
                 }
@@ -138,8 +139,7 @@ bool PrintHelpTopic(QPrinter& printer, const HelpPrintJob& job) {
     }
     printFooter(out, job.footer);
     const bool finished = painter.end();
-    return finished && printer.printerState() != QPrinter::Error &&
-           printer.printerState() != QPrinter::Aborted;
+    return finished && !printer.failed();
 }
 
 namespace {
@@ -149,7 +149,7 @@ HelpPrinterFactory& printerFactory() {
 }
 } // namespace
 
-std::unique_ptr<QPrinter> MakeHelpPrinter(const QString& title, QString* pdfPath) {
+std::unique_ptr<PrintJob> MakeHelpPrinter(const QString& title, QString* pdfPath) {
     pdfPath->clear();
     if (printerFactory()) return printerFactory()();
     PrintTarget target = DefaultPrintTarget(title, true);

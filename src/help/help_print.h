@@ -1,12 +1,12 @@
 // Printing a help topic: header with the program's icon and name, the title, the body wrapped
 // at 88 characters and the maker's contact line, at fixed places in twips.
 #pragma once
+#include "platform/print_target.h"
+
 #include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
-
-class QPrinter;
 
 namespace tiku {
 
@@ -18,13 +18,13 @@ struct HelpPrintJob {
 };
 
 // Prints the job; false when the printer could not start, take a page or finish the document.
-bool PrintHelpTopic(QPrinter& printer, const HelpPrintJob& job);
+bool PrintHelpTopic(PrintJob& printer, const HelpPrintJob& job);
 
 // Where help topics are printed: the default printer unless a test installs another factory. On
 // a machine without a printer it is a PDF file named after the topic in the documents folder,
 // whose path goes to *pdfPath.
-using HelpPrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
-std::unique_ptr<QPrinter> MakeHelpPrinter(const QString& title, QString* pdfPath);
+using HelpPrinterFactory = std::function<std::unique_ptr<PrintJob>()>;
+std::unique_ptr<PrintJob> MakeHelpPrinter(const QString& title, QString* pdfPath);
 // Installs a factory (an empty one restores the default printer); returns the previous one.
 HelpPrinterFactory SetHelpPrinterFactory(HelpPrinterFactory factory);
 

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QStringList>
 
 namespace tiku {
@@ -60,9 +61,17 @@ QFont BundledFont(Face face, double points, bool bold, bool italic) {
 bool RegisterBundledFonts() {
     // A program without windows (QCoreApplication only) has no font database to register in.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    for (const char* file : kFontFiles)
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0)
-            return false;
+    for (const char* file : kFontFiles) {
+        const QString path = QStringLiteral(":/fonts/") + QLatin1String(file);
+        // Stored uncompressed, a face is read where it lies in the program: no copy of its
+        // 400 KB on the heap, and only the pages the font engine reads become resident.
+        const QResource stored(path);
+        const int id = stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(stored.data()), stored.size()))
+                           : QFontDatabase::addApplicationFont(path);
+        if (id < 0) return false;
+    }
     for (const Substitute& s : kSubstitutes)
         QFont::insertSubstitution(QLatin1String(s.name), FaceFamily(s.face));
     QGuiApplication::setFont(BundledFont(Face::Sans, kDefaultPoints));

@@ -2,20 +2,20 @@
 
 #include "platform/dirs.h"
 #include "platform/inet_operation.h"
-#include "platform/inet_transfer.h"
+#include "platform/inet_request.h"
+#include "platform/modules.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
-#include <curl/curl.h>
 #include <mutex>
 #include <thread>
 
 namespace tiku {
 
-using inet_detail::Transfer;
+using inet_detail::TransferJob;
 using inet_detail::TransferOutcome;
 using inet_detail::TransferRequest;
 
@@ -82,17 +82,14 @@ QByteArray ftpDirUrlPath(const QString& dir) {
 struct Inet::Running {
     enum class After { Nothing, SetRemoteDir, KeepListing };
     quint64 id = 0;
-    std::unique_ptr<Transfer> transfer;
+    std::unique_ptr<TransferJob> transfer;
     std::thread thread;
     After after = After::Nothing;
     QString newRemoteDir;
     QString passwordInUse; // scrubbed from texts even when the property changes meanwhile
 };
 
-Inet::Inet(QObject* parent) : QObject(parent) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+Inet::Inet(QObject* parent) : QObject(parent) {}
 
 Inet::~Inet() {
     stopRunning();
@@ -317,6 +314,16 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
     return start(std::move(request), std::move(run));
 }
 
+namespace inet_detail {
+
+std::unique_ptr<TransferJob> MakeTransfer(TransferRequest request, TransferJob::StateSink sink) {
+    using Make = TransferJob*(TransferRequest*, TransferJob::StateSink*);
+    Make* make = ModuleFunction<Make>(kTransferModule, "tiku_make_transfer");
+    return std::unique_ptr<TransferJob>(make ? make(&request, &sink) : nullptr);
+}
+
+} // namespace inet_detail
+
 bool Inet::start(TransferRequest request, std::unique_ptr<Running> run) {
     if (running_) return refuse(icBusy, tr("Still executing the last request"));
     request.accessType = accessType_;
@@ -331,13 +338,17 @@ bool Inet::start(TransferRequest request, std::unique_ptr<Running> run) {
 
     const quint64 id = nextId_++;
     run->id = id;
+    // Checked before anything runs, so the request fails like any other that cannot start.
+    if (!ModuleEntry(kTransferModule, "tiku_make_transfer"))
+        return refuse(inet_detail::codeNoTransferModule,
+                      tr("The transfer module of this program is missing"));
     run->passwordInUse = QString::fromUtf8(request.password);
     run->transfer =
-        std::make_unique<Transfer>(std::move(request), [this, id](int state, const QString& info) {
+        inet_detail::MakeTransfer(std::move(request), [this, id](int state, const QString& info) {
             QMetaObject::invokeMethod(
                 this, [this, id, state, info] { onState(id, state, info); }, Qt::QueuedConnection);
         });
-    Transfer* transfer = run->transfer.get();
+    TransferJob* transfer = run->transfer.get();
     running_ = std::move(run);
     running_->thread = std::thread([this, transfer, id] {
         transfer->run();
@@ -405,7 +416,7 @@ void Inet::onFinished(quint64 id) {
 void Inet::Cancel() {
     if (!running_) return;
     stopRunning();
-    responseCode_ = CURLE_ABORTED_BY_CALLBACK;
+    responseCode_ = inet_detail::kCurlAbortedByCallback;
     responseInfo_ = tr("Transfer cancelled");
     if (waitLoop_) waitLoop_->quit();
 }

@@ -1,10 +1,10 @@
 // The default printer, with a PDF file in the documents folder where the machine has none.
 #include "platform/print_target.h"
 
+#include "platform/modules.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 
 namespace tiku {
@@ -15,9 +15,9 @@ std::function<bool()>& presenceOverride() {
     return hasPrinter;
 }
 
-bool machineHasPrinter() {
+bool machineHasPrinter(bool (*askSystem)()) {
     if (presenceOverride()) return presenceOverride()();
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    return askSystem();
 }
 
 } // namespace
@@ -49,13 +49,14 @@ QString PdfPathFor(const QString& folder, const QString& documentName) {
 
 PrintTarget DefaultPrintTarget(const QString& documentName, bool highResolution) {
     PrintTarget target;
-    target.printer = std::make_unique<QPrinter>(highResolution ? QPrinter::HighResolution
-                                                               : QPrinter::ScreenResolution);
-    if (!machineHasPrinter()) {
+    using HasPrinter = bool();
+    using MakeJob = PrintJob*(bool highResolution, const QString& pdfPath);
+    HasPrinter* hasPrinter = ModuleFunction<HasPrinter>(kPrintModule, "tiku_has_printer");
+    MakeJob* make = ModuleFunction<MakeJob>(kPrintModule, "tiku_make_print_job");
+    if (!hasPrinter || !make) return target;
+    if (!machineHasPrinter(hasPrinter))
         target.pdfPath = PdfPathFor(DocumentsFolder(), documentName);
-        target.printer->setOutputFormat(QPrinter::PdfFormat);
-        target.printer->setOutputFileName(target.pdfPath);
-    }
+    target.printer.reset(make(highResolution, target.pdfPath));
     return target;
 }
 

@@ -5,12 +5,26 @@
 #include <functional>
 #include <memory>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tiku {
 
+// One printout on a printer (or into a PDF file). The printers themselves live in the print
+// module, loaded on the first printout; print_job.h wraps a QPrinter as one.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    // What to paint the pages on; newPage() starts the next page.
+    virtual QPagedPaintDevice* device() = 0;
+    virtual bool isValid() const = 0;
+    virtual int resolution() const = 0; // dots per inch
+    virtual void setDocName(const QString& name) = 0;
+    // The printer reports an error or that the job was aborted.
+    virtual bool failed() const = 0;
+};
+
 struct PrintTarget {
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrintJob> printer; // nullptr when the print module is missing
     QString pdfPath; // set when the pages go to this PDF file instead of a printer
 };
 

@@ -1,10 +1,8 @@
 #include "platform/sound.h"
 
-#include <QCoreApplication>
+#include "platform/modules.h"
+
 #include <QFileInfo>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace tiku {
 namespace {
@@ -21,13 +19,9 @@ void PlaySoundFile(const QString& path) {
         return;
     }
     if (!QFileInfo(path).isFile()) return;
-    // Created on the first sound only, so a silent session never loads the audio backend; owned
-    // by the application, so it goes before the audio backend does at exit.
-    static QPointer<QSoundEffect> effect;
-    if (!effect) effect = new QSoundEffect(QCoreApplication::instance());
-    effect->stop();
-    effect->setSource(QUrl::fromLocalFile(path));
-    effect->play();
+    // Loaded on the first sound only, so a silent session never loads the audio libraries.
+    using Play = void(const QString&);
+    if (Play* play = ModuleFunction<Play>(kSoundModule, "tiku_play_sound")) play(path);
 }
 
 void SetSoundRecorder(std::function<void(const QString&)> rec) {

@@ -22,9 +22,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <utility>
@@ -156,9 +156,9 @@ void TTimesFrm::Label4_DblClick() {
         target.printer = printerFactory()();
     else
         target = DefaultPrintTarget(tr("TIKU Times"), false);
-    QPrinter* printer = target.printer.get();
+    PrintJob* printer = target.printer.get();
     QPainter painter;
-    if (!printer || !printer->isValid() || !painter.begin(printer)) {
+    if (!printer || !printer->isValid() || !painter.begin(printer->device())) {
         MsgBox(tr("Sorry - could not print"), vbExclamation, tr("Printing TIKU Times"));
         return;
     }

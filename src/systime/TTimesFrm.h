@@ -6,13 +6,13 @@
 #include <memory>
 
 class QLabel;
-class QPrinter;
 class QPushButton;
 
 namespace tiku {
 
 class EventLabel;
 class Inet;
+class PrintJob;
 
 class TTimesFrm : public QWidget {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
 
     // The printer a print job goes to (the default printer); tests print to a PDF file. A
     // null printer counts as a failure to print.
-    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    using PrinterFactory = std::function<std::unique_ptr<PrintJob>()>;
     static void SetPrinterFactory(PrinterFactory factory);
 
     QLabel* Label1 = nullptr;

@@ -7,7 +7,7 @@
 #include "help/help_titles.h"
 #include "help/maker_contact.h"
 #include "help/print_wrap.h"
-#include "platform/print_target.h"
+#include "platform/print_job.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
@@ -88,7 +88,7 @@ protected:
             printer->setOutputFileName(pdf_);
             printer->setPageSize(QPageSize(QPageSize::A4));
             printer->setPageMargins(QMarginsF(0, 0, 0, 0)); // page and printable area coincide
-            return printer;
+            return PrinterJob::wrap(std::move(printer));
         });
     }
     void TearDown() override {

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <dlfcn.h>
+#include <vector>
 
 namespace tiku::test {
 namespace {
@@ -73,6 +75,9 @@ TEST_F(Package, HoldsTheProgramsTheirFilesTheDesktopEntryTheIconsAndTheMetadata)
     QStringList expected = {
         QStringLiteral("usr/bin/tikupage"),
         QStringLiteral("usr/bin/tikupage-images"),
+        QStringLiteral("usr/lib/tikupage/libtikupage-print.so"),
+        QStringLiteral("usr/lib/tikupage/libtikupage-sound.so"),
+        QStringLiteral("usr/lib/tikupage/libtikupage-transfer.so"),
         QStringLiteral("usr/lib/systemd/system/tikupage-web-clocks@.service"),
         QStringLiteral("usr/lib/systemd/user/tikupage-web-clocks.service"),
         QStringLiteral("usr/libexec/tikupage/tikupage-web-clocks"),
@@ -117,6 +122,40 @@ TEST_F(Package, HoldsTheProgramsTheirFilesTheDesktopEntryTheIconsAndTheMetadata)
             {QStringLiteral("validate"), QStringLiteral("--no-net"),
              at(QStringLiteral("usr/share/metainfo/org.tikupage.Pagelume.metainfo.xml"))});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out.toStdString();
+}
+
+TEST_F(Package, ModulesLoadFromWhereTheProgramLooksAndTheProgramLinksNoneOfTheirLibraries) {
+    const struct {
+        const char* file;
+        std::vector<const char*> entries;
+    } modules[] = {
+        {"libtikupage-sound.so", {"tiku_play_sound"}},
+        {"libtikupage-print.so", {"tiku_has_printer", "tiku_make_print_job"}},
+        {"libtikupage-transfer.so", {"tiku_make_transfer"}},
+    };
+    const QString folder =
+        QDir::cleanPath(at(QStringLiteral("usr/bin/")) + QStringLiteral(MODULES_FROM_BIN));
+    EXPECT_EQ(folder, at(QStringLiteral("usr/lib/tikupage")));
+    // The headless writer, which uploads through the transfer module, looks from its own folder.
+    EXPECT_EQ(QDir::cleanPath(at(QStringLiteral("usr/libexec/tikupage/")) +
+                              QStringLiteral(MODULES_FROM_HELPER)),
+              folder);
+    for (const auto& module : modules) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + module.file);
+        // A second copy beside the one this test links: RTLD_LOCAL keeps them apart.
+        void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << ::dlerror();
+        for (const char* entry : module.entries)
+            EXPECT_NE(::dlsym(handle, entry), nullptr) << module.file << ": " << entry;
+        ::dlclose(handle);
+    }
+    // Starting the program loads none of the modules' large libraries.
+    const ToolRun needed = run(QStringLiteral("readelf"),
+                               {QStringLiteral("-d"), at(QStringLiteral("usr/bin/tikupage"))});
+    ASSERT_EQ(needed.exitCode, 0) << needed.out.toStdString();
+    EXPECT_TRUE(needed.out.contains("libQt6Widgets")) << needed.out.toStdString();
+    for (const char* library : {"libQt6Multimedia", "libQt6PrintSupport", "libcurl"})
+        EXPECT_FALSE(needed.out.contains(library)) << library;
 }
 
 TEST_F(Package, DependsOnTheLibrariesTheProgramsLink) {

@@ -2,6 +2,7 @@
 // asks for: the rules that make an installed, unpacked or build-tree program behave alike.
 #include "platform/dirs.h"
 #include "platform/display_platform.h"
+#include "platform/modules.h"
 #include "state/Module1.h"
 #include "state/data_files.h"
 #include "support/fixtures.h"
@@ -71,6 +72,17 @@ TEST_F(InstallPaths, DataFolderFollowsXdgDataHome) {
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST(Modules, EntriesLinkedInAreFoundAndAMissingModuleOrEntryGivesNothing) {
+    // The tests link the modules, as the program loads them: the same entry points either way.
+    EXPECT_NE(ModuleEntry(kSoundModule, "tiku_play_sound"), nullptr);
+    EXPECT_NE(ModuleEntry(kPrintModule, "tiku_make_print_job"), nullptr);
+    EXPECT_NE(ModuleEntry(kTransferModule, "tiku_make_transfer"), nullptr);
+    // Neither beside this program nor in a lib/tikupage folder: a warning, no crash, and the
+    // same answer when asked again.
+    EXPECT_EQ(ModuleEntry("no-such", "tiku_no_such_entry"), nullptr);
+    EXPECT_EQ(ModuleEntry("no-such", "tiku_no_such_entry"), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // pdftotext and as pixels), and the installer download with the alarm question and the
 // signature rule.
 #include "alarm/AlarmFrm.h"
-#include "platform/print_target.h"
+#include "platform/print_job.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "updates_fixture.h"
@@ -33,7 +33,7 @@ protected:
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(pdf);
-            return p;
+            return PrinterJob::wrap(std::move(p));
         });
     }
     const QByteArray installer = QByteArray("MZ-installer-") + QByteArray(3000, 'i');

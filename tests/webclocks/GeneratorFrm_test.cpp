@@ -156,16 +156,17 @@ TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
 
 TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
     const struct {
-        QString from, to;
-    } cases[] = {{kStopped, kIdle},
-                 {kCleared, kIdle},
-                 {kRunning, kRunning},
-                 {kHalted, kHalted},
-                 {kIdle, kIdle}};
+        WebClockStatus from;
+        QString to;
+    } cases[] = {{WebClockStatus::Stopped, kIdle},
+                 {WebClockStatus::Cleared, kIdle},
+                 {WebClockStatus::Running, kRunning},
+                 {WebClockStatus::Halted, kHalted},
+                 {WebClockStatus::Idle, kIdle}};
     for (const auto& c : cases) {
-        panel->OffLBL->setText(c.from);
+        panel->Status().setState(c.from);
         panel->OffLBL_DblClick();
-        EXPECT_EQ(status(), c.to) << c.from.toStdString();
+        EXPECT_EQ(status(), c.to) << WebClockStatusText(c.from).toStdString();
     }
 }
 
@@ -274,7 +275,7 @@ TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
 
 TEST_F(GeneratorFrmTest, RunIsRefusedWhileTheFileSetupIsOpen) {
     Form<FileFrm>()->show();
-    panel->OffLBL->setText(kIdle);
+    panel->Status().setState(WebClockStatus::Idle);
     clickRun();
     EXPECT_FALSE(panel->ActivateCheck->isChecked());
     EXPECT_EQ(status(), kIdle);

@@ -1,5 +1,5 @@
 #include "about/AbtFrm.h"
-#include "clockwin/tikufrm.h"
+#include "clockwin/strip_window.h"
 #include "help/maker_contact.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -9,7 +9,7 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
-#include "webclocks/GeneratorFrm.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,8 +127,8 @@ AbtFrm::AbtFrm() {
 }
 
 void AbtFrm::Form_Load() {
-    if (tikufrm* strip = Loaded<tikufrm>()) MakeNotTopmost(strip);
-    if (GeneratorFrm* panel = Loaded<GeneratorFrm>()) MakeNotTopmost(panel);
+    if (QWidget* strip = LoadedStripWindow()) MakeNotTopmost(strip);
+    if (QWidget* panel = LoadedPanelWindow()) MakeNotTopmost(panel);
     MakeTopmost(this);
     // Read the settings file again, saving first: choices made since the last save (the map's
     // colour, the calendar, the FTP setup) would otherwise be thrown away by the reload.
@@ -184,7 +184,7 @@ void AbtFrm::Form_Unload() {
     unloaded_ = true;
     animtime->stop();
     Timer1->stop();
-    if (tikufrm* strip = Loaded<tikufrm>()) {
+    if (QWidget* strip = LoadedStripWindow()) {
         strip->show();
         strip->raise();
     }

@@ -1,7 +1,8 @@
 #include "alarm/AlarmFrm.h"
 #include "alarm/AlarmMsgFrm.h"
 #include "alarm/alarm_rules.h"
-#include "clockwin/tikufrm.h"
+#include "alarm/alarm_state.h"
+#include "clockwin/strip_window.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -13,7 +14,8 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "webclocks/GeneratorFrm.h"
+#include "webclocks/web_clock_panel.h"
+#include "webclocks/web_clock_status.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -159,7 +161,7 @@ void AlarmFrm::buildControls() {
 }
 
 void AlarmFrm::Form_Load() {
-    Form<tikufrm>()->show();
+    StripWindow()->show();
     if (QWidget* systemTime = visibleWindow("SystTimeFrm")) MakeNotTopmost(systemTime);
 }
 
@@ -225,7 +227,7 @@ void AlarmFrm::Command1_Click() {
     }
     AlarmTicks = 0;
     Timer1->start();
-    tikufrm* strip = Form<tikufrm>();
+    QWidget* strip = StripWindow();
     strip->setWindowTitle(strip->windowTitle() + tr(" (alarm set)"));
     hide();
     PlaySoundFile(ProgramDir + QStringLiteral("b.wav"));
@@ -234,7 +236,7 @@ void AlarmFrm::Command1_Click() {
 void AlarmFrm::Timer1_Timer() {
     bool due;
     if (Timer1->interval() == 1000)
-        due = Form<tikufrm>()->LocTime->text() == AlarmTime;
+        due = StripLocalTime() == AlarmTime;
     else
         due = TimedAlarmTick(&AlarmTicks, AlarmMinutes);
     if (due) ring();
@@ -281,10 +283,10 @@ void AlarmFrm::Form_Unload() {
     unloaded_ = true;
     Timer1->stop();
     // Only windows that exist are touched: this also runs while the program is ending.
-    if (tikufrm* strip = Loaded<tikufrm>()) {
-        GeneratorFrm* panel = Loaded<GeneratorFrm>();
+    if (QWidget* strip = LoadedStripWindow()) {
+        const WebClockStatusModel* status = LoadedPanelStatus();
         strip->setWindowTitle(QStringLiteral("TIKU Pagelume - DHTML ") +
-                              (panel ? panel->OffLBL->text() : QString()));
+                              (status ? status->text() : QString()));
     }
     if (AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>()) reminder->close();
 }
@@ -310,6 +312,15 @@ void DiscardAlarmFrm() {
     // Once closed it is deleted at once rather than later, so that the next touch loads a
     // fresh window.
     if (alarm->close()) delete alarm;
+}
+
+bool AlarmIsSet() {
+    const AlarmFrm* alarm = Loaded<AlarmFrm>();
+    return alarm && alarm->Timer1->isActive();
+}
+
+void CancelAlarm() {
+    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) alarm->Timer1->stop();
 }
 
 } // namespace tiku

@@ -1,5 +1,6 @@
 #include "alarm/AlarmMsgFrm.h"
 #include "alarm/AlarmFrm.h"
+#include "alarm/alarm_state.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/sound.h"
@@ -136,6 +137,11 @@ void AlarmMsgFrm::closeEvent(QCloseEvent* e) {
     }
     Timer1->stop();
     QWidget::closeEvent(e);
+}
+
+bool ReminderShowing() {
+    const AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
+    return reminder && reminder->isVisible();
 }
 
 } // namespace tiku

@@ -1,4 +1,5 @@
 // Starts the clock strip; everything else opens from it.
+#include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
@@ -7,6 +8,7 @@
 #include "platform/termination.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "systime/SystTimeFrm.h"
 #include "webclocks/page_upload.h"
 #include "webclocks/web_clocks_runner.h"
 
@@ -101,6 +103,8 @@ int main(int argc, char* argv[]) {
     traceStep("fonts");
     tiku::InstallWidgetMsgBox();
     tiku::ResetSharedState();
+    // The system time window opens the preferences when it suspects a connection problem.
+    tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 
     auto exitQuietly = [] {
         if (tiku::tikufrm* strip = tiku::Loaded<tiku::tikufrm>()) strip->ExitWithoutQuestions();

@@ -14,8 +14,8 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
-#include "webclocks/GeneratorFrm.h"
-#include "zones/SetTimeFrm.h"
+#include "webclocks/web_clock_panel.h"
+#include "zones/clock_settings.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -285,7 +285,7 @@ void MenuFrm::SetClockItem_Click() {
             bringUp(Form<SystTimeFrm>());
             break;
         case MenuClockKind::GmtUtc:
-            if (strip) strip->GMTc_DblClick();
+            if (strip) OpenGmtClockSettings();
             break;
         case MenuClockKind::World:
             if (strip)
@@ -296,7 +296,7 @@ void MenuFrm::SetClockItem_Click() {
 }
 
 void MenuFrm::minimizeItem_Click() {
-    closeThen([] { bringUp(Form<GeneratorFrm>()); });
+    closeThen([] { bringUp(PanelWindow()); });
 }
 
 void MenuFrm::PrefsItem_Click() {

@@ -2,6 +2,8 @@
 // text items. It is created afresh on each right-click (its texts follow MenuAnchorX and the
 // strip's state) and unloaded on each choice or dismissal.
 #pragma once
+#include "clockwin/menu_control.h"
+
 #include <QColor>
 #include <QWidget>
 #include <array>
@@ -84,10 +86,5 @@ private:
     int handlerDepth_ = 0;
     bool unloadWhenDone_ = false;
 };
-
-// Opens a fresh menu for MenuAnchorX (the strip's right-button handlers set it first).
-void OpenMenu();
-// Unloads the menu if it is open; nothing happens if it is not.
-void CloseMenu();
 
 } // namespace tiku

@@ -1,5 +1,5 @@
 #include "clockwin/PrefsFrm.h"
-#include "clockwin/MenuFrm.h"
+#include "clockwin/menu_control.h"
 #include "clockwin/prefs_rules.h"
 #include "clockwin/tikufrm.h"
 #include "help/help_request.h"
@@ -14,7 +14,6 @@
 #include "state/follow_state.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
-#include "systime/SystTimeFrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,19 +99,15 @@ tikufrm* strip() {
     return Form<tikufrm>();
 }
 
-// The system time window opens the preferences when it suspects a connection problem.
-[[maybe_unused]] const bool kOpenerInstalled = [] {
-    SystTimeFrm::SetPreferencesOpener([]() -> QWidget* {
-        PrefsFrm* prefs = Form<PrefsFrm>();
-        prefs->show();
-        prefs->raise();
-        prefs->activateWindow();
-        return prefs;
-    });
-    return true;
-}();
-
 } // namespace
+
+QWidget* ShowPreferences() {
+    PrefsFrm* prefs = Form<PrefsFrm>();
+    prefs->show();
+    prefs->raise();
+    prefs->activateWindow();
+    return prefs;
+}
 
 PrefsFrm::PrefsFrm() {
     setObjectName(QStringLiteral("PrefsFrm"));

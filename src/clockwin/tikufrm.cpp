@@ -2,6 +2,7 @@
 #include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
+#include "clockwin/strip_window.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -9,12 +10,15 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
+#include "state/captions.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
 #include "systime/TTimesFrm.h"
-#include "systime/auto_scheduler.h"
+#include "systime/auto_scheduler_ui.h"
 #include "webclocks/FileFrm.h"
-#include "webclocks/GeneratorFrm.h"
+#include "webclocks/region_inputs.h"
+#include "webclocks/web_clock_panel.h"
+#include "webclocks/web_clock_status.h"
 #include "zones/zone_follow.h"
 
 #include <QApplication>
@@ -114,7 +118,7 @@ void tikufrm::buildControls() {
         *timeSlots[i] = digitalLabel(Cpanel, timeNames[i], dx, kTimeY, QColor(0, 255, 0));
         *daySlots[i] = digitalLabel(Cpanel, dayNames[i], dx, kDayY, QColor(255, 0, 0));
     }
-    LocTime->setText(QStringLiteral("12:00")); // design texts, replaced by the first pass
+    LocTime->setText(shownLocalTime_); // design texts, replaced by the first pass
     LocDay->setText(QStringLiteral("Day"));
 
     upgrey = arrow(Cpanel, "upgrey", 30, 0, "upgrey.png");
@@ -165,6 +169,15 @@ void tikufrm::buildControls() {
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
     ACTTimer->setInterval(60000);
     ConnectAutoScheduler(ACTTimer);
+
+    // The clock settings window's Apply pushes the world clock captions here.
+    ListenForCaptions(this, [this] {
+        CCap->setText(CaptionC);
+        DCap->setText(CaptionD);
+        ECap->setText(CaptionE);
+        FCap->setText(CaptionF);
+        GCap->setText(CaptionG);
+    });
 }
 
 void tikufrm::Form_Load() {
@@ -203,7 +216,7 @@ void tikufrm::Form_Load() {
     UpdateCaptions();
     AutoState = 0;
     if (AutoEnabled == -1) ACTTimer->start();
-    Form<GeneratorFrm>()->show();
+    PanelWindow()->show();
 }
 
 void tikufrm::playSound(const char* file) {
@@ -330,8 +343,8 @@ void tikufrm::UpdateCaptions() {
 
 void tikufrm::Form_Resize() {
     WinHeight = qint16(OuterHeightTw(this));
-    QString title = QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") +
-                    Form<GeneratorFrm>()->OffLBL->text();
+    QString title =
+        QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") + PanelStatus().text();
     if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
         title += QStringLiteral(" (alarm set)");
     setWindowTitle(title);
@@ -343,9 +356,9 @@ void tikufrm::resizeEvent(QResizeEvent* e) {
 }
 
 bool tikufrm::Form_QueryUnload(bool askQuestions) {
-    GeneratorFrm* panel = Form<GeneratorFrm>();
+    WebClockStatusModel& webClocks = PanelStatus();
     if (askQuestions) {
-        if (panel->OffLBL->text() == QLatin1String("RUNNING") &&
+        if (webClocks.state() == WebClockStatus::Running &&
             MsgBox(tr("TIKU Pagelume is is updating web page clocks in real time. If you exit "
                       "now the web page clocks will be removed. Are you sure you want to exit?"),
                    vbYesNo | vbCritical, tr("Warning")) == vbNo)
@@ -374,11 +387,11 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
     WinLeft = OuterLeftTw(this);
     WinHeight = qint16(OuterHeightTw(this));
     WinWidth = qint16(OuterWidthTw(this));
-    const QString status = panel->OffLBL->text();
-    if (status != QLatin1String("CLEARED") && status != QLatin1String("IDLE")) {
+    const WebClockStatus status = webClocks.state();
+    if (status != WebClockStatus::Cleared && status != WebClockStatus::Idle) {
         ClearingClocks = -1;
-        panel->OffLBL->setText(QStringLiteral("RUNNING"));
-        panel->DoDHTML(); // reports its own failures; the exit goes on regardless
+        webClocks.setState(WebClockStatus::Running);
+        WritePanelPage(); // reports its own failures; the exit goes on regardless
     }
     return true;
 }
@@ -420,6 +433,56 @@ void tikufrm::ExitWithoutQuestions() {
     Form_QueryUnload(false);
     Form_Unload();
     SetMsgBoxHandler(std::move(previous));
+}
+
+// ---- The strip as the other windows reach it (strip_window.h) ------------------------------
+
+QWidget* StripWindow() {
+    return Form<tikufrm>();
+}
+
+QWidget* LoadedStripWindow() {
+    return Loaded<tikufrm>();
+}
+
+QString StripLocalTime() {
+    return Form<tikufrm>()->ShownLocalTime();
+}
+
+QString StripGmtTime() {
+    const tikufrm* strip = Loaded<tikufrm>();
+    return strip ? strip->GMTtime->text() : QString();
+}
+
+WorldClockLabels StripWorldClockLabels() {
+    const tikufrm* strip = Form<tikufrm>();
+    const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
+                                  strip->GTime};
+    const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay, strip->GDay};
+    WorldClockLabels labels;
+    for (size_t i = 0; i < 5; ++i) {
+        labels.time[i] = times[i]->text();
+        labels.day[i] = days[i]->text();
+    }
+    labels.gmtDay = strip->GMTDay->text();
+    return labels;
+}
+
+QString StripLocalCaption(const QString& whenNotLoaded) {
+    const tikufrm* strip = Loaded<tikufrm>();
+    return strip ? strip->LocCap->text() : whenNotLoaded;
+}
+
+void ShowStripLocalCaption(const QString& caption) {
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->LocCap->setText(caption);
+}
+
+void RefreshStripDate() {
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->DoCalDate();
+}
+
+void RefreshStripCaptions() {
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->UpdateCaptions();
 }
 
 } // namespace tiku

@@ -39,6 +39,8 @@ public:
     void Timer1_Timer();
     void DrawHands();
     void LocTime_Change();
+    // The local time ("hh:mm") LocTime shows: the design text until the first pass.
+    const QString& ShownLocalTime() const { return shownLocalTime_; }
     // Brings clocks that follow a time zone up to date (tikufrm_zones.cpp); called by the tick.
     void FollowZoneChanges();
 
@@ -95,6 +97,7 @@ private:
     QColor surfaceColour() const;
 
     int panelTopTw_ = 0; // twips are finer than pixels: keep what was set
+    QString shownLocalTime_ = QStringLiteral("12:00");
     // What the digital times and weekdays were last computed from (date, hour, minute, zones).
     using LabelInputs = std::array<double, 15>;
     std::optional<LabelInputs> labelInputs_;

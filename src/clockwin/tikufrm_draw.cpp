@@ -6,7 +6,8 @@
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "webclocks/GeneratorFrm.h"
+#include "webclocks/web_clock_panel.h"
+#include "webclocks/web_clock_status.h"
 
 #include <QLocale>
 
@@ -36,9 +37,7 @@ void tikufrm::Timer1_Timer() {
 }
 
 void tikufrm::LocTime_Change() {
-    if (GeneratorFrm* panel = Form<GeneratorFrm>();
-        panel->OffLBL->text() == QLatin1String("RUNNING"))
-        panel->DoDHTML();
+    if (PanelStatus().state() == WebClockStatus::Running) WritePanelPage();
 }
 
 void tikufrm::ClearFaces() {
@@ -52,7 +51,8 @@ void tikufrm::DrawHands() {
     const int s = now.time().second(), m = now.time().minute(), h = now.time().hour();
 
     const QString localTime = now.toString(QStringLiteral("hh:mm"));
-    if (LocTime->text() != localTime) {
+    if (shownLocalTime_ != localTime) {
+        shownLocalTime_ = localTime;
         LocTime->setText(localTime);
         LocTime_Change(); // the web page writer runs here, before any hand is drawn
     }

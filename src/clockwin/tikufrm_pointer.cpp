@@ -227,8 +227,7 @@ void tikufrm::GMTc_MouseDown(int button) {
     openMenuAt(1100, button);
 }
 void tikufrm::GMTc_DblClick() {
-    // The GMT/UTC clock's settings set the local zone; the caption box always names it so.
-    OpenClockSettings(QStringLiteral("B"), QStringLiteral("GMT / UTC"));
+    OpenGmtClockSettings();
 }
 void tikufrm::GMTc_MouseMove(int buttons) {
     closeMenuUnlessRight(buttons);

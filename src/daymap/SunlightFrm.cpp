@@ -1,6 +1,6 @@
 #include "daymap/SunlightFrm.h"
-#include "alarm/AlarmMsgFrm.h"
-#include "clockwin/tikufrm.h"
+#include "alarm/alarm_state.h"
+#include "clockwin/strip_window.h"
 #include "daymap/daylight_rules.h"
 #include "daymap/mapbackpalette.h"
 #include "platform/event_controls.h"
@@ -19,11 +19,6 @@ namespace tiku {
 namespace {
 
 constexpr int kOuterW = 3000, kOuterH = 1485;
-
-bool reminderShowing() {
-    AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
-    return reminder && reminder->isVisible();
-}
 
 // The pop-up menu belongs to the clock strip; it is found by name.
 void closePopUpMenu() {
@@ -80,10 +75,10 @@ SunlightFrm::SunlightFrm() {
 }
 
 void SunlightFrm::Form_Load() {
-    tikufrm* strip = Form<tikufrm>();
+    QWidget* strip = StripWindow();
     strip->show();
     if (MapBackColour != 0) setMapBackground(FromRgbLong(MapBackColour));
-    if (!reminderShowing()) MakeTopmost(this);
+    if (!ReminderShowing()) MakeTopmost(this);
     const QRect screen = QApplication::primaryScreen()->geometry();
     const QPoint place =
         DaylightMapPlace(QPoint(DaylightMapLeft, DaylightMapTop),
@@ -117,8 +112,7 @@ void SunlightFrm::refreshShading() {
 
 void SunlightFrm::Timer1_Timer() {
     if (!AdvanceMapTick(&TickCount)) return;
-    tikufrm* strip = Loaded<tikufrm>();
-    GmtHour = qint16(GmtHourFromLabel(strip ? strip->GMTtime->text() : QString()));
+    GmtHour = qint16(GmtHourFromLabel(StripGmtTime()));
     WantedLeft = qint16(ShadingLeftForHour(GmtHour));
     if (NightOverlay->x() != tw(WantedLeft)) NightOverlay->move(tw(WantedLeft), NightOverlay->y());
 }

@@ -1,5 +1,5 @@
 #include "daymap/mapbackpalette.h"
-#include "alarm/AlarmMsgFrm.h"
+#include "alarm/alarm_state.h"
 #include "daymap/SunlightFrm.h"
 #include "daymap/daylight_rules.h"
 #include "help/help_request.h"
@@ -59,8 +59,7 @@ mapbackpalette::mapbackpalette() {
 }
 
 void mapbackpalette::Form_Load() {
-    AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
-    if (!reminder || !reminder->isVisible()) MakeTopmost(this);
+    if (!ReminderShowing()) MakeTopmost(this);
     if (SunlightFrm* map = Loaded<SunlightFrm>())
         MoveOuterTw(this, OuterLeftTw(map) + 500, OuterTopTw(map) + 300);
 }

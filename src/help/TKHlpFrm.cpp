@@ -9,7 +9,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
-#include "webclocks/GeneratorFrm.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,7 +127,7 @@ bool TKHlpFrm::isNormalState() const {
 }
 
 bool TKHlpFrm::IsRolledUp() const {
-    return HlpRollupCmd->text() == tr("&Rolldown");
+    return buttons_.rolledUp;
 }
 
 void TKHlpFrm::ShowTopic(const QString& title) {
@@ -148,16 +148,11 @@ void TKHlpFrm::TopicsCmd_Click() {
 
 void TKHlpFrm::BoldNormCmd_Click() {
     QFont f = HelpTxt->font();
-    if (BoldNormCmd->text() == tr("B&old")) {
-        f.setBold(true);
-        HelpTxt->setFont(f);
-        BoldNormCmd->setText(tr("N&ormal"));
-        Dummy->setFocus();
-    } else if (BoldNormCmd->text() == tr("N&ormal")) {
-        f.setBold(false);
-        HelpTxt->setFont(f);
-        BoldNormCmd->setText(tr("B&old"));
-    }
+    buttons_.bold = !buttons_.bold;
+    f.setBold(buttons_.bold);
+    HelpTxt->setFont(f);
+    BoldNormCmd->setText(buttons_.bold ? tr("N&ormal") : tr("B&old"));
+    if (buttons_.bold) Dummy->setFocus();
 }
 
 void TKHlpFrm::HlpBackCmd_Click() {
@@ -169,14 +164,14 @@ void TKHlpFrm::HlpBackCmd_Click() {
 
 void TKHlpFrm::HlpRollupCmd_Click() {
     if (!isNormalState()) return;
-    if (HlpRollupCmd->text() == tr("&Rollup")) {
+    if (!buttons_.rolledUp) {
         HlpHeightSet = OuterHeightTw(this);
         ResizeOuterTw(this, OuterWidthTw(this), 750);
-        HlpRollupCmd->setText(tr("&Rolldown"));
-    } else if (HlpRollupCmd->text() == tr("&Rolldown")) {
+    } else {
         ResizeOuterTw(this, OuterWidthTw(this), HlpHeightSet < 1000 ? 2000 : HlpHeightSet);
-        HlpRollupCmd->setText(tr("&Rollup"));
     }
+    buttons_.rolledUp = !buttons_.rolledUp;
+    HlpRollupCmd->setText(buttons_.rolledUp ? tr("&Rolldown") : tr("&Rollup"));
     Form_Resize();
     Dummy->setFocus();
 }
@@ -202,7 +197,7 @@ void TKHlpFrm::PrintCmd_Click() {
 
 QIcon TKHlpFrm::programIcon() const {
     // The control panel carries the program's icon; before it exists, the application's.
-    if (const GeneratorFrm* panel = Loaded<GeneratorFrm>(); panel && !panel->windowIcon().isNull())
+    if (const QWidget* panel = LoadedPanelWindow(); panel && !panel->windowIcon().isNull())
         return panel->windowIcon();
     if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
     return windowIcon();

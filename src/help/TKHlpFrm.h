@@ -59,6 +59,12 @@ private:
     bool isNormalState() const;
     QIcon programIcon() const;
 
+    // What the Bold and Rollup buttons stand at; their captions only show it.
+    struct ButtonStates {
+        bool bold = false;     // the text is bold, the button offers "Normal"
+        bool rolledUp = false; // only the button bar is left, the button offers "Rolldown"
+    };
+    ButtonStates buttons_;
     int raising_ = 0;
 };
 

@@ -1,19 +1,30 @@
 #include "state/captions.h"
-#include "clockwin/tikufrm.h"
-#include "platform/event_controls.h"
-#include "state/Module1.h"
-#include "state/forms.h"
+
+#include <QObject>
+#include <QPointer>
 
 namespace tiku {
+namespace {
+
+struct Listener {
+    QPointer<QObject> owner;
+    std::function<void()> show;
+};
+
+Listener& listener() {
+    static Listener l;
+    return l;
+}
+
+} // namespace
+
+void ListenForCaptions(QObject* owner, std::function<void()> show) {
+    listener() = {owner, std::move(show)};
+}
 
 void PushCaptions() {
-    tikufrm* strip = Loaded<tikufrm>();
-    if (!strip) return;
-    strip->CCap->setText(CaptionC);
-    strip->DCap->setText(CaptionD);
-    strip->ECap->setText(CaptionE);
-    strip->FCap->setText(CaptionF);
-    strip->GCap->setText(CaptionG);
+    const Listener& l = listener();
+    if (l.owner && l.show) l.show();
 }
 
 } // namespace tiku

@@ -1,5 +1,5 @@
 #include "systime/ACTdoneFrm.h"
-#include "alarm/AlarmMsgFrm.h"
+#include "alarm/alarm_state.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -110,8 +110,7 @@ ACTdoneFrm::ACTdoneFrm() {
 }
 
 void ACTdoneFrm::Form_Load() {
-    const AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
-    if (!(reminder && reminder->isVisible())) MakeTopmost(this);
+    if (!ReminderShowing()) MakeTopmost(this);
 }
 
 void ACTdoneFrm::startDrag() {

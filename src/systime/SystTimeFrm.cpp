@@ -1,8 +1,8 @@
 // The window, its controls and the manual setting; the internet time attempt is in
 // SystTimeFrm_autoset.cpp.
 #include "systime/SystTimeFrm.h"
-#include "alarm/AlarmMsgFrm.h"
-#include "clockwin/tikufrm.h"
+#include "alarm/alarm_state.h"
+#include "clockwin/strip_window.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
@@ -229,11 +229,9 @@ void SystTimeFrm::buildControls() {
 void SystTimeFrm::Form_Load() {
     // The user's own time sources and update servers, read afresh each time the window opens.
     LoadSourcesFile();
-    tikufrm* strip = Loaded<tikufrm>();
-    if (strip) setWindowIcon(strip->windowIcon());
-    const AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
-    if (!(reminder && reminder->isVisible())) MakeTopmost(this);
-    Text2->setText(strip ? strip->LocCap->text() : LocalCaption);
+    if (const QWidget* strip = LoadedStripWindow()) setWindowIcon(strip->windowIcon());
+    if (!ReminderShowing()) MakeTopmost(this);
+    Text2->setText(StripLocalCaption(LocalCaption));
     Inet1->setAccessType(NetAccess);
     if (NetAccess == Inet::icNamedProxy) Inet1->setProxy(ProxyName);
     Timer1->start();
@@ -272,7 +270,7 @@ void SystTimeFrm::Command1_Click() {
 
 void SystTimeFrm::Text2_Change() {
     LocalCaption = Text2->text().trimmed();
-    if (tikufrm* strip = Loaded<tikufrm>()) strip->LocCap->setText(LocalCaption);
+    ShowStripLocalCaption(LocalCaption);
 }
 
 void SystTimeFrm::HlpImg2_Click() {

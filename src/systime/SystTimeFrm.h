@@ -53,6 +53,8 @@ public:
 
     // Update retrieval: the first call arms, the next retrieves (the index has no effect).
     void TIKULBL_DblClick(int index);
+    // The same trigger as the auto scheduler pulls it once a day (twice: arm, then retrieve).
+    void TriggerScheduledRetrieval();
     void Image1_DblClick();
     // The program download behind "FETCH".
     void FetchNewProgram();

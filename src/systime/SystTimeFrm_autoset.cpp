@@ -1,6 +1,6 @@
 // AutoSet: one attempt to set the computer's clock from an HTTP time source, the newsflash that
 // follows it, the connection animation and the retry buttons.
-#include "clockwin/tikufrm.h"
+#include "clockwin/strip_window.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
@@ -299,7 +299,7 @@ bool SystTimeFrm::useTimeReply(const TimeSourceAnswer& answer, QString* message)
         }
     }
 
-    if (tikufrm* strip = Loaded<tikufrm>()) strip->DoCalDate();
+    RefreshStripDate();
     Inet1->Cancel();
 
     // Once per opening: the label keeps its design text until a newsflash has been fetched.

@@ -25,6 +25,10 @@ constexpr qint16 kDone = 4, kFailed = 5;
 } // namespace
 
 void SystTimeFrm::TIKULBL_DblClick(int) {
+    TriggerScheduledRetrieval();
+}
+
+void SystTimeFrm::TriggerScheduledRetrieval() {
     retrieveUpdates(int(UpdateTrigger::Scheduler));
 }
 

@@ -1,5 +1,5 @@
 #include "systime/TTimesFrm.h"
-#include "alarm/AlarmFrm.h"
+#include "alarm/alarm_state.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/atomic_file.h"
@@ -183,12 +183,12 @@ void TTimesFrm::DLDBtn_Click() {
     DLDBtn->hide();
     WaitLbl->show();
 
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive()) {
+    if (AlarmIsSet()) {
         const int answer = MsgBox(tr("A TIKU reminder alarm has been set. If you proceed the "
                                      "alarm will be cancelled, do you want to proceed?"),
                                   vbYesNo | vbCritical, tr("Warning"));
         if (answer != vbYes) return downloadEnded();
-        if (AlarmFrm* still = Loaded<AlarmFrm>()) still->Timer1->stop();
+        CancelAlarm(); // the window may have gone while the question was open
     }
 
     const QString caption = DLDBtn->text();

@@ -1,13 +1,11 @@
 // The daily auto scheduler: once a day at AutoTime it sets the clock from the internet,
 // retries once after a failure, leaves a note saying how it went, and optionally retrieves
-// the updates. ACTTimer_Timer is the clock window's one-minute ACTTimer tick.
+// the updates. The tick on the windows is in auto_scheduler_ui.h.
 #pragma once
 #include <QString>
 #include <QTime>
 #include <QVariant>
 #include <functional>
-
-class QTimer;
 
 namespace tiku {
 
@@ -29,9 +27,5 @@ bool IsAutoTime(const QTime& now, const QVariant& autoTime);
 QString ReportTimeText(const QTime& now);
 QString AdjustedNote(const QTime& now);
 QString NotCheckedNote();
-
-// The clock window's ACTTimer tick, and the call that ties the timer to it.
-void ACTTimer_Timer();
-void ConnectAutoScheduler(QTimer* actTimer);
 
 } // namespace tiku

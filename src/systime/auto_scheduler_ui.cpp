@@ -1,5 +1,6 @@
 // The auto scheduler's tick on the windows: the system time window's attempts and update
 // trigger, and the note.
+#include "systime/auto_scheduler_ui.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "state/forms.h"
@@ -31,8 +32,8 @@ void ACTTimer_Timer() {
     };
     // Each call finds the window anew: a retrieval that shows the newsletter closes it.
     actions.retrieveUpdates = [] {
-        Form<SystTimeFrm>()->TIKULBL_DblClick(1);
-        Form<SystTimeFrm>()->TIKULBL_DblClick(1);
+        Form<SystTimeFrm>()->TriggerScheduledRetrieval();
+        Form<SystTimeFrm>()->TriggerScheduledRetrieval();
     };
     AutoSchedulerTick(Now().time(), actions);
 }

@@ -1,6 +1,6 @@
 #include "webclocks/FileFrm.h"
-#include "clockwin/MenuFrm.h"
-#include "clockwin/tikufrm.h"
+#include "clockwin/menu_control.h"
+#include "clockwin/strip_window.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
@@ -199,9 +199,9 @@ void FileFrm::showEvent(QShowEvent* e) {
     }
     // The page is not rewritten while its settings change.
     GeneratorFrm* panel = Form<GeneratorFrm>();
-    if (panel->OffLBL->text() == kRunning) {
+    if (panel->Status().state() == WebClockStatus::Running) {
         panel->ActivateCheck->setChecked(false);
-        panel->OffLBL->setText(kStopped);
+        panel->Status().setState(WebClockStatus::Stopped);
     }
 }
 
@@ -219,7 +219,7 @@ void FileFrm::changeEvent(QEvent* e) {
 
 void FileFrm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (tikufrm* strip = Loaded<tikufrm>()) MakeNotTopmost(strip);
+    if (QWidget* strip = LoadedStripWindow()) MakeNotTopmost(strip);
 }
 
 void FileFrm::Drive3_Change() {
@@ -315,7 +315,7 @@ void FileFrm::OpenCmd_Click() {
                    vbCritical, tr("Warning"));
             panel->PathLabel->setText(kNoPathSet);
             panel->Picture6->hide();
-            panel->OffLBL->setText(kHalted);
+            panel->Status().setState(WebClockStatus::Halted);
             return;
         }
     }

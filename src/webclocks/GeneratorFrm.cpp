@@ -1,7 +1,7 @@
 #include "webclocks/GeneratorFrm.h"
-#include "alarm/AlarmFrm.h"
-#include "clockwin/MenuFrm.h"
-#include "clockwin/tikufrm.h"
+#include "alarm/alarm_state.h"
+#include "clockwin/menu_control.h"
+#include "clockwin/strip_window.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/msgbox.h"
@@ -14,6 +14,7 @@
 #include "webclocks/control_panel.h"
 #include "webclocks/page_writer.h"
 #include "webclocks/region_inputs.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,12 +51,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 } // namespace
 
-void StatusLabel::setText(const QString& text) {
-    if (text == this->text()) return;
-    EventLabel::setText(text);
-    Q_EMIT changed();
-}
-
 GeneratorFrm::GeneratorFrm() {
     setObjectName(QStringLiteral("GeneratorFrm"));
     setWindowTitle(tr("TIKU Pagelume Control Panel"));
@@ -74,7 +69,7 @@ GeneratorFrm::GeneratorFrm() {
     // Toggled, not clicked: a box cleared by the writer or the file setup runs the handler too.
     connect(ActivateCheck, &QPushButton::toggled, this, &GeneratorFrm::ActivateCheck_Click);
 
-    OffLBL = new StatusLabel(this, QStringLiteral("OffLBL"));
+    OffLBL = new EventLabel(this, QStringLiteral("OffLBL"));
     OffLBL->setGeometry(twRect(960, 60, 1980, 375));
     OffLBL->setAlignment(Qt::AlignCenter);
     QFont bold = OffLBL->font();
@@ -86,8 +81,11 @@ GeneratorFrm::GeneratorFrm() {
     statusPal.setColor(QPalette::WindowText, QColor(0, 255, 255));
     OffLBL->setPalette(statusPal);
     setBackground(OffLBL, kDarkBlue);
-    OffLBL->setText(kStopped);
-    connect(OffLBL, &StatusLabel::changed, this, &GeneratorFrm::OffLBL_Change);
+    OffLBL->setText(status_.text());
+    connect(&status_, &WebClockStatusModel::changed, this, [this] {
+        OffLBL->setText(status_.text());
+        OffLBL_Change();
+    });
     connect(OffLBL, &EventLabel::doubleClicked, this, &GeneratorFrm::OffLBL_DblClick);
 
     Command1 = new QPushButton(tr("&Files"), this);
@@ -165,7 +163,7 @@ GeneratorFrm::GeneratorFrm() {
 }
 
 void GeneratorFrm::Form_Load() {
-    if (tikufrm* strip = Loaded<tikufrm>()) {
+    if (const QWidget* strip = LoadedStripWindow()) {
         const int stripTop = OuterTopTw(strip);
         const int stripLeft = OuterLeftTw(strip);
         const int screenTop =
@@ -177,7 +175,7 @@ void GeneratorFrm::Form_Load() {
     SetPanelHeight(kPanelHeight);
     ImgPathLbl->setText(ImagePatternText(ImagePath, ImageBase, ImageExt));
     PathLabel->setText(PagePathText(HtmlDir, HtmlFile));
-    OffLBL->setText(kIdle);
+    setStatus(WebClockStatus::Idle);
 }
 
 // ---- Page writer -------------------------------------------------------------------------
@@ -187,22 +185,10 @@ void GeneratorFrm::DoDHTML() {
 }
 
 GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
-    const bool clearing = OffLBL->text() == kRunning && ClearingClocks == -1;
+    const bool clearing = status_.state() == WebClockStatus::Running && ClearingClocks == -1;
     RegionInputs in;
-    if (!clearing) {
-        tikufrm* strip = Form<tikufrm>();
-        const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
-                                      strip->GTime};
-        const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
-                                     strip->GDay};
-        WorldClockLabels labels;
-        for (size_t i = 0; i < 5; ++i) {
-            labels.time[i] = times[i]->text();
-            labels.day[i] = days[i]->text();
-        }
-        labels.gmtDay = strip->GMTDay->text();
-        in = WebClockInputs(labels, AMPMcheck->isChecked(), Now().date());
-    }
+    if (!clearing)
+        in = WebClockInputs(StripWorldClockLabels(), AMPMcheck->isChecked(), Now().date());
 
     const QString page = (HtmlDir + HtmlFile).trimmed();
     if (QString why; !pageLock_.Take(page, &why)) {
@@ -228,7 +214,7 @@ GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
         }
         return WriteOutcome::Skipped;
     case PageCheck::NotHtml:
-        if (OffLBL->text() == kRunning) setStatus(kStopped);
+        if (status_.state() == WebClockStatus::Running) setStatus(WebClockStatus::Stopped);
         setRunChecked(false);
         PathLabel->setText(kNoPathSet);
         Picture6->hide();
@@ -261,7 +247,7 @@ GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
 }
 
 void GeneratorFrm::refusePage(const QString& text, int style, const QString& title) {
-    if (OffLBL->text() == kRunning) setStatus(kStopped);
+    if (status_.state() == WebClockStatus::Running) setStatus(WebClockStatus::Stopped);
     setRunChecked(false);
     MsgBox(text, style, title);
     Picture6->hide();
@@ -269,8 +255,8 @@ void GeneratorFrm::refusePage(const QString& text, int style, const QString& tit
 
 // ---- Status and Run ----------------------------------------------------------------------
 
-void GeneratorFrm::setStatus(const QString& status) {
-    OffLBL->setText(status);
+void GeneratorFrm::setStatus(WebClockStatus status) {
+    status_.setState(status);
 }
 
 void GeneratorFrm::setRunChecked(bool checked) {
@@ -301,7 +287,7 @@ void GeneratorFrm::ActivateCheck_Click() {
             Picture6->hide();
             // A normal write must never take the clearing form, however Run was turned on.
             ClearingClocks = 0;
-            setStatus(kRunning);
+            setStatus(WebClockStatus::Running);
             DoDHTML();
         } else {
             setRunChecked(false);
@@ -309,10 +295,10 @@ void GeneratorFrm::ActivateCheck_Click() {
                    vbExclamation, tr("Cannot Start DHTML"));
             PathLabel->setText(kNoPathSet);
             Picture6->hide();
-            setStatus(kHalted);
+            setStatus(WebClockStatus::Halted);
         }
     } else {
-        setStatus(kStopped);
+        setStatus(WebClockStatus::Stopped);
         Picture6->show();
     }
     inRunClick_ = false;
@@ -326,19 +312,19 @@ void GeneratorFrm::Command1_Click() {
 }
 
 void GeneratorFrm::ClearBtn_Click() {
-    setStatus(kRunning);
+    setStatus(WebClockStatus::Running);
     ClearingClocks = -1;
     const WriteOutcome outcome = writePage();
     QCoreApplication::processEvents();
     if (outcome == WriteOutcome::Failed) {
         // The clocks are still on the page: say so, and leave the button for another try. The
         // uploads stay on too, so that the emptied page reaches the server once a clear works.
-        setStatus(kStopped);
+        setStatus(WebClockStatus::Stopped);
         Picture6->show();
         return;
     }
     if (outcome != WriteOutcome::Refused) {
-        setStatus(kCleared);
+        setStatus(WebClockStatus::Cleared);
         Picture6->hide();
     }
     QCoreApplication::processEvents();
@@ -356,27 +342,51 @@ void GeneratorFrm::ClearBtn_Click() {
 
 void GeneratorFrm::OffLBL_Change() {
     // Cleared or idle, this panel writes nothing more, not even at exit: the page is free.
-    if (OffLBL->text() == kCleared || OffLBL->text() == kIdle) pageLock_.Release();
-    tikufrm* strip = Loaded<tikufrm>();
+    if (status_.state() == WebClockStatus::Cleared || status_.state() == WebClockStatus::Idle)
+        pageLock_.Release();
+    QWidget* strip = LoadedStripWindow();
     if (!strip) return;
-    QString title = QStringLiteral("TIKU Pagelume - DHTML ") + OffLBL->text();
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
-        title += QStringLiteral(" (Alarm Set)");
+    QString title = QStringLiteral("TIKU Pagelume - DHTML ") + status_.text();
+    if (AlarmIsSet()) title += QStringLiteral(" (Alarm Set)");
     strip->setWindowTitle(title);
 }
 
 void GeneratorFrm::OffLBL_DblClick() {
-    if (OffLBL->text() == kStopped || OffLBL->text() == kCleared) setStatus(kIdle);
+    if (status_.state() == WebClockStatus::Stopped || status_.state() == WebClockStatus::Cleared)
+        setStatus(WebClockStatus::Idle);
 }
 
 void GeneratorFrm::Timer2_Timer() {
-    const FlashStep step = FlashTick(BusyTime, OffLBL->text());
+    const FlashStep step = FlashTick(BusyTime, status_.state());
     BusyTime = step.busyTime;
     setBackground(OffLBL, step.red ? kRed : kDarkBlue);
     if (step.red)
         beep();
     else
         OffLBL->setVisible(true);
+}
+
+// ---- The panel as other windows reach it ----------------------------------------------------
+
+QWidget* PanelWindow() {
+    return Form<GeneratorFrm>();
+}
+
+QWidget* LoadedPanelWindow() {
+    return Loaded<GeneratorFrm>();
+}
+
+WebClockStatusModel& PanelStatus() {
+    return Form<GeneratorFrm>()->Status();
+}
+
+WebClockStatusModel* LoadedPanelStatus() {
+    GeneratorFrm* panel = Loaded<GeneratorFrm>();
+    return panel ? &panel->Status() : nullptr;
+}
+
+void WritePanelPage() {
+    Form<GeneratorFrm>()->DoDHTML();
 }
 
 // ---- FTP log -------------------------------------------------------------------------------
@@ -447,12 +457,12 @@ void GeneratorFrm::Form_Resize() {
     w = PanelWidth();
     if (h > kLogHeightAllowance) FTPLogTxt->resize(FTPLogTxt->width(), tw(h - kLogHeightAllowance));
     FTPLogTxt->resize(tw(w - kLogWidthAllowance), FTPLogTxt->height());
-    if (tikufrm* strip = Loaded<tikufrm>()) MakeNotTopmost(strip);
+    if (QWidget* strip = LoadedStripWindow()) MakeNotTopmost(strip);
     inResize_ = false;
 }
 
 void GeneratorFrm::closeEvent(QCloseEvent* e) {
-    if (OffLBL->text() == kRunning) {
+    if (status_.state() == WebClockStatus::Running) {
         // The updates go on; the panel only steps aside.
         hide();
         e->ignore();

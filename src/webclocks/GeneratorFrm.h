@@ -1,9 +1,10 @@
-// The web page clocks control panel. Its status label is the switch the rest of the
-// program reads; the page writer lives here too.
+// The web page clocks control panel. Its status (shown by its status label) is the switch the
+// rest of the program reads; the page writer lives here too.
 #pragma once
 #include "platform/event_controls.h"
 #include "platform/page_lock.h"
 #include "platform/second_source.h"
+#include "webclocks/web_clock_status.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -16,22 +17,15 @@ class QCheckBox;
 
 namespace tiku {
 
-// The status label: tells its change, as the other windows set it directly.
-class StatusLabel : public EventLabel {
-    Q_OBJECT
-public:
-    using EventLabel::EventLabel;
-    void setText(const QString& text);
-
-Q_SIGNALS:
-    void changed();
-};
-
 class GeneratorFrm : public QWidget {
     Q_OBJECT
 public:
     GeneratorFrm();
     void Form_Load();
+
+    // The status the other windows read and set; OffLBL shows it.
+    WebClockStatusModel& Status() { return status_; }
+    const WebClockStatusModel& Status() const { return status_; }
 
     // Rewrites the page's clock region (or empties it while ClearingClocks is -1).
     void DoDHTML();
@@ -57,7 +51,7 @@ public:
 
     // Controls, named as the window's design names them.
     QPushButton* ActivateCheck = nullptr; // a check box drawn as a push button
-    StatusLabel* OffLBL = nullptr;
+    EventLabel* OffLBL = nullptr;         // shows Status()
     QPushButton* Command1 = nullptr;
     QWidget* Picture6 = nullptr;
     QPushButton* ClearBtn = nullptr;
@@ -91,11 +85,12 @@ protected:
 private:
     enum class WriteOutcome { Written, Skipped, Refused, Failed };
     WriteOutcome writePage();
-    void setStatus(const QString& status);
+    void setStatus(WebClockStatus status);
     void setRunChecked(bool checked);
     void refusePage(const QString& text, int style, const QString& title);
     void setOuterSize(int widthTwips, int heightTwips);
 
+    WebClockStatusModel status_;
     bool inRunClick_ = false;
     bool inResize_ = false;
     // Held from Run until the region is cleared or the panel is left idle, so that no other

@@ -16,10 +16,10 @@ bool LooksLikePagePath(const QString& pathLabel) {
     return pathLabel.contains(QLatin1String(".ht"));
 }
 
-FlashStep FlashTick(qint16 busyTime, const QString& status) {
+FlashStep FlashTick(qint16 busyTime, WebClockStatus status) {
     FlashStep step;
     step.busyTime = qint16(busyTime + 1);
-    step.red = status == kStopped && step.busyTime % 2 == 0;
+    step.red = status == WebClockStatus::Stopped && step.busyTime % 2 == 0;
     if (step.busyTime > 5) step.busyTime = 0;
     return step;
 }

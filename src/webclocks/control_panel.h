@@ -1,18 +1,13 @@
-// Rules of the web page clocks control panel: its status values, the label texts it shows,
+// Rules of the web page clocks control panel: the label texts it shows,
 // the flashing of a stopped status and the length of the FTP log.
 #pragma once
+#include "webclocks/web_clock_status.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
 namespace tiku {
-
-// The status label's values; other windows read them, so they are never translated.
-inline const QString kIdle = QStringLiteral("IDLE");
-inline const QString kRunning = QStringLiteral("RUNNING");
-inline const QString kStopped = QStringLiteral("STOPPED");
-inline const QString kHalted = QStringLiteral("HALTED");
-inline const QString kCleared = QStringLiteral("CLEARED");
 
 inline const QString kNoPathSet = QStringLiteral("NO PATH SET");
 
@@ -38,7 +33,7 @@ struct FlashStep {
     qint16 busyTime = 0; // the counter after the tick
     bool red = false;    // red with a beep, else dark blue
 };
-FlashStep FlashTick(qint16 busyTime, const QString& status);
+FlashStep FlashTick(qint16 busyTime, WebClockStatus status);
 
 // The log is cut to its first (newest) 2000 characters once it passes 3000.
 constexpr int kLogLimit = 3000;

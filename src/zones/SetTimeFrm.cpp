@@ -1,5 +1,5 @@
 #include "zones/SetTimeFrm.h"
-#include "clockwin/tikufrm.h"
+#include "clockwin/strip_window.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -235,7 +235,7 @@ void SetTimeFrm::buildSettingsView() {
 }
 
 void SetTimeFrm::Form_Load() {
-    if (tikufrm* strip = Loaded<tikufrm>()) setWindowIcon(strip->windowIcon());
+    if (const QWidget* strip = LoadedStripWindow()) setWindowIcon(strip->windowIcon());
     if (!TKHlpFrm::AlarmMessageShowing()) MakeTopmost(this);
     // The help viewer gets this window's topic ready without coming into view.
     TKHlpFrm* help = Form<TKHlpFrm>();
@@ -295,19 +295,24 @@ void SetTimeFrm::Form_Activate() {
         GMTpanel1->hide();
         InfoDisply->setText(tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
     }
-    setHourCaption(QString::number(WholeHours(PendingOffset)));
-    HourOnLbl->setText(PendingDst == 1 ? QStringLiteral("+1") : QString::number(PendingDst));
-    MinLbl->setText(QStringLiteral("00"));
+    pending_.hours = WholeHours(PendingOffset);
+    setHourCaption(QString::number(pending_.hours));
+    pending_.dst = PendingDst;
+    HourOnLbl->setText(pending_.dstText());
+    pending_.halfHour = false;
+    MinLbl->setText(pending_.minuteText());
     // A stored fraction that passes the half-hour test is shown, and kept, as a half hour.
     if (HasHalfHour(PendingOffset) && PendingOffset >= 0) {
-        MinLbl->setText(QStringLiteral("30"));
-        PendingOffset = float(CaptionValue(HourLbl->text())) + 0.5f;
+        pending_.halfHour = true;
+        MinLbl->setText(pending_.minuteText());
+        PendingOffset = float(pending_.hours) + 0.5f;
     }
     if (HasHalfHour(PendingOffset) && PendingOffset < 0) {
-        MinLbl->setText(QStringLiteral("30"));
-        PendingOffset = float(CaptionValue(HourLbl->text())) - 0.5f;
+        pending_.halfHour = true;
+        MinLbl->setText(pending_.minuteText());
+        PendingOffset = float(pending_.hours) - 0.5f;
     }
-    if (CaptionValue(HourLbl->text()) > 0) setHourCaption(QLatin1Char('+') + HourLbl->text());
+    if (pending_.hours > 0) setHourCaption(pending_.hourText());
     InfoDisply->setFont(font()); // start again from the full size for the new text
     fitText(InfoDisply);
     DoCityList();
@@ -318,9 +323,10 @@ void SetTimeFrm::Form_Activate() {
 void SetTimeFrm::HourLbl_MouseDown(int button) {
     MapClicked = 0;
     if (button != 1 && button != 2) return;
-    setHourCaption(HourAfterPress(CaptionValue(HourLbl->text()), button == 2));
-    if (CaptionValue(HourLbl->text()) > 0) setHourCaption(QLatin1Char('+') + HourLbl->text());
-    PendingOffset = float(CaptionValue(HourLbl->text()));
+    pending_.hours = HoursAfterPress(pending_.hours, button == 2);
+    setHourCaption(QString::number(pending_.hours));
+    if (pending_.hours > 0) setHourCaption(pending_.hourText());
+    PendingOffset = float(pending_.hours);
     AnalyseTimeDiff();
     markEditedByHand();
 }
@@ -337,9 +343,9 @@ void SetTimeFrm::HourLbl_Click() {
 
 void SetTimeFrm::MinLbl_Click() {
     playSound("a.wav");
-    MinLbl->setText(MinLbl->text() == QLatin1String("00") ? QStringLiteral("30")
-                                                          : QStringLiteral("00"));
-    PendingOffset = float(CaptionValue(HourLbl->text()));
+    pending_.halfHour = !pending_.halfHour;
+    MinLbl->setText(pending_.minuteText());
+    PendingOffset = float(pending_.hours);
     AnalyseTimeDiff();
     DoCityList();
     markUnsaved();
@@ -348,19 +354,18 @@ void SetTimeFrm::MinLbl_Click() {
 
 void SetTimeFrm::HourOnLbl_Click() {
     playSound("a.wav");
-    if (HourOnLbl->text() == QLatin1String("0")) {
-        HourOnLbl->setText(QStringLiteral("+1"));
-        PendingDst = 1;
-    } else if (HourOnLbl->text() == QLatin1String("+1")) {
-        HourOnLbl->setText(QStringLiteral("0"));
-        PendingDst = 0;
+    // Only the two values the label offers toggle; another stored hour stays as it is.
+    if (pending_.dst == 0 || pending_.dst == 1) {
+        pending_.dst = pending_.dst == 0 ? 1 : 0;
+        PendingDst = pending_.dst;
+        HourOnLbl->setText(pending_.dstText());
     }
     markUnsaved();
     markEditedByHand();
 }
 
 void SetTimeFrm::AnalyseTimeDiff() {
-    PendingOffset = tiku::AnalyseTimeDiff(PendingOffset, HourLbl->text(), MinLbl->text());
+    PendingOffset = tiku::AnalyseTimeDiff(PendingOffset, pending_.hours, pending_.halfHour);
 }
 
 void SetTimeFrm::DoCityList() {
@@ -400,7 +405,7 @@ void SetTimeFrm::ApplyBtn_Click() {
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume"));
     PushCaptions();
     playSound("b.wav");
-    if (tikufrm* strip = Loaded<tikufrm>()) strip->UpdateCaptions();
+    RefreshStripCaptions();
     const FileResult saved = SaveSettings();
     ClockRefresh = 1;
     if (!saved) {
@@ -466,6 +471,10 @@ void OpenClockSettings(const QString& clockId, const QString& caption) {
     // Already open for another clock: the clock window was active in between, so this is a
     // fresh activation even where the window manager keeps the focus where it is.
     if (wasShown) window->Form_Activate();
+}
+
+void OpenGmtClockSettings() {
+    OpenClockSettings(QStringLiteral("B"), QStringLiteral("GMT / UTC"));
 }
 
 } // namespace tiku

@@ -2,7 +2,9 @@
 // GMT/UTC clock) the local zone. It carries the time zone map (SetTimeFrm_map.cpp), the places
 // list and the DST information panel (SetTimeFrm_dst.cpp).
 #pragma once
+#include "zones/clock_settings.h"
 #include "zones/dst_search.h"
+#include "zones/zone_offset.h"
 
 #include <QWidget>
 #include <array>
@@ -110,7 +112,8 @@ private:
     void buildSettingsView();
     void buildMap();
     void buildDstPanel();
-    // Writes the hour label; an actual change runs HourLbl_Change.
+    // Shows the pending hours in the hour label (set pending_.hours first); an actual change
+    // of the label runs HourLbl_Change.
     void setHourCaption(const QString& caption);
     // After an Apply, any further edit is announced on the Apply button.
     void markUnsaved();
@@ -120,15 +123,11 @@ private:
     void playSound(const char* file);
     void focusWindowChanged(QWindow* w);
 
+    // Hours, half hour and DST hour being edited; the three labels show it.
+    PendingZone pending_;
     bool shownOnce_ = false;
     bool zoneEditedByHand_ = false;
     bool otherWindowActive_ = false;
 };
-
-// Opens the settings of a clock, as a double-click on its face or its pop-up menu item does:
-// SetClockId = clockId ("B" for the GMT/UTC clock, which sets the local zone, else "C".."G"),
-// the caption box takes `caption` ("GMT / UTC" for "B", whatever is passed), and the window is
-// shown without being modal. For "B" UsedBefore becomes -1 as well.
-void OpenClockSettings(const QString& clockId, const QString& caption);
 
 } // namespace tiku

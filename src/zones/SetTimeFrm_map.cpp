@@ -79,15 +79,17 @@ void SetTimeFrm::MapClik(float offset) {
     MapClicked = -1; // the map already shows the place: the hour change must not scroll it
     PendingOffset = offset;
     DoCityList();
-    MinLbl->setText(HasHalfHour(PendingOffset) ? QStringLiteral("30") : QStringLiteral("00"));
-    setHourCaption(HourCaption(WholeHours(offset)));
+    pending_.halfHour = HasHalfHour(PendingOffset);
+    MinLbl->setText(pending_.minuteText());
+    pending_.hours = WholeHours(offset);
+    setHourCaption(pending_.hourText());
     LTxt->setText(CityList->count() > 0 ? CityList->item(0)->text() : QString());
     if (CityList->isEnabled()) CityList->setFocus();
     markEditedByHand();
 }
 
 void SetTimeFrm::AutoScrollMap() {
-    HScroll1->SetValue(MapScrollFor(CaptionValue(HourLbl->text())));
+    HScroll1->SetValue(MapScrollFor(pending_.hours));
 }
 
 void SetTimeFrm::HScroll1_Change() {

@@ -41,21 +41,29 @@ bool HasHalfHour(float offset) {
     return std::fmod(t, 10.0) != 0.0;
 }
 
-float AnalyseTimeDiff(float pending, const QString& hourCaption, const QString& minCaption) {
-    if (minCaption == QLatin1String("00")) return std::trunc(pending);
-    if (CaptionValue(minCaption) == 30) {
-        const float hours = static_cast<float>(CaptionValue(hourCaption));
-        if (pending >= 0) pending = hours + 0.5f;
-        if (pending < 0) pending = hours - 0.5f;
-    }
+float AnalyseTimeDiff(float pending, int hours, bool halfHour) {
+    if (!halfHour) return std::trunc(pending);
+    if (pending >= 0) pending = static_cast<float>(hours) + 0.5f;
+    if (pending < 0) pending = static_cast<float>(hours) - 0.5f;
     return pending;
 }
 
-QString HourAfterPress(int hours, bool rightButton) {
+float AnalyseTimeDiff(float pending, const QString& hourCaption, const QString& minCaption) {
+    if (minCaption == QLatin1String("00")) return AnalyseTimeDiff(pending, 0, false);
+    if (CaptionValue(minCaption) == 30)
+        return AnalyseTimeDiff(pending, CaptionValue(hourCaption), true);
+    return pending;
+}
+
+int HoursAfterPress(int hours, bool rightButton) {
     const int value = rightButton ? hours + 1 : hours - 1;
-    if (value < kLowestHour) return QString::number(kHighestHour);
-    if (value > kHighestHour) return QString::number(kLowestHour);
-    return QString::number(value);
+    if (value < kLowestHour) return kHighestHour;
+    if (value > kHighestHour) return kLowestHour;
+    return value;
+}
+
+QString HourAfterPress(int hours, bool rightButton) {
+    return QString::number(HoursAfterPress(hours, rightButton));
 }
 
 } // namespace tiku

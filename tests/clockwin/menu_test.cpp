@@ -256,7 +256,7 @@ TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
 }
 
 TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
-    Form<GeneratorFrm>()->OffLBL->setText(QStringLiteral("RUNNING"));
+    Form<GeneratorFrm>()->Status().setState(WebClockStatus::Running);
     answerNext(vbNo);
     click(openMenu(0)->ExitItem);
     ASSERT_EQ(boxes().size(), 1u);

@@ -218,7 +218,7 @@ TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
     tikufrm* w = start();
     GeneratorFrm* panel = Form<GeneratorFrm>();
     AlarmFrm* alarm = Form<AlarmFrm>();
-    panel->OffLBL->setText(QStringLiteral("RUNNING"));
+    panel->Status().setState(WebClockStatus::Running);
 
     answerNext(vbNo);
     EXPECT_FALSE(w->close());
@@ -244,7 +244,7 @@ TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
 
     // The newsletter question comes last, with its own icon and title.
     clearRecords();
-    panel->OffLBL->setText(QStringLiteral("IDLE"));
+    panel->Status().setState(WebClockStatus::Idle);
     alarm->Timer1->stop();
     Form<TTimesFrm>()->show();
     answerNext(vbNo);
@@ -261,12 +261,16 @@ TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
 TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
     const struct {
         const char* status;
+        WebClockStatus state;
         bool clears;
-    } cases[] = {{"STOPPED", true}, {"HALTED", true}, {"CLEARED", false}, {"IDLE", false}};
+    } cases[] = {{"STOPPED", WebClockStatus::Stopped, true},
+                 {"HALTED", WebClockStatus::Halted, true},
+                 {"CLEARED", WebClockStatus::Cleared, false},
+                 {"IDLE", WebClockStatus::Idle, false}};
     for (auto c : cases) {
         ResetSharedState();
         tikufrm* w = start();
-        Form<GeneratorFrm>()->OffLBL->setText(QLatin1String(c.status));
+        Form<GeneratorFrm>()->Status().setState(c.state);
         EXPECT_TRUE(w->close()) << c.status;
         EXPECT_TRUE(boxes().empty()) << c.status; // only "RUNNING" asks
         EXPECT_EQ(ClearingClocks, c.clears ? -1 : 0) << c.status;
@@ -278,7 +282,7 @@ TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
 
 TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     tikufrm* w = start();
-    Form<GeneratorFrm>()->OffLBL->setText(QStringLiteral("RUNNING"));
+    Form<GeneratorFrm>()->Status().setState(WebClockStatus::Running);
     w->dnred_MouseDown(1);
     w->LocCap->setText(QStringLiteral("HERE"));
     w->ExitWithoutQuestions();

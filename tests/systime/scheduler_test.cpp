@@ -6,6 +6,7 @@
 #include "state/forms.h"
 #include "systime/ACTdoneFrm.h"
 #include "systime/auto_scheduler.h"
+#include "systime/auto_scheduler_ui.h"
 #include "updates_fixture.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "state/forms.h"
 #include "support/peers.h"
 #include "systime/ACTdoneFrm.h"
-#include "systime/auto_scheduler.h"
+#include "systime/auto_scheduler_ui.h"
 #include "systime_fixture.h"
 
 #include <QCoreApplication>

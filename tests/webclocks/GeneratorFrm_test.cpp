@@ -11,6 +11,8 @@
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/page_writer.h"
+#include "webclocks/web_clock_panel.h"
+#include "webclocks/web_clock_status.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -156,17 +159,35 @@ TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
 
 TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
     const struct {
-        QString from, to;
-    } cases[] = {{kStopped, kIdle},
-                 {kCleared, kIdle},
-                 {kRunning, kRunning},
-                 {kHalted, kHalted},
-                 {kIdle, kIdle}};
+        WebClockStatus from;
+        QString to;
+    } cases[] = {{WebClockStatus::Stopped, kIdle},
+                 {WebClockStatus::Cleared, kIdle},
+                 {WebClockStatus::Running, kRunning},
+                 {WebClockStatus::Halted, kHalted},
+                 {WebClockStatus::Idle, kIdle}};
     for (const auto& c : cases) {
-        panel->OffLBL->setText(c.from);
+        panel->Status().setState(c.from);
         panel->OffLBL_DblClick();
-        EXPECT_EQ(status(), c.to) << c.from.toStdString();
+        EXPECT_EQ(status(), c.to) << WebClockStatusText(c.from).toStdString();
     }
+}
+
+// Other windows set the status model; the label and the strip's title must show each change,
+// and a repeated status is no change (the title and the page lock react to changes).
+TEST_F(GeneratorFrmTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
+    QSignalSpy changes(&panel->Status(), &WebClockStatusModel::changed);
+    const WebClockStatus all[] = {WebClockStatus::Running, WebClockStatus::Stopped,
+                                  WebClockStatus::Halted, WebClockStatus::Cleared,
+                                  WebClockStatus::Idle};
+    for (WebClockStatus s : all) {
+        PanelStatus().setState(s);
+        const QString text = WebClockStatusText(s);
+        EXPECT_EQ(status(), text);
+        EXPECT_EQ(strip->windowTitle(), "TIKU Pagelume - DHTML " + text);
+        PanelStatus().setState(s);
+    }
+    EXPECT_EQ(changes.count(), 5);
 }
 
 TEST_F(GeneratorFrmTest, ClearEmptiesTheRegionAndRunFillsItAgain) {
@@ -274,7 +295,7 @@ TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
 
 TEST_F(GeneratorFrmTest, RunIsRefusedWhileTheFileSetupIsOpen) {
     Form<FileFrm>()->show();
-    panel->OffLBL->setText(kIdle);
+    panel->Status().setState(WebClockStatus::Idle);
     clickRun();
     EXPECT_FALSE(panel->ActivateCheck->isChecked());
     EXPECT_EQ(status(), kIdle);

@@ -1,0 +1,32 @@
+// The clock strip as the other windows reach it: its window and the few things they read from
+// it or ask of it, without its controls. The *Window calls load the strip as touching a window
+// does; the others leave an unloaded strip alone, as noted.
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace tiku {
+
+struct WorldClockLabels;
+
+QWidget* StripWindow();
+QWidget* LoadedStripWindow(); // null while the strip is not loaded
+
+// The local time ("hh:mm") the strip shows; loads the strip.
+QString StripLocalTime();
+// The GMT/UTC clock's digital time; empty while the strip is not loaded.
+QString StripGmtTime();
+// The world clocks' times and weekdays as the strip shows them, for the page writer; loads
+// the strip.
+WorldClockLabels StripWorldClockLabels();
+
+// The caption under the local clock, or `whenNotLoaded` while the strip is not loaded.
+QString StripLocalCaption(const QString& whenNotLoaded);
+// Shows a new caption under the local clock; nothing while the strip is not loaded.
+void ShowStripLocalCaption(const QString& caption);
+// Redraws the calendar's date and the captions; nothing while the strip is not loaded.
+void RefreshStripDate();
+void RefreshStripCaptions();
+
+} // namespace tiku

@@ -13,6 +13,7 @@
 #include "state/captions.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
+#include "state/world_clocks.h"
 #include "systime/TTimesFrm.h"
 #include "systime/auto_scheduler_ui.h"
 #include "webclocks/FileFrm.h"
@@ -91,10 +92,17 @@ void tikufrm::buildControls() {
     Image3 = makeLabel(Cpanel, "Image3", twRect(180, 1230, 735, 705));
     Image5 = makeLabel(Cpanel, "Image5", twRect(1140, 60, 945, 1995));
 
-    const char* faceNames[7] = {"LC", "GMTc", "CC", "DC", "EC", "FC", "GC"};
-    const char* capNames[7] = {"LocCap", "BCap", "CCap", "DCap", "ECap", "FCap", "GCap"};
-    const char* timeNames[7] = {"LocTime", "GMTtime", "CTime", "DTime", "ETime", "FTime", "GTime"};
-    const char* dayNames[7] = {"LocDay", "GMTDay", "CDay", "DDay", "EDay", "FDay", "GDay"};
+    // The local clock, the GMT/UTC clock, then the world clocks of the table.
+    const char* faceNames[7] = {"LC", "GMTc"};
+    const char* capNames[7] = {"LocCap", "BCap"};
+    const char* timeNames[7] = {"LocTime", "GMTtime"};
+    const char* dayNames[7] = {"LocDay", "GMTDay"};
+    for (size_t c = 0; c < kWorldClocks.size(); ++c) {
+        faceNames[2 + c] = kWorldClocks[c].face;
+        capNames[2 + c] = kWorldClocks[c].captionLabel;
+        timeNames[2 + c] = kWorldClocks[c].timeLabel;
+        dayNames[2 + c] = kWorldClocks[c].dayLabel;
+    }
     ClockFace** faceSlots[7] = {&LC, &GMTc, &CC, &DC, &EC, &FC, &GC};
     EventLabel** capSlots[7] = {&LocCap, &BCap, &CCap, &DCap, &ECap, &FCap, &GCap};
     EventLabel** timeSlots[7] = {&LocTime, &GMTtime, &CTime, &DTime, &ETime, &FTime, &GTime};
@@ -117,6 +125,7 @@ void tikufrm::buildControls() {
         const int dx = x + (kFaceW - kDigitalW) / 2;
         *timeSlots[i] = digitalLabel(Cpanel, timeNames[i], dx, kTimeY, QColor(0, 255, 0));
         *daySlots[i] = digitalLabel(Cpanel, dayNames[i], dx, kDayY, QColor(255, 0, 0));
+        if (i >= 2) worldClocks_[size_t(i - 2)] = {face, cap, *timeSlots[i], *daySlots[i]};
     }
     LocTime->setText(shownLocalTime_); // design texts, replaced by the first pass
     LocDay->setText(QStringLiteral("Day"));
@@ -334,11 +343,8 @@ void tikufrm::UpdateCaptions() {
         CaptionC = QStringLiteral("WELCOME");
     if (LocCap->text().isEmpty()) LocCap->setText(QStringLiteral("LOCAL"));
     BCap->setText(QStringLiteral("GMT / UTC"));
-    CCap->setText(CaptionC);
-    DCap->setText(CaptionD);
-    ECap->setText(CaptionE);
-    FCap->setText(CaptionF);
-    GCap->setText(CaptionG);
+    for (size_t c = 0; c < kWorldClocks.size(); ++c)
+        worldClocks_[c].caption->setText(*kWorldClocks[c].caption);
 }
 
 void tikufrm::Form_Resize() {

@@ -14,6 +14,7 @@ namespace tiku {
 class ClockFace;
 class EventLabel;
 class DatePanel;
+struct StripPointer;
 
 class tikufrm : public QWidget {
     Q_OBJECT
@@ -83,6 +84,15 @@ public:
     // Faces in drawing order L, B, C, D, E, F, G.
     std::array<ClockFace*, 7> faces() const { return {LC, GMTc, CC, DC, EC, FC, GC}; }
 
+    // The controls of world clock C..G, in the order of kWorldClocks (state/world_clocks.h).
+    struct WorldClockControls {
+        ClockFace* face;
+        EventLabel* caption;
+        EventLabel* time;
+        EventLabel* day;
+    };
+    const std::array<WorldClockControls, 5>& worldClocks() const { return worldClocks_; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -102,6 +112,7 @@ private:
     using LabelInputs = std::array<double, 15>;
     std::optional<LabelInputs> labelInputs_;
     bool unloaded_ = false;
+    std::array<WorldClockControls, 5> worldClocks_{};
 
     // ==== Pointer handling (tikufrm_pointer.cpp) ====
     // A right-button press (button 2 exactly) sets MenuAnchorX and opens the pop-up menu;
@@ -109,87 +120,7 @@ private:
 public:
     void ConnectPointerHandlers(); // once, at the end of construction
 
-    void LC_MouseDown(int button);
-    void LC_DblClick();
-    void LC_MouseMove(int buttons);
-    void Image3_MouseDown(int button);
-    void Image3_DblClick();
-    void Image3_MouseMove(int buttons);
-    void LocTime_Click();
-    void LocTime_MouseMove(int buttons);
-    void LocDay_MouseMove(int buttons);
-    void LocCap_DblClick();
-    void LocCap_MouseMove(int buttons);
-
-    void GMTc_MouseDown(int button);
     void GMTc_DblClick(); // also the pop-up menu's local zone item
-    void GMTc_MouseMove(int buttons);
-    void GMTtime_MouseDown(int button);
-    void GMTtime_MouseMove(int buttons);
-    void Image5_MouseDown(int button);
-    void Image5_DblClick();
-    void Image5_MouseMove(int buttons);
-    void BCap_MouseMove(int buttons);
-
-    void CC_MouseDown(int button);
-    void CC_DblClick();
-    void CC_MouseMove(int buttons);
-    void DC_MouseDown(int button);
-    void DC_DblClick();
-    void DC_MouseMove(int buttons);
-    void EC_MouseDown(int button);
-    void EC_DblClick();
-    void EC_MouseMove(int buttons);
-    void FC_MouseDown(int button);
-    void FC_DblClick();
-    void FC_MouseMove(int buttons);
-    void GC_MouseDown(int button);
-    void GC_DblClick();
-    void GC_MouseMove(int buttons);
-
-    void CTime_MouseDown(int button);
-    void CTime_DblClick();
-    void CTime_MouseMove(int buttons);
-    void DTime_MouseDown(int button);
-    void DTime_DblClick();
-    void DTime_MouseMove(int buttons);
-    void ETime_MouseDown(int button);
-    void ETime_DblClick();
-    void ETime_MouseMove(int buttons);
-    void FTime_MouseDown(int button);
-    void FTime_DblClick();
-    void FTime_MouseMove(int buttons);
-    void GTime_MouseDown(int button);
-    void GTime_DblClick();
-    void GTime_MouseMove(int buttons);
-
-    void CCap_MouseMove(int buttons);
-    void DCap_MouseMove(int buttons);
-    void ECap_DblClick();
-    void ECap_MouseMove(int buttons);
-    void FCap_MouseMove(int buttons);
-    void GCap_DblClick();
-    void GCap_MouseMove(int buttons);
-    void Image1_DblClick();
-    void Image1_MouseMove(int buttons);
-
-    void DateFrame_MouseDown(int button);
-    void DateFrame_MouseMove(int buttons);
-    void DateLbl_MouseDown(int button);
-    void DateLbl_DblClick();
-    void DateLbl_MouseMove(int buttons);
-    void DayLbl_MouseDown(int button);
-    void DayLbl_DblClick();
-    void DayLbl_MouseMove(int buttons);
-    void YrLbl_MouseDown(int button);
-    void YrLbl_DblClick();
-    void YrLbl_MouseMove(int buttons);
-    void MonthLbl_DblClick();
-    void MonthLbl_MouseMove(int buttons);
-    void Image4_DblClick();
-
-    void Cpanel_MouseMove(int buttons);
-    void Form_MouseMove(int buttons);
     void Form_KeyPress();
     void Form_GotFocus();
 
@@ -198,9 +129,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
-    void openMenuAt(float anchor, int button);
-    void openWorldClockSettings(const char* letter, const EventLabel* caption);
-    void hideCalendar();
+    // What a control does, as its row in kStripPointer (strip_pointer.h) says.
+    void pointerPressed(const StripPointer& row, int button);
+    void pointerOpened(const StripPointer& row);
+    void pointerMoved(const StripPointer& row, int buttons);
     // ==== end of pointer handling ====
 };
 

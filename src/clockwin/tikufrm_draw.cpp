@@ -6,6 +6,7 @@
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "state/world_clocks.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
 
@@ -14,16 +15,10 @@
 namespace tiku {
 namespace {
 
-struct ZoneSetting {
-    const float* offset;
-    const qint16* dst;
-};
-
-// Clocks C..G, faces 3..7.
-const ZoneSetting kWorldZones[5] = {
-    {&OffsetC, &DstC}, {&OffsetD, &DstD}, {&OffsetE, &DstE}, {&OffsetF, &DstF}, {&OffsetG, &DstG},
-};
-const char kFaceLetter[8] = {'L', 'B', 'C', 'D', 'E', 'F', 'G', ' '};
+// The letter SetClockId gives face n (1 the GMT/UTC clock, 2..6 the world clocks C..G).
+QChar faceLetter(int n) {
+    return n == 1 ? QLatin1Char('B') : QLatin1Char(kWorldClocks[size_t(n - 2)].id);
+}
 
 QString weekdayOf(const QDateTime& now, int dayOffset) {
     return QLocale().toString(now.date().addDays(dayOffset), QStringLiteral("ddd"));
@@ -59,21 +54,12 @@ void tikufrm::DrawHands() {
 
     // The digital times and weekdays change only with the minute, the date or a zone setting:
     // a steady second formats and sets none of them.
-    const LabelInputs inputs = {double(now.date().toJulianDay()),
-                                double(h),
-                                double(m),
-                                LocalToGmt,
-                                double(LocalDst),
-                                OffsetC,
-                                OffsetD,
-                                OffsetE,
-                                OffsetF,
-                                OffsetG,
-                                double(DstC),
-                                double(DstD),
-                                double(DstE),
-                                double(DstF),
-                                double(DstG)};
+    LabelInputs inputs = {double(now.date().toJulianDay()), double(h), double(m), LocalToGmt,
+                          double(LocalDst)};
+    for (size_t c = 0; c < kWorldClocks.size(); ++c) {
+        inputs[5 + c] = *kWorldClocks[c].offset;
+        inputs[10 + c] = double(*kWorldClocks[c].dst);
+    }
     const bool labelsDue = !labelInputs_ || *labelInputs_ != inputs;
     labelInputs_ = inputs;
 
@@ -81,9 +67,14 @@ void tikufrm::DrawHands() {
     ClockTime zone[8]; // by face number 1..7; [1] is the GMT/UTC clock
     zone[1] = SplitMinutes(gmt);
     for (int c = 0; c < 5; ++c)
-        zone[2 + c] = SplitMinutes(ZoneMinutes(gmt, *kWorldZones[c].offset, *kWorldZones[c].dst));
-    EventLabel* const timeLabels[7] = {nullptr, GMTtime, CTime, DTime, ETime, FTime, GTime};
-    EventLabel* const dayLabels[7] = {nullptr, GMTDay, CDay, DDay, EDay, FDay, GDay};
+        zone[2 + c] = SplitMinutes(
+            ZoneMinutes(gmt, *kWorldClocks[size_t(c)].offset, *kWorldClocks[size_t(c)].dst));
+    EventLabel* timeLabels[7] = {nullptr, GMTtime};
+    EventLabel* dayLabels[7] = {nullptr, GMTDay};
+    for (size_t c = 0; c < worldClocks_.size(); ++c) {
+        timeLabels[2 + c] = worldClocks_[c].time;
+        dayLabels[2 + c] = worldClocks_[c].day;
+    }
     auto showLabels = [&](int i) {
         if (!labelsDue) return;
         timeLabels[i]->setText(TimeLabel(zone[i]));
@@ -110,8 +101,7 @@ void tikufrm::DrawHands() {
         }
         if (SecondHandX == -999 || ClockRefresh == 1 || ClockRefresh == 3) {
             ClockFace* face = i <= 7 ? allFaces[i - 1] : nullptr;
-            if (i >= 2 && i <= 7 && ClockRefresh == 1 &&
-                SetClockId == QLatin1Char(kFaceLetter[i - 1])) {
+            if (i >= 2 && i <= 7 && ClockRefresh == 1 && SetClockId == faceLetter(i - 1)) {
                 face->clear();
                 ClockRefresh = 2;
             }

@@ -5,6 +5,7 @@
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "state/Module1.h"
+#include "state/world_clocks.h"
 #include "zones/zone_follow.h"
 
 #include <QLocale>
@@ -20,20 +21,12 @@ void tikufrm::FollowZoneChanges() {
     const QDateTime now = Now();
     const qint16 before = qint16(LocalMinutes(now.time().hour(), now.time().minute()) - 1);
     const qint16 gmt = GmtMinutes(before, LocalToGmt, LocalDst);
-    const struct {
-        const float* offset;
-        const qint16* dst;
-        EventLabel* time;
-        EventLabel* day;
-    } clocks[5] = {{&OffsetC, &DstC, CTime, CDay},
-                   {&OffsetD, &DstD, DTime, DDay},
-                   {&OffsetE, &DstE, ETime, EDay},
-                   {&OffsetF, &DstF, FTime, FDay},
-                   {&OffsetG, &DstG, GTime, GDay}};
-    for (const auto& c : clocks) {
+    for (size_t i = 0; i < kWorldClocks.size(); ++i) {
+        const WorldClockRow& c = kWorldClocks[i];
         const ClockTime t = SplitMinutes(ZoneMinutes(gmt, *c.offset, *c.dst));
-        c.time->setText(TimeLabel(t));
-        c.day->setText(QLocale().toString(now.date().addDays(t.dayOffset), QStringLiteral("ddd")));
+        worldClocks_[i].time->setText(TimeLabel(t));
+        worldClocks_[i].day->setText(
+            QLocale().toString(now.date().addDays(t.dayOffset), QStringLiteral("ddd")));
     }
     const ClockTime g = SplitMinutes(gmt);
     GMTtime->setText(TimeLabel(g));

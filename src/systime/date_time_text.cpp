@@ -15,13 +15,12 @@ const QRegularExpression& timePattern() {
 }
 
 // 0 = am, 1 = pm, -1 = not a marker.
-int meridiem(const QString& word) {
+int meridiem(const QString& word, const QLocale& locale) {
     const QString w = word.trimmed().toLower();
     if (w == QLatin1String("a") || w == QLatin1String("am") || w == QLatin1String("a.m.")) return 0;
     if (w == QLatin1String("p") || w == QLatin1String("pm") || w == QLatin1String("p.m.")) return 1;
-    const QLocale system = QLocale::system();
-    if (!system.amText().isEmpty() && w == system.amText().toLower()) return 0;
-    if (!system.pmText().isEmpty() && w == system.pmText().toLower()) return 1;
+    if (!locale.amText().isEmpty() && w == locale.amText().toLower()) return 0;
+    if (!locale.pmText().isEmpty() && w == locale.pmText().toLower()) return 1;
     return -1;
 }
 
@@ -61,6 +60,10 @@ int yearOf(const QString& s) {
 } // namespace
 
 std::optional<QTime> ReadTimeOfDay(const QString& text) {
+    return ReadTimeOfDay(text, QLocale::system());
+}
+
+std::optional<QTime> ReadTimeOfDay(const QString& text, const QLocale& locale) {
     const QRegularExpressionMatch m = timePattern().match(text.trimmed());
     if (!m.hasMatch()) return std::nullopt;
     int hour = m.captured(1).toInt();
@@ -69,7 +72,7 @@ std::optional<QTime> ReadTimeOfDay(const QString& text) {
     const int second = m.capturedLength(3) > 0 ? m.captured(3).toInt() : 0;
     const QString marker = m.captured(4);
     if (!marker.isEmpty()) {
-        const int half = meridiem(marker);
+        const int half = meridiem(marker, locale);
         if (half < 0 || hour > 12) return std::nullopt;
         if (hour == 12) hour = 0;
         hour += 12 * half;
@@ -105,15 +108,18 @@ std::optional<QDate> ReadDate(const QString& text) {
 }
 
 QString SystemTimeText(const QTime& time) {
-    const QLocale system = QLocale::system();
-    QString format = system.timeFormat(QLocale::LongFormat);
+    return TimeText(time, QLocale::system());
+}
+
+QString TimeText(const QTime& time, const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
     // Zone names and offsets do not belong in a time of day.
     static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
     format.replace(zone, QStringLiteral(" "));
     format = format.trimmed();
-    const QString shown = system.toString(time, format);
+    const QString shown = locale.toString(time, format);
     // The display must read back as the same time ("&Keep This Setting" without typing).
-    if (ReadTimeOfDay(shown) != QTime(time.hour(), time.minute(), time.second()))
+    if (ReadTimeOfDay(shown, locale) != QTime(time.hour(), time.minute(), time.second()))
         return time.toString(QStringLiteral("HH:mm:ss"));
     return shown;
 }

@@ -1,14 +1,13 @@
 #include "webclocks/region_inputs.h"
 #include "clockwin/clock_math.h"
 #include "state/Module1.h"
+#include "state/world_clocks.h"
 
 #include <QLocale>
 
 namespace tiku {
 
 WorldClockLabels LabelsAt(const QDateTime& at) {
-    const float* offsets[5] = {&OffsetC, &OffsetD, &OffsetE, &OffsetF, &OffsetG};
-    const qint16* dsts[5] = {&DstC, &DstD, &DstE, &DstF, &DstG};
     const QTime t = at.time();
     const qint16 gmt = GmtMinutes(LocalMinutes(t.hour(), t.minute()), LocalToGmt, LocalDst);
     // The weekday in the user's locale, as the strip formats it.
@@ -19,7 +18,8 @@ WorldClockLabels LabelsAt(const QDateTime& at) {
     WorldClockLabels labels;
     labels.gmtDay = weekday(SplitMinutes(gmt).dayOffset);
     for (size_t i = 0; i < 5; ++i) {
-        const ClockTime zone = SplitMinutes(ZoneMinutes(gmt, *offsets[i], *dsts[i]));
+        const ClockTime zone =
+            SplitMinutes(ZoneMinutes(gmt, *kWorldClocks[i].offset, *kWorldClocks[i].dst));
         labels.time[i] = TimeLabel(zone);
         labels.day[i] = weekday(zone.dayOffset);
     }
@@ -28,10 +28,9 @@ WorldClockLabels LabelsAt(const QDateTime& at) {
 
 RegionInputs WebClockInputs(const WorldClockLabels& labels, bool amPm, const QDate& today) {
     if (CaptionC.isEmpty()) CaptionC = QStringLiteral("WELCOME");
-    const QString* captions[5] = {&CaptionC, &CaptionD, &CaptionE, &CaptionF, &CaptionG};
     RegionInputs in;
     for (size_t i = 0; i < 5; ++i)
-        in.clocks[i] = {labels.time[i], labels.day[i], *captions[i]};
+        in.clocks[i] = {labels.time[i], labels.day[i], *kWorldClocks[i].caption};
     in.gmtDay = labels.gmtDay;
     in.imagePath = ImagePath;
     in.imageBase = ImageBase;

@@ -3,6 +3,7 @@
 #include "state/Module1.h"
 #include "state/follow_state.h"
 #include "state/settings_file.h"
+#include "state/world_clocks.h"
 #include "zones/place_zones.h"
 
 #include <QCoreApplication>
@@ -22,20 +23,10 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ZoneFollow", text);
 }
 
-struct WorldClock {
-    QString* caption;
-    float* offset;
-    qint16* dst;
-};
-const WorldClock kClocks[5] = {
-    {&CaptionC, &OffsetC, &DstC}, {&CaptionD, &OffsetD, &DstD}, {&CaptionE, &OffsetE, &DstE},
-    {&CaptionF, &OffsetF, &DstF}, {&CaptionG, &OffsetG, &DstG},
-};
-
+// Index 0..4 of clock "C".."G" in kWorldClocks, -1 for any other id.
 int clockIndex(const QString& clockId) {
-    if (clockId.size() != 1) return -1;
-    const int i = clockId.at(0).unicode() - 'C';
-    return i >= 0 && i < 5 ? i : -1;
+    const WorldClockRow* c = WorldClockById(clockId);
+    return c ? int(c - kWorldClocks.data()) : -1;
 }
 
 ZoneReading localStored() {
@@ -116,7 +107,7 @@ QByteArray FollowedZone(const QString& clockId) {
     }
     const int i = clockIndex(clockId);
     if (i < 0) return {};
-    const QString& caption = *kClocks[i].caption;
+    const QString& caption = *kWorldClocks[i].caption;
     if (!ByHandCaption[size_t(i)].isEmpty() && ByHandCaption[size_t(i)] == caption) return {};
     const QByteArray id = ZoneIdForCaption(caption);
     return ZoneById(id).isValid() ? id : QByteArray();
@@ -133,7 +124,8 @@ QString FollowText(const QString& clockId, const QString& caption, bool editedBy
     if (i < 0) return byHand;
     const QByteArray id = ZoneIdForCaption(caption);
     if (id.isEmpty() || !ZoneById(id).isValid()) return byHand;
-    if (caption == *kClocks[i].caption && (editedByHand || ByHandCaption[size_t(i)] == caption))
+    if (caption == *kWorldClocks[i].caption &&
+        (editedByHand || ByHandCaption[size_t(i)] == caption))
         return byHand;
     return tr("follows %1").arg(QLatin1String(id));
 }
@@ -163,10 +155,10 @@ FollowInputs currentInputs(const QDateTime& now) {
     in.localToGmt = LocalToGmt;
     in.localDst = LocalDst;
     for (size_t i = 0; i < 5; ++i) {
-        in.captions[i] = *kClocks[i].caption;
+        in.captions[i] = *kWorldClocks[i].caption;
         in.byHand[i] = ByHandCaption[i];
-        in.offsets[i] = *kClocks[i].offset;
-        in.dsts[i] = *kClocks[i].dst;
+        in.offsets[i] = *kWorldClocks[i].offset;
+        in.dsts[i] = *kWorldClocks[i].dst;
     }
     return in;
 }
@@ -202,12 +194,12 @@ bool followAt(const QDateTime& now) {
         }
     }
     for (int i = 0; i < 5; ++i) {
-        const QByteArray id = FollowedZone(QString(QChar(u'C' + i)));
+        const QByteArray id = FollowedZone(QString(QLatin1Char(kWorldClocks[size_t(i)].id)));
         if (id.isEmpty()) continue;
         const ZoneReading r = ReadZone(ZoneById(id), now);
-        if (*kClocks[i].offset != r.offset || *kClocks[i].dst != r.dst) {
-            *kClocks[i].offset = r.offset;
-            *kClocks[i].dst = r.dst;
+        if (*kWorldClocks[i].offset != r.offset || *kWorldClocks[i].dst != r.dst) {
+            *kWorldClocks[i].offset = r.offset;
+            *kWorldClocks[i].dst = r.dst;
             changed = true;
         }
     }
@@ -233,7 +225,7 @@ void NoteAppliedByHand(const QString& clockId, const ZoneReading& before, bool c
     }
     const int i = clockIndex(clockId);
     if (i < 0) return;
-    const WorldClock& c = kClocks[i];
+    const WorldClockRow& c = kWorldClocks[i];
     if (captionChanged)
         ByHandCaption[size_t(i)].clear();
     else if (editedByHand && (*c.offset != before.offset || *c.dst != before.dst))

@@ -23,10 +23,6 @@ protected:
         strip = Form<tikufrm>();
         strip->show();
     }
-    void TearDown() override {
-        TikuTest::TearDown();
-        QLocale::setDefault(QLocale::system());
-    }
 
     static void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
         const QPointF at = QRectF(w->rect()).center();

@@ -5,6 +5,7 @@
 #include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
+#include "clockwin/strip_pointer.h"
 #include "help/HlpTopicsFrm.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QWindow>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace tiku::test {
 namespace {
@@ -45,55 +48,44 @@ protected:
     }
 };
 
+// The menu item a press on this control must offer: the clock of the control's column.
+QString itemForColumnOf(std::string_view control) {
+    if (control == "LC" || control == "Image3") return QStringLiteral(" Set Time / Get Updates");
+    if (control.size() >= 2 && control[0] >= 'C' && control[0] <= 'G' &&
+        (control[1] == 'C' || control.substr(1) == "Time"))
+        return QStringLiteral(" Settings for Clock %1").arg(control[0] - 'C' + 3);
+    return QStringLiteral(" Local Time Zone Settings"); // the GMT/UTC column and the calendar
+}
+
 TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
     strip->DateFrame->show(); // the calendar's controls take presses only while it shows
-    const struct {
-        const char* control;
-        float anchor;
-        const char* item;
-    } rows[] = {
-        {"LC", 0, " Set Time / Get Updates"},
-        {"Image3", 100, " Set Time / Get Updates"},
-        {"GMTc", 1100, " Local Time Zone Settings"},
-        {"GMTtime", 1100, " Local Time Zone Settings"},
-        {"Image5", 1100, " Local Time Zone Settings"},
-        {"DateFrame", 1100, " Local Time Zone Settings"},
-        {"DateLbl", 1100, " Local Time Zone Settings"},
-        {"DayLbl", 1100, " Local Time Zone Settings"},
-        {"YrLbl", 1100, " Local Time Zone Settings"},
-        {"CC", 2100, " Settings for Clock 3"},
-        {"CTime", 2100, " Settings for Clock 3"},
-        {"DC", 3100, " Settings for Clock 4"},
-        {"DTime", 3100, " Settings for Clock 4"},
-        {"EC", 3300, " Settings for Clock 5"},
-        {"ETime", 3300, " Settings for Clock 5"},
-        {"FC", 5080, " Settings for Clock 6"},
-        {"FTime", 5080, " Settings for Clock 6"},
-        {"GC", 5200, " Settings for Clock 7"},
-        {"GTime", 5200, " Settings for Clock 7"},
-    };
     const int stripLeftPx = strip->frameGeometry().left();
-    for (const auto& r : rows) {
+    int pressed = 0;
+    for (const StripPointer& r : kStripPointer) {
+        const std::string name(r.control);
+        QWidget* c = control(name.c_str());
+        if (!r.menuAnchor) {
+            // Everything else takes no right-button press.
+            press(c, Qt::RightButton);
+            EXPECT_FALSE(menuOpen()) << name;
+            continue;
+        }
+        ++pressed;
         MenuAnchorX = -1;
-        press(control(r.control), Qt::LeftButton);
-        press(control(r.control), Qt::MiddleButton);
-        EXPECT_FALSE(menuOpen()) << r.control;
-        EXPECT_EQ(MenuAnchorX, -1) << r.control;
+        press(c, Qt::LeftButton);
+        press(c, Qt::MiddleButton);
+        EXPECT_FALSE(menuOpen()) << name;
+        EXPECT_EQ(MenuAnchorX, -1) << name;
 
-        press(control(r.control), Qt::RightButton);
-        ASSERT_TRUE(menuOpen()) << r.control;
+        press(c, Qt::RightButton);
+        ASSERT_TRUE(menuOpen()) << name;
         MenuFrm* menu = Loaded<MenuFrm>();
-        EXPECT_EQ(MenuAnchorX, r.anchor) << r.control;
-        EXPECT_EQ(menu->SetClockItem->text(), QLatin1String(r.item)) << r.control;
-        EXPECT_EQ(menu->frameGeometry().left(), stripLeftPx + tw(r.anchor)) << r.control;
+        EXPECT_EQ(MenuAnchorX, *r.menuAnchor) << name;
+        EXPECT_EQ(menu->SetClockItem->text(), itemForColumnOf(r.control)) << name;
+        EXPECT_EQ(menu->frameGeometry().left(), stripLeftPx + tw(*r.menuAnchor)) << name;
         CloseMenu();
     }
-    // Everything else takes no right-button press.
-    for (const char* name : {"LocTime", "LocDay", "LocCap", "BCap", "CCap", "ECap", "GCap",
-                             "Image1", "MonthLbl", "Image4", "GMTDay", "Cpanel", "tikufrm"}) {
-        press(control(name), Qt::RightButton);
-        EXPECT_FALSE(menuOpen()) << name;
-    }
+    EXPECT_EQ(pressed, 19); // every face, digital time and calendar control
 }
 
 TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
@@ -101,79 +93,73 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
     strip->CCap->setText(QStringLiteral("Oslo"));
     strip->DCap->setText(QString());
     strip->FCap->setText(QStringLiteral("Tokyo"));
-    auto settingsFor = [this](const char* id, QString caption) {
-        return [this, id, caption] {
-            EXPECT_TRUE(shown<SetTimeFrm>());
-            EXPECT_EQ(SetClockId, QLatin1String(id));
-            EXPECT_EQ(Loaded<SetTimeFrm>()->LTxt->text(), caption);
-        };
+    auto settingsFor = [](const QString& id, const QString& caption) {
+        EXPECT_TRUE(shown<SetTimeFrm>());
+        EXPECT_EQ(SetClockId, id);
+        EXPECT_EQ(Loaded<SetTimeFrm>()->LTxt->text(), caption);
     };
-    auto helpTopics = [] { EXPECT_TRUE(shown<HlpTopicsFrm>()); };
-    auto calendarHidden = [this] {
-        EXPECT_FALSE(strip->DateFrame->isVisible());
-        EXPECT_EQ(CalendarShown, 0);
+    const QString captionOf[] = {QStringLiteral("Oslo"), QString(), QString(),
+                                 QStringLiteral("Tokyo"), QString()};
+    // What each action must have done; the strip's controls come from its own table.
+    auto check = [&](const StripPointer& r) {
+        switch (r.open) {
+        case StripOpen::Nothing:
+            EXPECT_EQ(otherWindowsShown(), 0);
+            EXPECT_FALSE(strip->DateFrame->isVisible());
+            break;
+        case StripOpen::SetTimeWindow:
+            EXPECT_TRUE(shown<SystTimeFrm>());
+            break;
+        case StripOpen::HelpTopics:
+            EXPECT_TRUE(shown<HlpTopicsFrm>());
+            break;
+        case StripOpen::LeaveTopmost:
+            EXPECT_FALSE(strip->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+            break;
+        case StripOpen::LocalZoneSettings:
+            settingsFor(QStringLiteral("B"), QStringLiteral("GMT / UTC"));
+            EXPECT_EQ(UsedBefore, -1);
+            break;
+        case StripOpen::ShowCalendar:
+            EXPECT_TRUE(strip->DateFrame->isVisible());
+            EXPECT_EQ(CalendarShown, -1);
+            break;
+        case StripOpen::WorldClockSettings:
+            // The face of column C opens clock C, with that clock's caption.
+            ASSERT_EQ(r.control.size(), 2u);
+            EXPECT_EQ(r.clock, r.control[0]);
+            settingsFor(QString(QLatin1Char(r.control[0])), captionOf[r.control[0] - 'C']);
+            break;
+        case StripOpen::AlarmWindow:
+            EXPECT_TRUE(shown<AlarmFrm>());
+            break;
+        case StripOpen::AboutWindow:
+            EXPECT_TRUE(shown<AbtFrm>());
+            break;
+        case StripOpen::HideCalendar:
+            EXPECT_FALSE(strip->DateFrame->isVisible());
+            EXPECT_EQ(CalendarShown, 0);
+            break;
+        }
     };
-    auto nothing = [this] {
-        EXPECT_EQ(otherWindowsShown(), 0);
-        EXPECT_FALSE(strip->DateFrame->isVisible());
-    };
-    const struct {
-        const char* control;
-        bool single; // a click rather than a double-click
-        bool calendarFirst;
-        std::function<void()> check;
-    } rows[] = {
-        {"LC", false, false, [] { EXPECT_TRUE(shown<SystTimeFrm>()); }},
-        {"Image3", false, false, helpTopics},
-        {"LocTime", true, false, helpTopics},
-        {"GMTc", false, false,
-         [&] {
-             settingsFor("B", QStringLiteral("GMT / UTC"))();
-             EXPECT_EQ(UsedBefore, -1);
-         }},
-        {"Image5", false, false,
-         [this] {
-             EXPECT_TRUE(strip->DateFrame->isVisible());
-             EXPECT_EQ(CalendarShown, -1);
-         }},
-        {"CC", false, false, settingsFor("C", QStringLiteral("Oslo"))},
-        {"DC", false, false, settingsFor("D", QString())},
-        {"EC", false, false, settingsFor("E", QString())},
-        {"FC", false, false, settingsFor("F", QStringLiteral("Tokyo"))},
-        {"GC", false, false, settingsFor("G", QString())},
-        {"CTime", false, false, helpTopics},
-        {"DTime", false, false, helpTopics},
-        {"ETime", false, false, helpTopics},
-        {"FTime", false, false, helpTopics},
-        {"GTime", false, false, helpTopics},
-        {"ECap", false, false, [] { EXPECT_TRUE(shown<AlarmFrm>()); }},
-        {"GCap", false, false, [] { EXPECT_TRUE(shown<AlarmFrm>()); }},
-        {"Image1", false, false, [] { EXPECT_TRUE(shown<AbtFrm>()); }},
-        {"DateLbl", false, true, calendarHidden},
-        {"DayLbl", false, true, calendarHidden},
-        {"MonthLbl", false, true, calendarHidden},
-        {"YrLbl", false, true, calendarHidden},
-        {"Image4", false, true, calendarHidden},
-        {"LocDay", false, false, nothing},
-        {"BCap", false, false, nothing},
-        {"CCap", false, false, nothing},
-        {"DCap", false, false, nothing},
-        {"FCap", false, false, nothing},
-        {"GMTtime", false, false, nothing},
-        {"GMTDay", false, false, nothing},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.control);
+    int opening = 0;
+    for (const StripPointer& r : kStripPointer) {
+        const std::string name(r.control);
+        SCOPED_TRACE(name);
         closeOtherWindows();
         UsedBefore = 0;
-        CalendarShown = r.calendarFirst ? -1 : 0;
-        strip->DateFrame->setVisible(r.calendarFirst);
-        if (r.single)
-            click(control(r.control));
+        const bool calendarFirst = r.open == StripOpen::HideCalendar;
+        CalendarShown = calendarFirst ? -1 : 0;
+        strip->DateFrame->setVisible(calendarFirst);
+        if (r.open == StripOpen::LeaveTopmost) MakeTopmost(strip);
+        if (r.openOnClick)
+            click(control(name.c_str()));
         else
-            doubleClick(control(r.control));
-        r.check();
+            doubleClick(control(name.c_str()));
+        check(r);
+        opening += r.open != StripOpen::Nothing;
     }
+    EXPECT_EQ(opening, 24);
 }
 
 TEST_F(Pointer, DoubleClickOnTheLocalCaptionTakesTheStripOutOfTheTopmostBand) {
@@ -185,55 +171,17 @@ TEST_F(Pointer, DoubleClickOnTheLocalCaptionTakesTheStripOutOfTheTopmostBand) {
 
 TEST_F(Pointer, MovesCloseTheMenuUnlessOnlyTheRightButtonIsHeldWhereTheTableSaysSo) {
     strip->DateFrame->show();
-    enum Rule { CloseUnlessRight, Close, Keep };
-    const struct {
-        const char* control;
-        Rule rule;
-    } rows[] = {
-        {"LC", CloseUnlessRight},
-        {"Image3", CloseUnlessRight},
-        {"GMTc", CloseUnlessRight},
-        {"GMTtime", CloseUnlessRight},
-        {"Image5", CloseUnlessRight},
-        {"CC", CloseUnlessRight},
-        {"DC", CloseUnlessRight},
-        {"EC", CloseUnlessRight},
-        {"FC", CloseUnlessRight},
-        {"GC", CloseUnlessRight},
-        {"CTime", CloseUnlessRight},
-        {"DTime", CloseUnlessRight},
-        {"ETime", CloseUnlessRight},
-        {"FTime", CloseUnlessRight},
-        {"GTime", CloseUnlessRight},
-        {"DateLbl", CloseUnlessRight},
-        {"DayLbl", CloseUnlessRight},
-        {"Cpanel", CloseUnlessRight},
-        {"LocTime", Close},
-        {"LocCap", Close},
-        {"BCap", Close},
-        {"CCap", Close},
-        {"DCap", Close},
-        {"ECap", Close},
-        {"FCap", Close},
-        {"GCap", Close},
-        {"Image1", Close},
-        {"DateFrame", Close},
-        {"tikufrm", Close},
-        {"LocDay", Keep},
-        {"MonthLbl", Keep},
-        {"YrLbl", Keep},
-        {"GMTDay", Keep},
-        {"Image4", Keep},
-    };
     const Qt::MouseButtons held[] = {Qt::NoButton, Qt::RightButton,
                                      Qt::LeftButton | Qt::RightButton, Qt::LeftButton};
-    for (const auto& r : rows) {
+    for (const StripPointer& r : kStripPointer) {
+        const std::string name(r.control);
         for (Qt::MouseButtons buttons : held) {
             openMenu(2100);
-            move(control(r.control), buttons);
-            const bool stays = r.rule == Keep || (r.rule == CloseUnlessRight &&
-                                                  buttons == Qt::MouseButtons(Qt::RightButton));
-            EXPECT_EQ(menuOpen(), stays) << r.control << " buttons " << int(buttons);
+            move(control(name.c_str()), buttons);
+            const bool stays =
+                r.move == StripMove::Keep || (r.move == StripMove::CloseUnlessRight &&
+                                              buttons == Qt::MouseButtons(Qt::RightButton));
+            EXPECT_EQ(menuOpen(), stays) << name << " buttons " << int(buttons);
         }
     }
 }

@@ -100,7 +100,8 @@ TEST_F(HelpViewerTest, BackTogglesBetweenTheLastTwoTopics) {
     QTest::mouseClick(h->HlpBackCmd, Qt::LeftButton);
     EXPECT_EQ(h->ThisTopic, QString(kTopicWebBrowsers));
     EXPECT_EQ(h->HelpTxt->text(), HelpPageText(kTopicWebBrowsers));
-    EXPECT_TRUE(h->Dummy->hasFocus() || !QApplication::focusWidget());
+    // The button gave up the focus to the hidden one (whether or not the window is active).
+    EXPECT_EQ(h->focusWidget(), h->Dummy);
     h->HlpBackCmd_Click();
     EXPECT_EQ(h->ThisTopic, QString(kTopicBackupFiles));
     h->HlpBackCmd_Click();

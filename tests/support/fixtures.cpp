@@ -45,12 +45,7 @@ void TikuTest::TearDown() {
         delete w;
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
-    InstallClock({});
-    InstallSystemZone(QTimeZone());
-    SetMsgBoxHandler({});
-    SetSoundRecorder({});
-    OverrideProgramDir(QString());
-    OverrideUserDataDir(QString());
+    seams_.restore();
     ResetSharedState();
 }
 

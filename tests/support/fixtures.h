@@ -2,6 +2,7 @@
 // box responder and a sound recorder, and the shared state reset.
 #pragma once
 #include "platform/msgbox.h"
+#include "support/seams.h"
 
 #include <QDateTime>
 #include <QString>
@@ -42,6 +43,7 @@ protected:
     void writeFile(const QString& path, const QByteArray& bytes) const;
 
 private:
+    TestSeams seams_; // first made, last gone: the locale and seams as before the test
     QTemporaryDir config_;
     QTemporaryDir program_;
     QTemporaryDir data_;

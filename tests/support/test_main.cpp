@@ -2,10 +2,24 @@
 // setter is guarded: a test that reaches it fails and the machine's clock stays as it is.
 #include "platform/fonts.h"
 #include "platform/system_clock.h"
+#include "support/seams.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// Tests without the common fixture install seams too: each test starts and ends with the
+// program's own.
+class SeamsPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { seams_.emplace(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { seams_.reset(); }
+    std::optional<tiku::test::TestSeams> seams_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,5 +33,6 @@ int main(int argc, char** argv) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamsPerTest);
     return RUN_ALL_TESTS();
 }

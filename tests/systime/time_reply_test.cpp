@@ -5,6 +5,7 @@
 #include "systime/time_reply.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace tiku {
 namespace {
@@ -241,11 +242,37 @@ TEST(DateTimeText, ReadsDates) {
             << '"' << c.text << '"';
 }
 
-TEST(DateTimeText, RunningDisplayReadsBackAsTheSameTime) {
-    // Whatever the system's format, "&Keep This Setting" on the running display keeps the time.
-    for (const QTime t : {QTime(0, 0, 0), QTime(9, 5, 7), QTime(12, 30, 0), QTime(23, 59, 59)}) {
-        const QString shown = SystemTimeText(t);
-        EXPECT_EQ(ReadTimeOfDay(shown).value_or(QTime()), t) << shown.toStdString();
+TEST(DateTimeText, RunningDisplayReadsBackAsTheSameTimeInEveryLocale) {
+    // "&Keep This Setting" on the running display keeps the time: the locale's own long format
+    // (less the zone) where it reads back, else the plain 24-hour form. Qt's own locale data,
+    // not the machine's.
+    const struct {
+        QLocale locale;
+        const char16_t* morning; // 09:05:07
+        const char16_t* evening; // 21:05:07
+    } rows[] = {
+        {QLocale::c(), u"09:05:07", u"21:05:07"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"9:05:07 AM", u"9:05:07 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), u"09:05:07", u"21:05:07"},
+        // Japanese writes "9時05分07秒": the plain form.
+        {QLocale(QLocale::Japanese, QLocale::Japan), u"09:05:07", u"21:05:07"},
+        // Arabic-Indic digits ("٩:٠٥:٠٧ ص") do not read back either.
+        {QLocale(QLocale::Arabic, QLocale::Egypt), u"09:05:07", u"21:05:07"},
+    };
+    // Newer locale data puts a narrow no-break space before AM/PM.
+    auto plainSpaces = [](QString s) { return s.replace(QChar(0x202F), QLatin1Char(' ')); };
+    for (const auto& r : rows) {
+        const std::string name = r.locale.name().toStdString();
+        EXPECT_EQ(plainSpaces(TimeText(QTime(9, 5, 7), r.locale)), QString::fromUtf16(r.morning))
+            << name;
+        EXPECT_EQ(plainSpaces(TimeText(QTime(21, 5, 7), r.locale)), QString::fromUtf16(r.evening))
+            << name;
+        for (const QTime t :
+             {QTime(0, 0, 0), QTime(9, 5, 7), QTime(12, 30, 0), QTime(23, 59, 59)}) {
+            const QString shown = TimeText(t, r.locale);
+            EXPECT_EQ(ReadTimeOfDay(shown, r.locale).value_or(QTime()), t)
+                << name << " " << shown.toStdString();
+        }
     }
 }
 

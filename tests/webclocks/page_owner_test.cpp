@@ -304,6 +304,9 @@ private:
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
         while (running_) {
+            // A visit counts only when counting was on all along: one that began during an
+            // in-place write and ended after it may have read the half-written page.
+            const bool countingAtStart = counting_;
             QByteArray body;
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
             const CURLcode rc = curl_easy_perform(curl);
@@ -321,7 +324,7 @@ private:
                                  region.endsWith("1A ->")) ||
                                 region.contains("<!-Caution") || region == "<!-BEGIN TIKUPAGE->");
             if (region.contains("<TABLE")) ++clocks_;
-            if (!whole && counting_ && faults_.size() < 5)
+            if (!whole && countingAtStart && counting_ && faults_.size() < 5)
                 faults_ << QStringLiteral("curl %1, status %2: %3")
                                .arg(int(rc))
                                .arg(status)

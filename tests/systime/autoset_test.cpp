@@ -452,6 +452,9 @@ TEST_F(AutoSet, NewsflashOncePerOpening) {
 
 TEST_F(AutoSet, NewsflashTransferFailureEndsAsAFailure) {
     TimeServerNo = 7;
+    // A fixed reply: the server's own time would leave the date unset in the first hour of a
+    // UTC day, and this test is about the newsflash.
+    reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     OverrideUpdateServerBases(
         {closedPortUrl().section(QLatin1Char('/'), 0, 0) + "/", base(2), base(3)});
     SystTimeFrm* w = open();

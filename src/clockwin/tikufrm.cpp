@@ -180,13 +180,7 @@ void tikufrm::buildControls() {
     ConnectAutoScheduler(ACTTimer);
 
     // The clock settings window's Apply pushes the world clock captions here.
-    ListenForCaptions(this, [this] {
-        CCap->setText(CaptionC);
-        DCap->setText(CaptionD);
-        ECap->setText(CaptionE);
-        FCap->setText(CaptionF);
-        GCap->setText(CaptionG);
-    });
+    ListenForCaptions(this, [this] { ShowWorldCaptions(); });
 }
 
 void tikufrm::Form_Load() {
@@ -343,6 +337,10 @@ void tikufrm::UpdateCaptions() {
         CaptionC = QStringLiteral("WELCOME");
     if (LocCap->text().isEmpty()) LocCap->setText(QStringLiteral("LOCAL"));
     BCap->setText(QStringLiteral("GMT / UTC"));
+    ShowWorldCaptions();
+}
+
+void tikufrm::ShowWorldCaptions() {
     for (size_t c = 0; c < kWorldClocks.size(); ++c)
         worldClocks_[c].caption->setText(*kWorldClocks[c].caption);
 }

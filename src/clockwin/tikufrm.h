@@ -98,6 +98,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The captions of the world clocks C..G as they are stored.
+    void ShowWorldCaptions();
     void buildControls();
     void ApplyFaceLayout();
     void ClearFaces();

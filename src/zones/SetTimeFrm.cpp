@@ -14,6 +14,7 @@
 #include "state/follow_state.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
+#include "state/world_clocks.h"
 #include "zones/places.h"
 #include "zones/zone_controls.h"
 #include "zones/zone_follow.h"
@@ -43,26 +44,6 @@ public:
         return IsCp1252(input) ? Acceptable : Invalid;
     }
 };
-
-// The stored settings of a world clock, by letter.
-struct WorldClock {
-    const char* letter;
-    int number;
-    QString* caption;
-    float* offset;
-    qint16* dst;
-};
-
-const WorldClock* worldClock(const QString& letter) {
-    static const WorldClock kClocks[] = {
-        {"C", 3, &CaptionC, &OffsetC, &DstC}, {"D", 4, &CaptionD, &OffsetD, &DstD},
-        {"E", 5, &CaptionE, &OffsetE, &DstE}, {"F", 6, &CaptionF, &OffsetF, &DstF},
-        {"G", 7, &CaptionG, &OffsetG, &DstG},
-    };
-    for (const WorldClock& c : kClocks)
-        if (letter == QLatin1String(c.letter)) return &c;
-    return nullptr;
-}
 
 bool editingLocalZone() {
     return SetClockId == QLatin1String("B");
@@ -285,7 +266,7 @@ void SetTimeFrm::Form_Activate() {
         GMTpanel1->raise();
         InfoDisply->setText(tr("USE THE SCROLL BAR TO FIND YOUR PRESENT LOCATION ON THE MAP THEN "
                                "CLICK ON THAT AREA."));
-    } else if (const WorldClock* clock = worldClock(SetClockId)) {
+    } else if (const WorldClockRow* clock = WorldClockById(SetClockId)) {
         PendingOffset = *clock->offset;
         PendingDst = *clock->dst;
         setWindowTitle(tr("Settings for Clock ") + QString::number(clock->number));
@@ -384,14 +365,14 @@ void SetTimeFrm::ApplyBtn_Click() {
     AnalyseTimeDiff();
     ZoneReading before;
     bool captionChanged = false;
-    if (const WorldClock* clock = worldClock(SetClockId)) {
+    if (const WorldClockRow* clock = WorldClockById(SetClockId)) {
         before = {*clock->offset, *clock->dst};
         captionChanged = PendingCaption != *clock->caption;
     }
     if (editingLocalZone()) {
         LocalDst = qint16(-PendingDst);
         LocalToGmt = 0.0f - PendingOffset; // no negative zero in the settings file
-    } else if (const WorldClock* clock = worldClock(SetClockId)) {
+    } else if (const WorldClockRow* clock = WorldClockById(SetClockId)) {
         *clock->caption = PendingCaption;
         *clock->dst = PendingDst;
         *clock->offset = PendingOffset;

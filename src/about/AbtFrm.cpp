@@ -4,6 +4,7 @@
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -91,7 +92,7 @@ AbtFrm::AbtFrm() {
     Image2 = new EventLabel(this, QStringLiteral("Image2"));
     Image2->setGeometry(rect());
 
-    GlobeClip = PictureClip(QImage(QStringLiteral(":/assets/globe.png")), kGlobeCells, 1);
+    GlobeClip = PictureClip(OwnPicture(QStringLiteral(":/assets/globe.png")), kGlobeCells, 1);
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twRect(3240, 210, 900, 900));

@@ -9,6 +9,7 @@
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/own_pictures.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -112,7 +113,7 @@ void AlarmFrm::buildControls() {
     Label4 = label(Frame1, "Label4", tr("local time"), twRect(2790, 1095, 1200, 270));
     HelpImg = new EventLabel(Frame1, QStringLiteral("HelpImg"));
     HelpImg->setGeometry(twRect(4920, 1020, 360, 360));
-    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
     HelpImg->setScaledContents(true);
     HelpImg->setToolTip(tr("Get Help About Alarm"));
     HelpImg->setAccessibleName(HelpImg->toolTip());

@@ -9,6 +9,7 @@
 #include "help/help_request.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -165,7 +166,7 @@ void MenuFrm::buildControls() {
 
     Image6 = new EventLabel(client_, QStringLiteral("Image6"));
     Image6->setGeometry(twRect(2100, 1600, 315, 1050));
-    Image6->setPixmap(QPixmap(QStringLiteral(":/assets/menu_product.png")));
+    Image6->setPixmap(OwnPixmap(QStringLiteral(":/assets/menu_product.png")));
     Image6->setAccessibleName(QStringLiteral("TIKU"));
     connect(Image6, &EventLabel::clicked, this, [this] {
         HandlerScope scope(this);
@@ -175,7 +176,7 @@ void MenuFrm::buildControls() {
 
     Image5 = new EventLabel(client_, QStringLiteral("Image5"));
     Image5->setGeometry(twRect(2190, 570, 180, 975));
-    Image5->setPixmap(QPixmap(QStringLiteral(":/assets/menu_edition.png")));
+    Image5->setPixmap(OwnPixmap(QStringLiteral(":/assets/menu_edition.png")));
     Image5->setAccessibleName(QStringLiteral("Pagelume"));
     connect(Image5, &EventLabel::clicked, this, [this] {
         HandlerScope scope(this);

@@ -9,6 +9,7 @@
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
 #include "state/follow_state.h"
@@ -76,7 +77,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 
 EventLabel* helpImage(QWidget* parent, const char* name, const QRect& rect) {
     auto* img = place(new EventLabel(parent), name, rect);
-    img->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    img->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_bubble.png")));
     img->setToolTip(PrefsFrm::tr("Get Help"));
     img->setAccessibleName(img->toolTip());
     img->setCursor(Qt::PointingHandCursor);

@@ -6,6 +6,7 @@
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/own_pictures.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -60,7 +61,7 @@ EventLabel* digitalLabel(QWidget* parent, const char* name, int x, int y, const 
 
 EventLabel* arrow(QWidget* parent, const char* name, int x, int y, const char* picture) {
     auto* a = makeLabel(parent, name, twRect(x, y, 105, 255));
-    a->setPixmap(QPixmap(QStringLiteral(":/assets/%1").arg(QLatin1String(picture))));
+    a->setPixmap(OwnPixmap(QStringLiteral(":/assets/%1").arg(QLatin1String(picture))));
     a->setAlignment(Qt::AlignCenter);
     return a;
 }

@@ -5,6 +5,7 @@
 #include "daymap/mapbackpalette.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -44,12 +45,12 @@ SunlightFrm::SunlightFrm() {
     Picture1->setGeometry(twRect(20, 15, 2985, 1365));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setAutoFillBackground(true);
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/assets/world_map.png")));
+    Picture1->setPixmap(OwnPixmap(QStringLiteral(":/assets/world_map.png")));
     setMapBackground(QColor(0, 0, 128));
 
     NightOverlay = new EventLabel(Picture1, QStringLiteral("NightOverlay"));
     NightOverlay->setGeometry(twRect(0, 0, 6480, 2325));
-    NightOverlay->setPixmap(QPixmap(QStringLiteral(":/assets/night_shading.png")));
+    NightOverlay->setPixmap(OwnPixmap(QStringLiteral(":/assets/night_shading.png")));
     NightOverlay->setAttribute(Qt::WA_TranslucentBackground);
 
     msglbl = new EventLabel(this, QStringLiteral("msglbl"));

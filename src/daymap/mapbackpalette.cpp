@@ -5,6 +5,7 @@
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -50,7 +51,7 @@ mapbackpalette::mapbackpalette() {
 
     HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
     HelpImg->setGeometry(twRect(1740, 150, 240, 240));
-    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
     HelpImg->setScaledContents(true);
     HelpImg->setToolTip(tr("Get Help"));
     HelpImg->setAccessibleName(HelpImg->toolTip());

@@ -6,6 +6,7 @@
 #include "help/maker_contact.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
@@ -43,7 +44,7 @@ TKHlpFrm::TKHlpFrm() {
     setObjectName(QStringLiteral("TKHlpFrm"));
     setWindowTitle(tr(" TIKU Pagelume Help"));
     setWindowFlags(Qt::Window);
-    setWindowIcon(QIcon(QStringLiteral(":/assets/help_icon.png")));
+    setWindowIcon(QIcon(OwnPixmap(QStringLiteral(":/assets/help_icon.png"))));
     buildControls();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
+#include "platform/own_pictures.h"
 #include "platform/sound.h"
 #include "platform/system_clock.h"
 #include "platform/twips.h"
@@ -72,7 +73,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect
 EventLabel* helpPicture(QWidget* parent, const char* name, QRect rect) {
     auto* p = new EventLabel(parent, QLatin1String(name));
     p->setGeometry(rect);
-    p->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    p->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_bubble.png")));
     p->setAlignment(Qt::AlignCenter);
     p->setToolTip(QObject::tr("Get Help"));
     p->setAccessibleName(p->toolTip());
@@ -199,7 +200,7 @@ void SystTimeFrm::buildControls() {
     LinkAniImg->setGeometry(twRect(2655, 2400, 600, 300));
     LinkAniImg->setToolTip(tr("double-click to stop transfer"));
     LinkAniImg->setAccessibleName(LinkAniImg->toolTip());
-    PictureClip1 = PictureClip(QImage(QStringLiteral(":/assets/linkanim.png")), 6);
+    PictureClip1 = PictureClip(OwnPicture(QStringLiteral(":/assets/linkanim.png")), 6);
     ShowLinkCell(0);
 
     Inet1 = new Inet(this);

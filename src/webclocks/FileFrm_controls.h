@@ -2,6 +2,7 @@
 #pragma once
 #include "help/help_request.h"
 #include "platform/event_controls.h"
+#include "platform/own_pictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -43,7 +44,7 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
 inline EventLabel* helpImage(QWidget* parent, const char* name, QRect rect, QLatin1String topic) {
     auto* h = new EventLabel(parent, QLatin1String(name));
     h->setGeometry(rect);
-    h->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    h->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
     h->setScaledContents(true);
     h->setToolTip(QObject::tr("Get Help"));
     h->setAccessibleName(QObject::tr("Get Help"));

@@ -6,6 +6,7 @@
 #include "help/help_titles.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
@@ -105,7 +106,7 @@ GeneratorFrm::GeneratorFrm() {
 
     HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
     HelpImg->setGeometry(twRect(5880, 75, 345, 345));
-    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
     HelpImg->setScaledContents(true);
     HelpImg->setToolTip(tr("Get Help"));
     HelpImg->setAccessibleName(tr("Get Help"));

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/own_pictures.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -84,7 +85,7 @@ void fitText(QLabel* l) {
 
 EventLabel* helpPicture(QWidget* parent, const char* name, const QString& tip, QRect rect) {
     auto* l = new EventLabel(parent, QLatin1String(name));
-    l->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    l->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_bubble.png")));
     l->setGeometry(rect);
     l->setAlignment(Qt::AlignCenter);
     l->setToolTip(tip);

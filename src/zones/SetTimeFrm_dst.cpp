@@ -3,6 +3,7 @@
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
 #include "state/data_files.h"
@@ -59,13 +60,13 @@ void SetTimeFrm::buildDstPanel() {
     Command2 = new QToolButton(DSPanel);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(twRect(3630, 3150, 420, 420));
-    Command2->setIcon(QIcon(QStringLiteral(":/assets/zonesearch.png")));
+    Command2->setIcon(QIcon(OwnPixmap(QStringLiteral(":/assets/zonesearch.png"))));
     Command2->setToolTip(tr("Search"));
     Command2->setAccessibleName(tr("Search"));
 
     HelpImg = new EventLabel(DSPanel, QStringLiteral("HelpImg"));
     HelpImg->setGeometry(twRect(4230, 3210, 300, 300));
-    HelpImg->setPixmap(QPixmap(QStringLiteral(":/assets/help_bubble.png")));
+    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_bubble.png")));
     HelpImg->setAlignment(Qt::AlignCenter);
     HelpImg->setToolTip(tr("Get Help About DST Info"));
     HelpImg->setAccessibleName(HelpImg->toolTip());

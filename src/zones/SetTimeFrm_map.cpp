@@ -1,5 +1,6 @@
 // The clock settings window's time zone map: the scrolling picture, its hotspots and the
 // scroll bar that wraps around at both ends.
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
 #include "zones/SetTimeFrm.h"
@@ -34,7 +35,7 @@ void SetTimeFrm::buildMap() {
     Image1 = new QLabel(Map);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(twRect(0, 0, 6000, 2715));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/zonemap.png")));
+    Image1->setPixmap(OwnPixmap(QStringLiteral(":/assets/zonemap.png")));
     Image1->setScaledContents(true);
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents); // it reacts to nothing
 

@@ -1,8 +1,10 @@
 #include "clockwin/ClockFace.h"
 #include "clockwin/dial.h"
+#include "platform/screen_pixels.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <cmath>
 
 namespace tiku {
@@ -96,7 +98,7 @@ QRect ClockFace::lineBounds(QPoint unitEnd) const {
         .adjusted(-2, -2, 2, 2);
 }
 
-void ClockFace::invertLine(QPoint unitEnd) {
+void ClockFace::invertLine(QPoint unitEnd, std::vector<QPoint>* inverted) {
     // A one-pixel line by Bresenham, each pixel inverted exactly once: cheap enough for every
     // second on every face, and drawing it again restores the picture bit for bit. It runs on
     // device pixels, a fine line on a scaled screen too.
@@ -112,8 +114,10 @@ void ClockFace::invertLine(QPoint unitEnd) {
     const qsizetype stride = image_.bytesPerLine();
     const int w = image_.width(), h = image_.height();
     for (;;) {
-        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h)
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) {
             reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] ^= 0x00FFFFFF;
+            if (inverted) inverted->emplace_back(x0, y0);
+        }
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -128,17 +132,53 @@ void ClockFace::invertLine(QPoint unitEnd) {
 }
 
 void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
+    // Where the window system can invert the same pixels in the window itself (X11), it does:
+    // a steady second then costs no paint pass and sends no picture, only the pixels' places.
+    const bool onScreen = image_.devicePixelRatio() == 1.0 && CanInvertOnScreen(this);
+    std::vector<QPoint> inverted;
+    std::vector<QPoint>* const collect = onScreen ? &inverted : nullptr;
     QRect dirty;
     if (second_) {
-        invertLine(*second_);
+        invertLine(*second_, collect);
         dirty = lineBounds(*second_);
     }
     if (unitEnd) {
-        invertLine(*unitEnd);
+        invertLine(*unitEnd, collect);
         dirty |= lineBounds(*unitEnd);
     }
     second_ = unitEnd;
-    if (!dirty.isEmpty()) update(dirty); // one rectangle a face keeps the window's flush small
+    if (onScreen) {
+        InvertOnScreen(this, inverted);
+        screenAhead();
+    } else if (!dirty.isEmpty()) {
+        update(dirty); // one rectangle a face keeps the window's flush small
+    }
+}
+
+void ClockFace::screenAhead() {
+    // The window now shows what the toolkit's backing store does not have yet. Whatever the
+    // backing store puts back on the screen without painting the face (an expose) must find the
+    // face due for a paint from its picture. A new native window (new window flags) gets a watch
+    // of its own.
+    screenAhead_ = true;
+    QWindow* window = nativeParentWidget()->windowHandle();
+    if (window == exposeWatched_) return;
+    delete exposeWatch_;
+    exposeWatch_ = new ScreenExposeWatch(
+        window, [this] { repaintIfScreenAhead(); }, this);
+    exposeWatched_ = window;
+}
+
+void ClockFace::repaintIfScreenAhead() {
+    if (!screenAhead_) return;
+    screenAhead_ = false;
+    update();
+}
+
+void ClockFace::moveEvent(QMoveEvent* e) {
+    EventLabel::moveEvent(e);
+    // A move may copy the face's old pixels from the backing store to the new place.
+    repaintIfScreenAhead();
 }
 
 void ClockFace::paintEvent(QPaintEvent* e) {

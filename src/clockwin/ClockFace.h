@@ -5,8 +5,11 @@
 #include "platform/event_controls.h"
 
 #include <QImage>
+#include <QPointer>
 #include <optional>
 #include <vector>
+
+class QWindow;
 
 namespace tiku {
 
@@ -38,9 +41,13 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
 
 private:
-    void invertLine(QPoint unitEnd);
+    // Inverts the hand's pixels in the picture; with `inverted`, also lists them (device pixels).
+    void invertLine(QPoint unitEnd, std::vector<QPoint>* inverted = nullptr);
+    void screenAhead();
+    void repaintIfScreenAhead();
     QRect lineBounds(QPoint unitEnd) const;
     void rebuild();
     void followScreen();
@@ -51,6 +58,9 @@ private:
     std::optional<QPoint> second_;
     std::vector<QPoint> hands_; // drawn since the last clear, to draw again for a new screen
     bool drawnDial_ = false;
+    bool screenAhead_ = false; // the window shows hands inverted after the last paint
+    QPointer<QWindow> exposeWatched_;
+    QObject* exposeWatch_ = nullptr;
 };
 
 } // namespace tiku

@@ -2,7 +2,7 @@
 // the titles the window manager reads, the window system it picks in a Wayland session, and a
 // signal that arrives while a message box is open.
 #include "support/fixtures.h"
-#include "x_server.h"
+#include "support/x_server.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

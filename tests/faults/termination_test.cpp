@@ -5,7 +5,7 @@
 #include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "webclocks/page_writer.h"
-#include "x_server.h"
+#include "support/x_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>

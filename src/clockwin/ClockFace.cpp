@@ -135,8 +135,8 @@ void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
     // Where the window system can invert the same pixels in the window itself (X11), it does:
     // a steady second then costs no paint pass and sends no picture, only the pixels' places.
     const bool onScreen = image_.devicePixelRatio() == 1.0 && CanInvertOnScreen(this);
-    std::vector<QPoint> inverted;
-    std::vector<QPoint>* const collect = onScreen ? &inverted : nullptr;
+    std::vector<QPoint>* const collect = onScreen ? &inverted_ : nullptr;
+    inverted_.clear();
     QRect dirty;
     if (second_) {
         invertLine(*second_, collect);
@@ -148,11 +148,27 @@ void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
     }
     second_ = unitEnd;
     if (onScreen) {
-        InvertOnScreen(this, inverted);
+        InvertOnScreen(this, changedPixels());
         screenAhead();
     } else if (!dirty.isEmpty()) {
         update(dirty); // one rectangle a face keeps the window's flush small
     }
+}
+
+const std::vector<QPoint>& ClockFace::changedPixels() {
+    // The old and the new hand share pixels from the centre out, and may meet again further
+    // along: a pixel inverted twice is unchanged, so it is left out.
+    const int w = image_.width();
+    parity_.resize(size_t(w) * size_t(image_.height()));
+    for (const QPoint& p : inverted_)
+        parity_[size_t(p.y() * w + p.x())] ^= 1;
+    changed_.clear();
+    for (const QPoint& p : inverted_) {
+        quint8& odd = parity_[size_t(p.y() * w + p.x())];
+        if (odd) changed_.push_back(p);
+        odd = 0;
+    }
+    return changed_;
 }
 
 void ClockFace::screenAhead() {

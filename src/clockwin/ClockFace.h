@@ -46,6 +46,7 @@ protected:
 private:
     // Inverts the hand's pixels in the picture; with `inverted`, also lists them (device pixels).
     void invertLine(QPoint unitEnd, std::vector<QPoint>* inverted = nullptr);
+    const std::vector<QPoint>& changedPixels(); // of those inverted since the second began
     void screenAhead();
     void repaintIfScreenAhead();
     QRect lineBounds(QPoint unitEnd) const;
@@ -58,6 +59,9 @@ private:
     std::optional<QPoint> second_;
     std::vector<QPoint> hands_; // drawn since the last clear, to draw again for a new screen
     bool drawnDial_ = false;
+    // Kept between seconds, so that a steady second allocates nothing.
+    std::vector<QPoint> inverted_, changed_;
+    std::vector<quint8> parity_;
     bool screenAhead_ = false; // the window shows hands inverted after the last paint
     QPointer<QWindow> exposeWatched_;
     QObject* exposeWatch_ = nullptr;

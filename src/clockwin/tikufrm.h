@@ -110,6 +110,7 @@ private:
 
     int panelTopTw_ = 0; // twips are finer than pixels: keep what was set
     QString shownLocalTime_ = QStringLiteral("12:00");
+    int shownLocalMinute_ = -1; // of the day, as last formatted into shownLocalTime_
     // What the digital times and weekdays were last computed from (date, hour, minute, zones).
     using LabelInputs = std::array<double, 15>;
     std::optional<LabelInputs> labelInputs_;

@@ -46,11 +46,15 @@ void tikufrm::DrawHands() {
     const QDateTime now = Now();
     const int s = now.time().second(), m = now.time().minute(), h = now.time().hour();
 
-    const QString localTime = now.toString(QStringLiteral("hh:mm"));
-    if (shownLocalTime_ != localTime) {
-        shownLocalTime_ = localTime;
-        LocTime->setText(localTime);
-        LocTime_Change(); // the web page writer runs here, before any hand is drawn
+    // Formatted only when the hour or minute moved: a steady second builds no text.
+    if (shownLocalMinute_ != h * 60 + m) {
+        shownLocalMinute_ = h * 60 + m;
+        const QString localTime = now.toString(QStringLiteral("hh:mm"));
+        if (shownLocalTime_ != localTime) {
+            shownLocalTime_ = localTime;
+            LocTime->setText(localTime);
+            LocTime_Change(); // the web page writer runs here, before any hand is drawn
+        }
     }
 
     // The digital times and weekdays change only with the minute, the date or a zone setting:

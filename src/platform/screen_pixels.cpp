@@ -82,28 +82,14 @@ void InvertOnScreen(const QWidget* widget, const std::vector<QPoint>& pixels) {
         visible.rectCount() == 1 &&
         visible.boundingRect().contains(QRect(QPoint(left, top), QPoint(right, bottom)));
     const QPoint offset = widget->mapTo(native, QPoint(0, 0));
-    std::vector<xcb_point_t> points;
-    points.reserve(pixels.size());
+    static std::vector<xcb_point_t> points; // reused: this runs every second
+    points.clear();
     for (const QPoint& p : pixels)
         if (allVisible || visible.contains(p))
             points.push_back({int16_t(p.x() + offset.x()), int16_t(p.y() + offset.y())});
-    // A pixel listed twice (where an old and a new hand cross) is inverted twice, which leaves
-    // it as it was: such pairs are dropped rather than left to the server.
-    std::sort(points.begin(), points.end(), [](const xcb_point_t& a, const xcb_point_t& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
-    std::vector<xcb_point_t> once;
-    once.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i + 1 < points.size() && points[i].x == points[i + 1].x &&
-            points[i].y == points[i + 1].y) {
-            ++i;
-            continue;
-        }
-        once.push_back(points[i]);
-    }
-    if (!once.empty())
-        xcb_poly_point(c, XCB_COORD_MODE_ORIGIN, window, gc, uint32_t(once.size()), once.data());
+    if (!points.empty())
+        xcb_poly_point(c, XCB_COORD_MODE_ORIGIN, window, gc, uint32_t(points.size()),
+                       points.data());
 }
 
 void FlushScreen() {

@@ -21,7 +21,8 @@ namespace tiku {
 bool CanInvertOnScreen(const QWidget* widget);
 
 // Inverts the colour bits of the given pixels (widget coordinates) where no other widget covers
-// `widget`. The request waits in the X connection's buffer until FlushScreen.
+// `widget`; a pixel listed twice is inverted twice, as X draws listed points one by one. The
+// request waits in the X connection's buffer until FlushScreen.
 void InvertOnScreen(const QWidget* widget, const std::vector<QPoint>& pixels);
 
 // Sends what InvertOnScreen buffered; once after a pass over several widgets.

@@ -187,6 +187,15 @@ def xclock_first_map_ms():
     return ms
 
 
+def floor_first_map_ms():
+    """The same for a bare Qt Widgets window (bench_qt_window_floor): the toolkit's own share."""
+    program = os.path.join(BUILD, "bench", "bench_qt_window_floor")
+    window, ms = x_watch.first_map_ms(DISPLAY, [program], x_env())
+    window.terminate()
+    window.wait()
+    return ms
+
+
 def cpu_ns(pid):
     """Nanoseconds on a CPU, all threads (the scheduler's own count: the 1/100 s ticks of
     /proc/PID/stat are too coarse for a program that runs a fraction of a millisecond a second)."""
@@ -267,6 +276,7 @@ def main():
         say(f"starting the program {STARTS} times on {DISPLAY}")
         starts = [first_paint_ms(config) for _ in range(STARTS)]
         clock_starts = [xclock_first_map_ms() for _ in range(STARTS)]
+        floor_starts = [floor_first_map_ms() for _ in range(STARTS)]
         cpu, rss, redraws = idle(config)
     finally:
         bus.terminate()
@@ -333,6 +343,11 @@ def main():
     rows.append((f"xclock start-up to first mapped window (median of {STARTS})",
                  f"{clock_start:.0f}", "ms", "-"))
     rows.append(("start-up, tikupage / xclock", f"{start / clock_start:.2f}", "x", "<= 1.5"))
+    floor_start = statistics.median(floor_starts)
+    rows.append((f"bare Qt Widgets window, start-up to first mapped window (median of {STARTS})",
+                 f"{floor_start:.0f}", "ms", "-"))
+    rows.append(("start-up, bare Qt Widgets window / xclock", f"{floor_start / clock_start:.2f}",
+                 "x", "-"))
     worst = {}
     for name in ("tikupage", "xclock"):
         lags, skipped, twice = redraws[name]
@@ -371,7 +386,9 @@ def main():
         f"the X server (TIKU_REPORT_FIRST_PAINT), Xvfb {DISPLAY}, no window manager, one D-Bus "
         f"session bus of the bench's own for both programs (as on a desktop); {STARTS} "
         f"starts, {min(starts):.0f}..{max(starts):.0f} ms; xclock from launch to its window's "
-        f"MapNotify, {min(clock_starts):.0f}..{max(clock_starts):.0f} ms. The hands are drawn at "
+        f"MapNotify, {min(clock_starts):.0f}..{max(clock_starts):.0f} ms; the bare Qt window "
+        f"(bench_qt_window_floor: seven labels in a row) likewise, "
+        f"{min(floor_starts):.0f}..{max(floor_starts):.0f} ms. The hands are drawn at "
         "the first one-second tick, after this paint.",
         f"Redraw lag: X Damage events on each program's windows as a separate X client reads "
         f"them, over {LAG_SECONDS} s; events less than 200 ms apart form one redraw, its lag is "

@@ -4,8 +4,8 @@
 #include "state/Module1.h"
 #include "state/settings_file.h"
 #include "support/fixtures.h"
-#include "webclocks/page_writer.h"
 #include "support/x_server.h"
+#include "webclocks/page_writer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

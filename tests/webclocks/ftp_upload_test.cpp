@@ -278,7 +278,9 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     ASSERT_TRUE(QDir(peer.root()).mkpath(kRemoteDir));
     const QByteArray old = "<HTML>the page as it was</HTML>";
     writeFile(remotePage(peer), old);
-    writePage(300 * 1024); // about three seconds
+    // Loopback buffers take in part of it at once, so the upload lasts about four seconds: more
+    // than a whole second after the minute changes below, whatever the phase of the ticks.
+    writePage(600 * 1024);
     turnOnFtp(peer, peer.password());
 
     int ticks = 0;

@@ -179,21 +179,17 @@ def first_paint_ms(config):
             stop(app)
 
 
-def xclock_first_map_ms():
-    """Milliseconds from launching xclock to its first window mapped on the display."""
-    clock, ms = x_watch.first_map_ms(DISPLAY, ["xclock", "-update", "1"], x_env())
-    clock.terminate()
-    clock.wait()
+def first_map_ms(argv):
+    """Milliseconds from launching a program to its first window mapped on the display."""
+    program, ms = x_watch.first_map_ms(DISPLAY, argv, x_env())
+    program.terminate()
+    program.wait()
     return ms
 
 
-def floor_first_map_ms():
-    """The same for a bare Qt Widgets window (bench_qt_window_floor): the toolkit's own share."""
-    program = os.path.join(BUILD, "bench", "bench_qt_window_floor")
-    window, ms = x_watch.first_map_ms(DISPLAY, [program], x_env())
-    window.terminate()
-    window.wait()
-    return ms
+XCLOCK = ["xclock", "-update", "1"]
+# A bare Qt Widgets window: the toolkit's own share of a start-up.
+QT_WINDOW_FLOOR = [os.path.join(BUILD, "bench", "bench_qt_window_floor")]
 
 
 def cpu_ns(pid):
@@ -223,7 +219,7 @@ def idle(config):
     seed_settings(config)
     with open(os.path.join(RESULTS, "tikupage-idle.log"), "w") as log:
         app = launch(config, log)
-        clock = subprocess.Popen(["xclock", "-update", "1"], env=x_env(),
+        clock = subprocess.Popen(XCLOCK, env=x_env(),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(SETTLE_SECONDS)
@@ -275,8 +271,8 @@ def main():
     try:
         say(f"starting the program {STARTS} times on {DISPLAY}")
         starts = [first_paint_ms(config) for _ in range(STARTS)]
-        clock_starts = [xclock_first_map_ms() for _ in range(STARTS)]
-        floor_starts = [floor_first_map_ms() for _ in range(STARTS)]
+        clock_starts = [first_map_ms(XCLOCK) for _ in range(STARTS)]
+        floor_starts = [first_map_ms(QT_WINDOW_FLOOR) for _ in range(STARTS)]
         cpu, rss, redraws = idle(config)
     finally:
         bus.terminate()

@@ -39,8 +39,8 @@ QString DstExtract() {
         "",
         "Here is a brief extract...",
         "",
-        "(No guarantee is given that the following information is correct or up-to-date. If you "
-        "rely on this information you do so at your own risk.)",
+        ("(No guarantee is given that the following information is correct or up-to-date. If "
+         "you rely on this information you do so at your own risk.)"),
         "",
         "-------------",
         "",

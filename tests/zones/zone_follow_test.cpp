@@ -77,31 +77,35 @@ TEST_F(ZoneFollowTest, CaptionsNamePlacesCitiesAndCountries) {
         EXPECT_EQ(ZoneIdForCaption(QString::fromUtf8(c.caption)), QByteArray(c.zone)) << c.caption;
 }
 
-// The places whose zone's standard offset (in January 2027) is not the offset the places list
-// gives them: the list is old, or names the wrong zone, or the name is listed twice.
-TEST_F(ZoneFollowTest, PlacesWhoseStandardOffsetMovedAreKnown) {
-    QStringList moved;
+// A place whose zone's standard offset is not the one the places list gives it (the list is
+// old, or the zone moved since) follows the zone. Which places those are depends on the tzdata
+// installed, so the set is worked out here; only moves no tzdata will undo are named.
+TEST_F(ZoneFollowTest, PlacesWhoseListedOffsetIsOldFollowTheirZone) {
+    const QDateTime at = utc(2027, 1, 15, 12, 0);
+    setSystem("Etc/UTC");
+    QSet<QString> moved;
     for (const PlaceEntry& e : PlacesTable()) {
-        const QByteArray id = ZoneIdForCaption(QString::fromUtf16(e.name));
+        const QString name = QString::fromUtf16(e.name);
+        const QByteArray id = ZoneIdForCaption(name);
         if (id.isEmpty()) continue;
-        const ZoneReading r = ReadZone(QTimeZone(id), utc(2027, 1, 15, 12, 0));
-        if (r.offset != e.offset)
-            moved << QStringLiteral("%1 %2>%3")
-                         .arg(QString::fromUtf16(e.name))
-                         .arg(e.offset)
-                         .arg(r.offset);
+        const ZoneReading r = ReadZone(QTimeZone(id), at);
+        SCOPED_TRACE(name.toStdString() + " " + id.toStdString());
+        ASSERT_GE(r.offset, -12.0f);
+        ASSERT_LE(r.offset, 14.0f);
+        ASSERT_EQ(r.offset * 4, float(int(r.offset * 4))); // whole quarter hours
+        if (r.offset == e.offset) continue;
+        moved.insert(name);
+        ResetSharedState();
+        setNow(at);
+        CaptionC = name;
+        OffsetC = e.offset;
+        DstC = 0;
+        EXPECT_TRUE(FollowZones());
+        EXPECT_EQ(OffsetC, r.offset);
+        EXPECT_EQ(DstC, r.dst);
     }
-    EXPECT_EQ(moved.join(QLatin1String(", ")),
-              QString::fromUtf8(
-                  "W.SAMOA -11>13, TOKELAU Is -10>13, EASTER Is -9>-6, TAHITI -9>-10, YUKON -8>-7, "
-                  "DETROIT -7>-5, DANVILLE KY -6>-5, NEVADA -6>-8, MANAGUA -5>-6, NICARAGUA -5>-6, "
-                  "ASUNCIÓN -4>-3, CATAMARCA -4>-3, PANGNIRTUNG -4>-5, SEYCHELLES -4>4, "
-                  "GODTHÅB -3>-2, E.GREENLAND -1>-2, CEUTA 0>1, GREEK IS. 1>2, LIBYA 1>2, "
-                  "NAMIBIA 1>2, TRIPOLI 1>2, WINDHOEK 1>2, ANKARA 2>3, BANGUI 2>1, DAMASCUS 2>3, "
-                  "ISTANBUL 2>3, MINSK 2>3, SYRIA 2>3, TURKEY 2>3, AQTAU 4>5, VOLGOGRAD 4>3, "
-                  "NEPAL (5:45) 5.5>5.75, ALMA-ATA 6>5, BURMA 6>6.5, KAZAKHSTAN 6>5, "
-                  "NOVOSIBIRSK 6>7, RANGOON 6>6.5, INDIA 7>5.5, URUMQI 8>6, "
-                  "LORD HOWE Is 10.5>11, NORFOLK Is 11.5>11, KOSRAE 12>11"));
+    for (const char* settled : {"INDIA", "SEYCHELLES", "RANGOON", "BURMA", "NEPAL (5:45)"})
+        EXPECT_TRUE(moved.contains(QString::fromUtf8(settled))) << settled;
 }
 
 // ---- following across 2027's transitions ----

@@ -4,6 +4,8 @@
     tools/include_cycles.py [src]              cycles in the include graph
     tools/include_cycles.py [src] --edges      ... and the includes inside the largest one
     tools/include_cycles.py [src] --link BUILD cycles in the link graph of BUILD's objects
+    tools/include_cycles.py [src] --fail-in core,platform
+                                               exits 1 when a cycle holds a module of those folders
 
 A module is a header with the .cpp files of the same stem (a form's split files such as
 tikufrm_draw.cpp count for tikufrm.h). Include graph: module A -> header B when any file of A
@@ -125,7 +127,8 @@ def report(title, graph):
 
 
 def main(argv):
-    args = [a for a in argv if not a.startswith('--')]
+    args = [a for i, a in enumerate(argv)
+            if not a.startswith('--') and (i == 0 or argv[i - 1] not in ('--link', '--fail-in'))]
     src = args[0] if args else 'src'
     if '--link' in argv:
         build = argv[argv.index('--link') + 1]
@@ -133,6 +136,14 @@ def main(argv):
         return
     graph, edges = include_graph(src)
     cycles = report('include graph', graph)
+    if '--fail-in' in argv:
+        folders = argv[argv.index('--fail-in') + 1].split(',')
+        inside = lambda m: any(m == f or m.startswith(f + '/') for f in folders)
+        bad = [c for c in cycles if any(inside(m) for m in c)]
+        if bad:
+            print(f'FAILED: {len(bad)} cycle(s) through {", ".join(folders)}')
+            sys.exit(1)
+        print(f'no cycle through {", ".join(folders)}')
     if '--edges' in argv and cycles:
         largest = set(cycles[0])
         for m, rel, inc in sorted(edges):

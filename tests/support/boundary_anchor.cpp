@@ -1,6 +1,0 @@
-// Gives the core's boundary check a source of its own; the library's content is the whole core.
-namespace tiku::boundary {
-int anchor() {
-    return 0;
-}
-} // namespace tiku::boundary

@@ -1,10 +1,8 @@
 #include "clockwin/ClockFace.h"
 #include "clockwin/dial.h"
-#include "platform/screen_pixels.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWindow>
 #include <cmath>
 
 namespace tiku {
@@ -132,69 +130,30 @@ void ClockFace::invertLine(QPoint unitEnd, std::vector<QPoint>* inverted) {
 }
 
 void ClockFace::setSecond(std::optional<QPoint> unitEnd) {
-    // Where the window system can invert the same pixels in the window itself (X11), it does:
-    // a steady second then costs no paint pass and sends no picture, only the pixels' places.
-    const bool onScreen = image_.devicePixelRatio() == 1.0 && CanInvertOnScreen(this);
-    std::vector<QPoint>* const collect = onScreen ? &inverted_ : nullptr;
-    inverted_.clear();
+    // Where the server carries the second, a steady second costs no paint pass and sends no
+    // picture, only the changed pixels' places.
+    std::vector<QPoint>* const carried = screenHands_.beginSecond(image_);
     QRect dirty;
     if (second_) {
-        invertLine(*second_, collect);
+        invertLine(*second_, carried);
         dirty = lineBounds(*second_);
     }
     if (unitEnd) {
-        invertLine(*unitEnd, collect);
+        invertLine(*unitEnd, carried);
         dirty |= lineBounds(*unitEnd);
     }
     second_ = unitEnd;
-    if (onScreen) {
-        InvertOnScreen(this, changedPixels());
-        screenAhead();
+    if (carried) {
+        screenHands_.carry();
     } else if (!dirty.isEmpty()) {
         update(dirty); // one rectangle a face keeps the window's flush small
     }
 }
 
-const std::vector<QPoint>& ClockFace::changedPixels() {
-    // The old and the new hand share pixels from the centre out, and may meet again further
-    // along: a pixel inverted twice is unchanged, so it is left out.
-    const int w = image_.width();
-    parity_.resize(size_t(w) * size_t(image_.height()));
-    for (const QPoint& p : inverted_)
-        parity_[size_t(p.y() * w + p.x())] ^= 1;
-    changed_.clear();
-    for (const QPoint& p : inverted_) {
-        quint8& odd = parity_[size_t(p.y() * w + p.x())];
-        if (odd) changed_.push_back(p);
-        odd = 0;
-    }
-    return changed_;
-}
-
-void ClockFace::screenAhead() {
-    // The window now shows what the toolkit's backing store does not have yet. Whatever the
-    // backing store puts back on the screen without painting the face (an expose) must find the
-    // face due for a paint from its picture. A new native window (new window flags) gets a watch
-    // of its own.
-    screenAhead_ = true;
-    QWindow* window = nativeParentWidget()->windowHandle();
-    if (window == exposeWatched_) return;
-    delete exposeWatch_;
-    exposeWatch_ = new ScreenExposeWatch(
-        window, [this] { repaintIfScreenAhead(); }, this);
-    exposeWatched_ = window;
-}
-
-void ClockFace::repaintIfScreenAhead() {
-    if (!screenAhead_) return;
-    screenAhead_ = false;
-    update();
-}
-
 void ClockFace::moveEvent(QMoveEvent* e) {
     EventLabel::moveEvent(e);
     // A move may copy the face's old pixels from the backing store to the new place.
-    repaintIfScreenAhead();
+    screenHands_.catchUp();
 }
 
 void ClockFace::paintEvent(QPaintEvent* e) {

@@ -2,14 +2,12 @@
 // The dial is the background that clearing keeps; hands are solid lines; the second hand is
 // drawn by inverting pixels, so drawing it again at the same place erases it.
 #pragma once
+#include "clockwin/screen_hands.h"
 #include "platform/event_controls.h"
 
 #include <QImage>
-#include <QPointer>
 #include <optional>
 #include <vector>
-
-class QWindow;
 
 namespace tiku {
 
@@ -28,7 +26,9 @@ public:
 
     void clear();                  // hands gone, dial kept
     void drawHand(QPoint unitEnd); // solid black, 2 pixels wide
-    // Moves the second hand: the old one is inverted away, the new one inverted in.
+    // Moves the second hand: the old one is inverted away, the new one inverted in. Where the
+    // X server can invert the same pixels in the window itself it does (ScreenHands), and the
+    // pixels leave with ScreenHands::SendAll; elsewhere the face repaints.
     void setSecond(std::optional<QPoint> unitEnd);
     std::optional<QPoint> secondHand() const { return second_; }
 
@@ -46,9 +46,6 @@ protected:
 private:
     // Inverts the hand's pixels in the picture; with `inverted`, also lists them (device pixels).
     void invertLine(QPoint unitEnd, std::vector<QPoint>* inverted = nullptr);
-    const std::vector<QPoint>& changedPixels(); // of those inverted since the second began
-    void screenAhead();
-    void repaintIfScreenAhead();
     QRect lineBounds(QPoint unitEnd) const;
     void rebuild();
     void followScreen();
@@ -59,12 +56,7 @@ private:
     std::optional<QPoint> second_;
     std::vector<QPoint> hands_; // drawn since the last clear, to draw again for a new screen
     bool drawnDial_ = false;
-    // Kept between seconds, so that a steady second allocates nothing.
-    std::vector<QPoint> inverted_, changed_;
-    std::vector<quint8> parity_;
-    bool screenAhead_ = false; // the window shows hands inverted after the last paint
-    QPointer<QWindow> exposeWatched_;
-    QObject* exposeWatch_ = nullptr;
+    ScreenHands screenHands_{this};
 };
 
 } // namespace tiku

@@ -1,10 +1,10 @@
 // The clock strip's one-second pass and the calendar page.
 #include "clockwin/ClockFace.h"
 #include "clockwin/clock_math.h"
+#include "clockwin/screen_hands.h"
 #include "clockwin/tikufrm.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
-#include "platform/screen_pixels.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "state/world_clocks.h"
@@ -131,7 +131,7 @@ void tikufrm::DrawHands() {
     // Each face lifts its own old hand, so a face cleared on its own never keeps a stale one.
     for (ClockFace* f : allFaces)
         f->setSecond(end);
-    FlushScreen(); // the faces' inverted pixels leave together, right at the second
+    ScreenHands::SendAll(); // the faces' inverted pixels leave together, right at the second
     SecondHandX = qint16(end.x());
     SecondHandY = qint16(end.y());
 }

@@ -57,7 +57,9 @@ bool CanInvertOnScreen(const QWidget* widget) {
     if (widget->devicePixelRatioF() != 1.0) return false;
     const QWidget* native = widget->nativeParentWidget();
     const QWindow* window = native ? native->windowHandle() : nullptr;
-    return window && window->isExposed() && native->internalWinId() != 0;
+    if (!window || !window->isExposed() || native->internalWinId() == 0) return false;
+    // Asked here, not only when drawing: a window that cannot be inverted must be repainted.
+    return InvertingContext(Connection(), xcb_window_t(native->internalWinId())) != 0;
 }
 
 void InvertOnScreen(const QWidget* widget, const std::vector<QPoint>& pixels) {

@@ -17,7 +17,8 @@ class QWindow;
 
 namespace tiku {
 
-// True when InvertOnScreen can draw on `widget` now: X11, shown in an exposed window, scale 1.
+// True when InvertOnScreen can draw on `widget` now: X11, shown in an exposed window, scale 1,
+// the window's pixels plain 24-bit colour (depth 24 or 32).
 bool CanInvertOnScreen(const QWidget* widget);
 
 // Inverts the colour bits of the given pixels (widget coordinates) where no other widget covers

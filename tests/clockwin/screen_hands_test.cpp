@@ -1,82 +1,158 @@
 // The second hands on a real X server: the server inverts the hands' pixels in the window
 // itself, and what the window shows must stay pixel for pixel the face's own picture through
-// covering, uncovering and moving. Runs on a private Xvfb with the xcb platform (its own main:
-// the other tests run offscreen).
+// covering, uncovering and moving, and the same as with the server's path switched off. Runs on
+// a private Xvfb with the xcb platform (its own main: the other tests run offscreen).
 #include "clockwin/ClockFace.h"
 #include "clockwin/clock_math.h"
+#include "clockwin/screen_hands.h"
 #include "platform/fonts.h"
-#include "platform/screen_pixels.h"
 #include "support/x_server.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace tiku {
 namespace {
 
-// Pixels where the window on the server differs from the face's picture.
-int ScreenMismatches(const ClockFace& face) {
-    QApplication::processEvents();
+// What the window on the server shows where the face is, read back as it stands: no events are
+// handled first, so a paint the toolkit still owes is not in it.
+QImage Shown(const ClockFace& face) {
     QWidget* top = face.window();
     const QPoint at = face.mapTo(top, QPoint(0, 0));
-    const QImage shown = face.screen()
-                             ->grabWindow(top->winId(), at.x(), at.y(), face.width(), face.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage& own = face.image();
-    if (shown.size() != own.size()) return own.width() * own.height();
+    return face.screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), face.width(), face.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels whose colours differ (alpha aside); every pixel when the sizes differ.
+int Mismatches(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return std::max(a.width() * a.height(), b.width() * b.height());
     int differing = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
-            if ((shown.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF)) ++differing;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) ++differing;
     return differing;
 }
 
-class ScreenHands : public ::testing::Test {
+// Pixels where the window on the server differs from the face's picture, once the toolkit has
+// painted what it owes.
+int ScreenMismatches(const ClockFace& face) {
+    QApplication::processEvents();
+    return Mismatches(Shown(face), face.image());
+}
+
+// A strip of faces unlike each other: the program's dial, a dial on a coloured ground, a plain
+// face of odd size, each with its own hour and minute.
+std::unique_ptr<QWidget> MakeStrip(QPoint at, std::vector<ClockFace*>& faces) {
+    auto strip = std::make_unique<QWidget>();
+    strip->setGeometry(at.x(), at.y(), 200, 160);
+    struct Kind {
+        QRect geometry;
+        QColor background; // invalid: the toolkit's
+        bool dial;
+        int hour, minute;
+    };
+    const Kind kinds[] = {{QRect(10, 10, 64, 64), QColor(), true, 10, 8},
+                          {QRect(10, 90, 48, 48), QColor(200, 220, 255), true, 3, 45},
+                          {QRect(70, 88, 57, 61), Qt::white, false, 7, 30}};
+    faces.clear();
+    for (const Kind& kind : kinds) {
+        auto* face = new ClockFace(strip.get(), QStringLiteral("face%1").arg(faces.size()));
+        face->setGeometry(kind.geometry);
+        if (kind.background.isValid()) face->setBackground(kind.background);
+        if (kind.dial) face->useDrawnDial();
+        faces.push_back(face);
+    }
+    strip->show();
+    if (!QTest::qWaitForWindowExposed(strip.get())) return nullptr;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        faces[i]->drawHand(HourHandEnd(kinds[i].hour, kinds[i].minute));
+        faces[i]->drawHand(MinuteHandEnd(kinds[i].minute));
+    }
+    QApplication::processEvents();
+    return strip;
+}
+
+class ServerHands : public ::testing::Test {
 protected:
     void SetUp() override {
-        strip = std::make_unique<QWidget>();
-        strip->setGeometry(40, 40, 200, 100);
-        face = new ClockFace(strip.get(), QStringLiteral("GMTc"));
-        face->setGeometry(10, 10, 64, 64);
-        face->useDrawnDial();
-        strip->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(strip.get()));
-        face->drawHand(HourHandEnd(10, 8));
-        face->drawHand(MinuteHandEnd(8));
-        QApplication::processEvents();
+        strip = MakeStrip(QPoint(40, 40), faces);
+        ASSERT_TRUE(strip) << "the strip was not exposed";
+        face = faces.front();
     }
     // Steps the second hand as the strip's tick does, `seconds` times from `from`.
     void tick(int from, int seconds) {
         for (int s = from; s < from + seconds; ++s) {
             face->setSecond(SecondHandEnd(s % 60));
-            FlushScreen();
+            ScreenHands::SendAll();
         }
     }
     std::unique_ptr<QWidget> strip;
+    std::vector<ClockFace*> faces;
     ClockFace* face = nullptr;
 };
 
-TEST_F(ScreenHands, TheServerDrawsTheSecondsAndTheWindowKeepsThePicture) {
-    ASSERT_TRUE(CanInvertOnScreen(face)) << "the X11 path is not taken";
+TEST_F(ServerHands, TheServerDrawsTheSecondsAndTheWindowKeepsThePicture) {
     const QImage before = face->image().copy();
     // A whole minute: every angle, across the hour and minute hands, back to the start.
     for (int s = 0; s < 61; ++s) {
         tick(s, 1);
+        // Read before any paint: only the server can have drawn this second yet.
+        ASSERT_EQ(Mismatches(Shown(*face), face->image()), 0) << "second " << s;
         ASSERT_EQ(ScreenMismatches(*face), 0) << "second " << s;
     }
     face->setSecond(std::nullopt);
-    FlushScreen();
+    ScreenHands::SendAll();
     EXPECT_EQ(face->image(), before) << "inverting twice must give the picture back";
     EXPECT_EQ(ScreenMismatches(*face), 0);
 }
 
-TEST_F(ScreenHands, SecondsDrawnWhileCoveredShowWhenUncovered) {
+TEST_F(ServerHands, SwitchedOffTheFacesRepaintAndShowTheSamePixels) {
+    // The same strip beside this one, made with the server's path switched off.
+    std::vector<ClockFace*> repainted;
+    qputenv("TIKU_X11_HANDS", "0");
+    const std::unique_ptr<QWidget> other = MakeStrip(QPoint(300, 40), repainted);
+    qunsetenv("TIKU_X11_HANDS");
+    ASSERT_TRUE(other) << "the second strip was not exposed";
+    ASSERT_EQ(repainted.size(), faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        ASSERT_EQ(faces[i]->image(), repainted[i]->image()) << "face " << i;
+
+    for (int s = 0; s < 61; ++s) {
+        const QPoint end = SecondHandEnd(s % 60);
+        for (size_t i = 0; i < faces.size(); ++i) {
+            faces[i]->setSecond(end);
+            repainted[i]->setSecond(end);
+        }
+        ScreenHands::SendAll();
+        // Before any paint the server has drawn the carried seconds and none of the others.
+        std::vector<QImage> carried;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            carried.push_back(Shown(*faces[i]));
+            ASSERT_EQ(Mismatches(carried[i], faces[i]->image()), 0)
+                << "second " << s << ", face " << i << " carried by the server";
+            ASSERT_NE(Mismatches(Shown(*repainted[i]), repainted[i]->image()), 0)
+                << "second " << s << ", face " << i << " drawn without a paint";
+        }
+        QApplication::processEvents();
+        for (size_t i = 0; i < faces.size(); ++i) {
+            ASSERT_EQ(faces[i]->image(), repainted[i]->image()) << "second " << s;
+            const QImage shown = Shown(*repainted[i]);
+            ASSERT_EQ(Mismatches(shown, repainted[i]->image()), 0)
+                << "second " << s << ", face " << i << " repainted";
+            ASSERT_EQ(Mismatches(shown, carried[i]), 0) << "second " << s << ", face " << i;
+        }
+    }
+}
+
+TEST_F(ServerHands, SecondsDrawnWhileCoveredShowWhenUncovered) {
     tick(0, 3);
     // Another window over the face: the server clips what is inverted under it.
     QWidget cover;
@@ -95,7 +171,7 @@ TEST_F(ScreenHands, SecondsDrawnWhileCoveredShowWhenUncovered) {
     EXPECT_EQ(ScreenMismatches(*face), 0);
 }
 
-TEST_F(ScreenHands, AWidgetOverTheFaceKeepsItsPixelsAndTheFaceCatchesUp) {
+TEST_F(ServerHands, AWidgetOverTheFaceKeepsItsPixelsAndTheFaceCatchesUp) {
     QWidget sibling(strip.get());
     sibling.setAutoFillBackground(true);
     sibling.setPalette(QPalette(Qt::red));
@@ -111,7 +187,7 @@ TEST_F(ScreenHands, AWidgetOverTheFaceKeepsItsPixelsAndTheFaceCatchesUp) {
     EXPECT_EQ(ScreenMismatches(*face), 0);
 }
 
-TEST_F(ScreenHands, AMovedFaceShowsItsPresentHands) {
+TEST_F(ServerHands, AMovedFaceShowsItsPresentHands) {
     tick(0, 4);
     face->move(90, 20);
     QTest::qWait(100);

@@ -2,6 +2,7 @@
 // once a second, re-align after the clock is set, and drive timers of whole-second intervals in
 // the order they were made; one real-clock run checks the system backend aims at wall seconds.
 #include "platform/second_source.h"
+#include "support/fake_second_source.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -12,38 +13,9 @@
 namespace tiku {
 namespace {
 
-constexpr qint64 kMs = 1'000'000, kSec = 1'000'000'000;
-
-// Virtual time: a monotonic clock the wake-ups run on, and a wall clock that can be set apart
-// from it, as the system clock can. Each wake-up comes `latency` after its due time.
-class FakeBackend : public SecondSource::Backend {
-public:
-    qint64 mono = 0;
-    qint64 wallOffset = 0;
-    qint64 latency = 0;
-    std::optional<qint64> due; // monotonic time of the pending wake-up
-    int wakes = 0;
-    SecondSource* source = nullptr;
-
-    qint64 wallNs() const override { return mono + wallOffset; }
-    void wakeIn(SecondSource* s, qint64 ms) override {
-        source = s;
-        due = mono + ms * kMs;
-    }
-    void cancel() override { due.reset(); }
-
-    // Runs virtual time forward, delivering the wake-ups that fall due.
-    void run(qint64 ns) {
-        const qint64 end = mono + ns;
-        while (due && *due + latency <= end) {
-            mono = std::max(mono, *due + latency);
-            due.reset();
-            ++wakes;
-            source->wake();
-        }
-        mono = end;
-    }
-};
+using test::FakeBackend;
+using test::kMs;
+using test::kSec;
 
 struct Fixture {
     FakeBackend* clock;

@@ -1,0 +1,67 @@
+#include "core/alarm/alarm_service.h"
+#include "alarm/alarm_rules.h"
+
+namespace tiku {
+
+AlarmService::AlarmService(const ClockService& clocks, QObject* parent, SecondSource* source)
+    : QObject(parent), minuteTimer_(this, source) {
+    minuteTimer_.setInterval(60000);
+    connect(&minuteTimer_, &SecondTimer::timeout, this, &AlarmService::onMinuteTick);
+    connect(&clocks, &ClockService::second, this, &AlarmService::onSecond);
+}
+
+void AlarmService::armAfter(qint16 minutes) {
+    mode_ = AlarmMode::AfterMinutes;
+    paused_ = false;
+    minutes_ = minutes;
+    ticks_ = 0;
+    minuteTimer_.start();
+    emit armedChanged();
+}
+
+void AlarmService::armAt(const QString& timeOfDay) {
+    mode_ = AlarmMode::AtTime;
+    paused_ = false;
+    time_ = timeOfDay;
+    minuteTimer_.stop();
+    emit armedChanged();
+}
+
+void AlarmService::cancel() {
+    if (mode_ == AlarmMode::Off) return;
+    mode_ = AlarmMode::Off;
+    paused_ = false;
+    minuteTimer_.stop();
+    emit armedChanged();
+}
+
+void AlarmService::pause() {
+    if (!armed()) return;
+    paused_ = true;
+    minuteTimer_.stop();
+    emit armedChanged();
+}
+
+void AlarmService::resume() {
+    if (mode_ == AlarmMode::Off || !paused_) return;
+    paused_ = false;
+    if (mode_ == AlarmMode::AfterMinutes) minuteTimer_.start();
+    emit armedChanged();
+}
+
+void AlarmService::onSecond(const ClockReadings& readings) {
+    if (armed() && mode_ == AlarmMode::AtTime && readings.local.timeText == time_) ring();
+}
+
+void AlarmService::onMinuteTick() {
+    if (armed() && mode_ == AlarmMode::AfterMinutes && TimedAlarmTick(&ticks_, minutes_)) ring();
+}
+
+void AlarmService::ring() {
+    mode_ = AlarmMode::Off;
+    minuteTimer_.stop();
+    emit armedChanged();
+    emit rang();
+}
+
+} // namespace tiku

@@ -18,21 +18,3 @@ inline bool waitFor(const std::function<bool()>& done, int ms) {
 }
 
 } // namespace tiku::test
-
-#include <QTest>
-
-namespace tiku::test {
-
-// Runs the test's events until the condition holds or the time is up (an upload that reports
-// its end by a signal).
-inline bool runEventsUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-} // namespace tiku::test

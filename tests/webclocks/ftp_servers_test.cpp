@@ -11,6 +11,7 @@
 #include "state/settings_file.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
+#include "support/run_events.h"
 #include "support/wait.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"

@@ -6,6 +6,7 @@
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
+#include "support/run_events.h"
 #include "support/wait.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/web_clock_panel.h"

@@ -7,10 +7,12 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "webclocks/GeneratorFrm.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,7 +195,7 @@ int main(int argc, char** argv) {
     tiku::ImagePath = QStringLiteral("/clocks/");
     tiku::ImageBase = QStringLiteral("TKG3");
     tiku::ImageExt = QStringLiteral(".gif");
-    tiku::FtpActive = 0;
+    tiku::WebClocks().setFtpOn(false);
     strip->show();
     strip->DrawHands();
 

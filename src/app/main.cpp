@@ -1,6 +1,7 @@
 // Starts the clock strip; everything else opens from it.
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/inet_page_transfer.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -9,7 +10,7 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
-#include "webclocks/page_upload.h"
+#include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clocks_runner.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
     if (hasArgument(argc, argv, "--web-clocks")) {
         // Uploads need the transfer library, which the lean helper leaves out.
         if (!hasArgument(argc, argv, "--ftp")) execWebClocksHelper(argv);
-        return tiku::RunWebClocks(argc, argv, tiku::MakePageUpload); // the same writer, in here
+        return tiku::RunWebClocks(argc, argv, tiku::MakeInetPageTransfer); // the same, in here
     }
 
     traceStart = std::getenv("TIKU_TRACE_START") != nullptr;
@@ -125,5 +126,6 @@ int main(int argc, char* argv[]) {
     // Asked to end while still starting: the exit path has run, the main loop is not needed.
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
+    tiku::UnloadWebClocks();
     return rc;
 }

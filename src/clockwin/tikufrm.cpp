@@ -3,6 +3,7 @@
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
 #include "clockwin/strip_window.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -192,8 +193,8 @@ void tikufrm::Form_Load() {
     const bool firstStart = !QFile::exists(SettingsFilePath());
     LoadSettings();
     StartZoneFollowing(firstStart);
-    FtpActive = 0;
-    ClearingClocks = 0;
+    WebClocks().setFtpOn(false); // every start begins with FTP off
+    WebClocks().endClearing();
     if (WinWidth < 5490) WinWidth = 5495;
     if (WinHeight < 840) WinHeight = 2290;
     LocCap->setText(LocalCaption);
@@ -392,12 +393,7 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
     WinLeft = OuterLeftTw(this);
     WinHeight = qint16(OuterHeightTw(this));
     WinWidth = qint16(OuterWidthTw(this));
-    const WebClockStatus status = webClocks.state();
-    if (status != WebClockStatus::Cleared && status != WebClockStatus::Idle) {
-        ClearingClocks = -1;
-        webClocks.setState(WebClockStatus::Running);
-        WritePanelPage(); // reports its own failures; the exit goes on regardless
-    }
+    ClearPanelPageAtExit(); // reports its own failures; the exit goes on regardless
     return true;
 }
 
@@ -408,10 +404,10 @@ void tikufrm::Form_Unload() {
     // A failed save at exit loses the changes but must not keep the program running; the
     // reason still goes to the error stream for whoever started it.
     if (FileResult saved = SaveSettings(); !saved) qWarning("%s", qPrintable(saved.error));
-    if (FileFrm* files = Loaded<FileFrm>()) files->CancelTransfer();
     Timer1->stop();
     ACTTimer->stop();
-    QCoreApplication::quit();
+    // The emptied page still going up to the server is let finish (its time-out bounds it).
+    WhenWebClocksUploaded(qApp, [] { QCoreApplication::quit(); });
 }
 
 void tikufrm::closeEvent(QCloseEvent* e) {

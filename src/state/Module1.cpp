@@ -54,9 +54,6 @@ QString UpdateServerBase;
 qint16 TimeSourceIndex;
 qint16 LinkAnimFrame;
 qint16 TimeSetResult;
-qint16 ClearingClocks;
-qint16 FtpActive;
-QString FtpPassword;
 
 void ResetSharedState() {
     WinHeight = 0;
@@ -107,9 +104,6 @@ void ResetSharedState() {
     TimeSourceIndex = 0;
     LinkAnimFrame = 0;
     TimeSetResult = 0;
-    ClearingClocks = 0;
-    FtpActive = 0;
-    FtpPassword.clear();
     ResetFollowState();
 }
 

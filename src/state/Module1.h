@@ -59,9 +59,6 @@ extern QString UpdateServerBase;
 extern qint16 TimeSourceIndex;
 extern qint16 LinkAnimFrame;
 extern qint16 TimeSetResult;
-extern qint16 ClearingClocks;
-extern qint16 FtpActive;
-extern QString FtpPassword; // memory only: never written anywhere
 
 // Returns every global to its start value (program start and tests).
 void ResetSharedState();

@@ -1,6 +1,7 @@
 #include "webclocks/FileFrm.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
@@ -16,6 +17,7 @@
 #include "webclocks/control_panel.h"
 #include "webclocks/file_setup.h"
 #include "webclocks/ftp_rules.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,7 +36,7 @@ namespace tiku {
 
 using namespace filefrm;
 
-FileFrm::FileFrm() {
+FileFrm::FileFrm() : FTPFaultCount(WebClocks().upload()->faultCount) {
     setObjectName(QStringLiteral("FileFrm"));
     setWindowTitle(tr("TIKU Pagelume File Setup"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -333,8 +335,8 @@ void FileFrm::OpenCmd_Click() {
         return;
     }
     kept_ = true;
-    if (FtpActive == -1) {
-        hide(); // it owns the upload, so it stays loaded
+    if (WebClocks().ftpOn()) {
+        hide(); // it keeps the FTP settings, so it stays loaded
         panel->SetPanelHeight(kPanelHeightFtp);
         panel->FTPPathLbl->setText(FtpDestinationText(FtpServer, FtpDir));
         panel->FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
@@ -360,8 +362,8 @@ void FileFrm::closeEvent(QCloseEvent* e) {
     // Closing from the title bar is Cancel too: nothing chosen here is kept without OK.
     if (!kept_) restoreEntries();
     kept_ = true;
-    if (FtpActive == -1 || Uploading()) {
-        hide(); // it owns the upload
+    if (WebClocks().ftpOn() || Uploading()) {
+        hide(); // it keeps the FTP settings
         e->ignore();
         return;
     }

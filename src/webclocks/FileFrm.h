@@ -1,8 +1,6 @@
-// The web page file setup window: the page file, the clock image series, the backup copy.
-// It also owns the FTP upload, so it stays loaded (hidden) while FTP is on.
+// The web page file setup window: the page file, the clock image series, the backup copy, and
+// the FTP settings of the web clocks' upload. It stays loaded (hidden) while FTP is on.
 #pragma once
-#include "webclocks/page_upload.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -29,16 +27,10 @@ public:
     void Form_Load();
     void Form_Activate(); // closes the strip's pop-up menu
 
-    // Uploads the page once (called by the page writer while FtpActive is -1) and returns when
-    // the transfer has ended. Events run meanwhile; FtpActive reads 0 until it returns.
-    void FTPSend();
     // Stops a transfer under way.
     void CancelTransfer();
-    // True while FTPSend waits for its transfer.
-    bool Uploading() const { return Upload.Uploading(); }
-    // For a clearing write: an upload still waiting is stopped, so that the emptied page goes
-    // up in its place, and FtpActive shows again whether FTP is on.
-    void InterruptUpload();
+    // True while an upload of the page is under way.
+    bool Uploading() const;
 
     // Handlers.
     void Drive3_Change();
@@ -55,7 +47,6 @@ public:
     void PrtTxt_Change();
     void PWtxt_Change();
     void TimOutTxt_Change();
-    void Inet2_StateChanged(int state);
 
     // Controls, named as the window's design names them.
     QPlainTextEdit* Text5 = nullptr;
@@ -99,12 +90,10 @@ public:
     QPushButton *FTPYes = nullptr, *FTPNo = nullptr; // options drawn as push buttons
     QPushButton* Command1 = nullptr;
     EventLabel* Image1 = nullptr;
-    Inet* Inet2 = nullptr;
+    Inet* Inet2 = nullptr; // the web clocks service's transfer control
 
-    // The upload itself, carried by Inet2.
-    PageUpload Upload;
-    // FTP errors since the last completed upload.
-    qint16& FTPFaultCount = Upload.FTPFaultCount;
+    // FTP errors since the last completed upload (the service's count).
+    qint16& FTPFaultCount;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,5 +1,6 @@
 // The FTP part of the file setup window: its settings frame, the upload of the written page
 // and the transfer's lines in the control panel's log.
+#include "core/webclocks/web_clocks_service.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/inet.h"
@@ -13,15 +14,15 @@
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
+#include "webclocks/region_inputs.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QUrl>
 #include <QValidator>
 
 namespace tiku {
@@ -38,13 +39,6 @@ public:
         return IsCp1252(input) ? Acceptable : Invalid;
     }
 };
-
-// The host a server text names, as the transfer control reads it; empty when it names none.
-QString hostOf(const QString& server) {
-    const QString text = server.trimmed();
-    const bool hasScheme = text.contains(QLatin1String("://"));
-    return QUrl(hasScheme ? text : QStringLiteral("ftp://") + text, QUrl::TolerantMode).host();
-}
 
 } // namespace
 
@@ -130,28 +124,7 @@ void FileFrm::buildFtpFrame() {
     connect(Command1, &QPushButton::clicked, this, &FileFrm::Command1_Click);
     FTPFrame->hide();
 
-    Inet2 = Upload.Transfer(); // its time-out is not saved: each new window starts afresh
-    Inet2->setObjectName(QStringLiteral("Inet2"));
-    Upload.log = [](const QString& line) { Form<GeneratorFrm>()->AddLogLine(line); };
-    // A host seen for the first time: the user compares the fingerprint, as with ssh.
-    Upload.trustNewHostKey = [this](const QString& fingerprint) {
-        QPointer<FileFrm> self(this);
-        const int answer =
-            MsgBox(tr("The server %1 is not known yet. Its host key has the fingerprint\n\n%2\n\n"
-                      "Do you trust this server and want to store its key?")
-                       .arg(hostOf(FtpServer), fingerprint),
-                   vbYesNo | vbQuestion, tr("Unknown Server"));
-        if (!self) return false; // closed meanwhile: the upload is gone with it
-        if (answer == vbYes) return true;
-        Form<GeneratorFrm>()->AddLogLine(
-            LogTime(Now()) +
-            tr("  FTP ERROR %1: the user does not trust the server's host key (%2)")
-                .arg(Inet::icUnknownHostKey)
-                .arg(fingerprint));
-        return false;
-    };
-    // Not the server it claims to be: the user must look.
-    Upload.serverNotTrusted = [] { Form<GeneratorFrm>()->ErLbl->show(); };
+    Inet2 = WebClocksTransferControl();
 }
 
 void FileFrm::loadFtpFields() {
@@ -159,16 +132,16 @@ void FileFrm::loadFtpFields() {
         PrtTxt->setText(QString::number(FtpPortFromStored(FtpPort)));
     SvrTxt->setText(FtpServer);
     IDtxt->setText(FtpUser);
-    PWtxt->setText(FtpPassword); // held in memory only
+    PWtxt->setText(WebClocks().password()); // held in memory only
     SvrDirTxt->setText(FtpDir);
     // Showing the stored choice is no new selection: the panel keeps its size.
     const QSignalBlocker yes(FTPYes), no(FTPNo);
-    (FtpActive == -1 ? FTPYes : FTPNo)->setChecked(true);
+    (WebClocks().ftpOn() ? FTPYes : FTPNo)->setChecked(true);
     applyFtpSettings();
 }
 
 void FileFrm::applyFtpSettings() {
-    Upload.ApplySettings();
+    WebClocks().setUploadSetup(CurrentUploadSetup());
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -187,23 +160,21 @@ void FileFrm::Command1_Click() {
                    vbExclamation, tr("FTP Option Cancelled"));
             FTPNo->setChecked(true);
         } else {
-            FtpActive = -1;
-            // A link closed after errors starts counting afresh when the user turns it on.
-            FTPFaultCount = 0;
+            WebClocks().setFtpOn(true);
         }
     }
     if (FTPNo->isChecked()) {
-        FtpActive = 0;
+        WebClocks().setFtpOn(false);
         FTPYes->setChecked(false);
     }
     FTPFrame->hide();
     FtpServer = SvrTxt->text().trimmed();
     FtpUser = IDtxt->text();
-    FtpPassword = PWtxt->text();
+    WebClocks().setPassword(PWtxt->text());
     FtpDir = SvrDirTxt->text().trimmed();
     FtpPort = StoredFtpPort(RepairedPort(PrtTxt->text()).value);
     applyFtpSettings();
-    if (FtpActive == -1 && hostOf(FtpServer).isEmpty()) {
+    if (WebClocks().ftpOn() && FtpHostName(FtpServer).isEmpty()) {
         MsgBox(tr("Error : ") + tr("The remote server name \"%1\" cannot be used.").arg(FtpServer),
                vbExclamation, tr("Oops!"));
         FTPNo->setChecked(true);
@@ -231,8 +202,7 @@ void FileFrm::PrtTxt_Change() {
 }
 
 void FileFrm::PWtxt_Change() {
-    Inet2->setPassword(PWtxt->text());
-    FtpPassword = Inet2->Password();
+    WebClocks().setPassword(PWtxt->text());
 }
 
 void FileFrm::TimOutTxt_Change() {
@@ -247,23 +217,15 @@ void FileFrm::TimOutTxt_Change() {
 // ---- The upload ---------------------------------------------------------------------------
 
 void FileFrm::switchFtpOff() {
-    Upload.SwitchOff();
+    WebClocks().setFtpOn(false);
 }
 
-void FileFrm::FTPSend() {
-    Upload.Send();
-}
-
-void FileFrm::InterruptUpload() {
-    Upload.Interrupt();
+bool FileFrm::Uploading() const {
+    return WebClocks().uploading();
 }
 
 void FileFrm::CancelTransfer() {
-    Upload.Cancel();
-}
-
-void FileFrm::Inet2_StateChanged(int state) {
-    Upload.StateChanged(state);
+    WebClocks().cancelTransfer();
 }
 
 } // namespace tiku

@@ -2,8 +2,10 @@
 #include "alarm/alarm_state.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
+#include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/own_pictures.h"
@@ -13,7 +15,7 @@
 #include "state/forms.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/control_panel.h"
-#include "webclocks/page_writer.h"
+#include "webclocks/ftp_rules.h"
 #include "webclocks/region_inputs.h"
 #include "webclocks/web_clock_panel.h"
 
@@ -82,9 +84,10 @@ GeneratorFrm::GeneratorFrm() {
     statusPal.setColor(QPalette::WindowText, QColor(0, 255, 255));
     OffLBL->setPalette(statusPal);
     setBackground(OffLBL, kDarkBlue);
-    OffLBL->setText(status_.text());
-    connect(&status_, &WebClockStatusModel::changed, this, [this] {
-        OffLBL->setText(status_.text());
+    OffLBL->setText(Status().text());
+    connect(&Status(), &WebClockStatusModel::changed, this, [this] {
+        OffLBL->setText(Status().text());
+        if (Status().state() == WebClockStatus::Cleared) Picture6->hide();
         OffLBL_Change();
     });
     connect(OffLBL, &EventLabel::doubleClicked, this, &GeneratorFrm::OffLBL_DblClick);
@@ -128,6 +131,8 @@ GeneratorFrm::GeneratorFrm() {
     AMPMcheck->setObjectName(QStringLiteral("AMPMcheck"));
     AMPMcheck->setGeometry(twRect(5400, 510, 1100, 270));
     AMPMcheck->setChecked(true);
+    WebClocks().setAmPm(true);
+    connect(AMPMcheck, &QCheckBox::toggled, this, [](bool on) { WebClocks().setAmPm(on); });
 
     ErLbl = makeLabel(this, "ErLbl", QStringLiteral("E"), twRect(5460, 1035, 240, 240));
     ErLbl->setAlignment(Qt::AlignCenter);
@@ -181,83 +186,31 @@ void GeneratorFrm::Form_Load() {
 
 // ---- Page writer -------------------------------------------------------------------------
 
-void GeneratorFrm::DoDHTML() {
-    writePage();
+WebClockStatusModel& GeneratorFrm::Status() {
+    return WebClocks().status();
 }
 
-GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
-    const bool clearing = status_.state() == WebClockStatus::Running && ClearingClocks == -1;
-    RegionInputs in;
-    if (!clearing)
-        in = WebClockInputs(StripWorldClockLabels(), AMPMcheck->isChecked(), Now().date());
+void GeneratorFrm::DoDHTML() {
+    WebClocks().setPageSetup(CurrentPageSetup());
+    WebClocks().writeMinute(StripReadings(), Now().date());
+}
 
-    const QString page = (HtmlDir + HtmlFile).trimmed();
-    if (QString why; !pageLock_.Take(page, &why)) {
-        // Another writer has the page (only the exit path of a panel that never ran gets here).
-        qWarning("%s", qPrintable(why));
-        ErLbl->show();
-        return WriteOutcome::Failed;
-    }
-    const PageUpdate u = UpdatePage(page, clearing ? nullptr : &in);
-    if (!u.result) {
-        // The previous page is still whole; the red mark asks the user to look.
-        qWarning("%s", qPrintable(u.result.error));
-        ErLbl->show();
-        return WriteOutcome::Failed;
-    }
-    switch (u.check) {
-    case PageCheck::TooShort:
-        // Nothing to write into; a page that has gone (moved, deleted, its folder unmounted)
-        // is a fault the user must hear of, and it is written again once it is back.
-        if (u.missing) {
-            qWarning("The web page %s is missing", qPrintable((HtmlDir + HtmlFile).trimmed()));
-            ErLbl->show();
-        }
-        return WriteOutcome::Skipped;
-    case PageCheck::NotHtml:
-        if (status_.state() == WebClockStatus::Running) setStatus(WebClockStatus::Stopped);
-        setRunChecked(false);
+void GeneratorFrm::ShowRefusal(PageCheck check) {
+    setRunChecked(false);
+    if (check == PageCheck::NotHtml) {
         PathLabel->setText(kNoPathSet);
         Picture6->hide();
-        MsgBox(tr("HTML file not valid!"), vbExclamation, tr("TIKU Pagelume"));
-        return WriteOutcome::Refused;
-    case PageCheck::NoBeginTag:
-        refusePage(tr("<!-BEGIN TIKUPAGE-> tag not present or not correct in this HTML file. "
-                      "Automated updates of this file not possible until the problem is "
-                      "corrected."),
-                   vbCritical, tr("Missing or Faulty Tag"));
-        return WriteOutcome::Refused;
-    case PageCheck::NoEndTag:
-        refusePage(tr("<!-END TIKUPAGE-> tag not present or not correct in this HTML file. "
-                      "Automated updates of this file not possible until the problem is "
-                      "corrected."),
-                   vbCritical, tr("Missing or Faulty Tag"));
-        return WriteOutcome::Refused;
-    case PageCheck::Ok:
-        break;
+        MsgBox(PageRefusalText(check), vbExclamation, PageRefusalTitle(check));
+        return;
     }
-    WholeFileTxt = u.parts.whole;
-    PreText = u.parts.preEnd;
-    PostText = u.parts.postStart;
-    LiveHTML = u.page;
-    // An upload still waiting (FtpActive then reads 0) gives way, so that the emptied region
-    // reaches the server too.
-    if (FileFrm* files = Loaded<FileFrm>(); clearing && files) files->InterruptUpload();
-    if (FtpActive == -1) Form<FileFrm>()->FTPSend();
-    return WriteOutcome::Written;
-}
-
-void GeneratorFrm::refusePage(const QString& text, int style, const QString& title) {
-    if (status_.state() == WebClockStatus::Running) setStatus(WebClockStatus::Stopped);
-    setRunChecked(false);
-    MsgBox(text, style, title);
+    MsgBox(PageRefusalText(check), vbCritical, PageRefusalTitle(check));
     Picture6->hide();
 }
 
 // ---- Status and Run ----------------------------------------------------------------------
 
 void GeneratorFrm::setStatus(WebClockStatus status) {
-    status_.setState(status);
+    Status().setState(status);
 }
 
 void GeneratorFrm::setRunChecked(bool checked) {
@@ -265,7 +218,7 @@ void GeneratorFrm::setRunChecked(bool checked) {
 }
 
 void GeneratorFrm::ActivateCheck_MouseDown() {
-    ClearingClocks = 0;
+    WebClocks().endClearing();
 }
 
 void GeneratorFrm::ActivateCheck_Click() {
@@ -279,17 +232,14 @@ void GeneratorFrm::ActivateCheck_Click() {
         setRunChecked(false);
     } else if (ActivateCheck->isChecked()) {
         QString why;
-        if (LooksLikePagePath(PathLabel->text()) &&
-            !pageLock_.Take((HtmlDir + HtmlFile).trimmed(), &why)) {
-            // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
-            setRunChecked(false);
-            MsgBox(why, vbExclamation, tr("Cannot Start DHTML"));
-        } else if (LooksLikePagePath(PathLabel->text())) {
+        if (LooksLikePagePath(PathLabel->text())) {
             Picture6->hide();
-            // A normal write must never take the clearing form, however Run was turned on.
-            ClearingClocks = 0;
-            setStatus(WebClockStatus::Running);
-            DoDHTML();
+            WebClocks().setPageSetup(CurrentPageSetup());
+            if (!WebClocks().run(StripReadings(), Now().date(), &why)) {
+                // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
+                setRunChecked(false);
+                MsgBox(why, vbExclamation, tr("Cannot Start DHTML"));
+            }
         } else {
             setRunChecked(false);
             MsgBox(tr("HTML file not set. Click the 'Files' button to select the web page file."),
@@ -299,7 +249,7 @@ void GeneratorFrm::ActivateCheck_Click() {
             setStatus(WebClockStatus::Halted);
         }
     } else {
-        setStatus(WebClockStatus::Stopped);
+        WebClocks().stop();
         Picture6->show();
     }
     inRunClick_ = false;
@@ -313,52 +263,27 @@ void GeneratorFrm::Command1_Click() {
 }
 
 void GeneratorFrm::ClearBtn_Click() {
-    setStatus(WebClockStatus::Running);
-    ClearingClocks = -1;
-    const WriteOutcome outcome = writePage();
-    QCoreApplication::processEvents();
-    if (outcome == WriteOutcome::Failed) {
-        // The clocks are still on the page: say so, and leave the button for another try. The
-        // uploads stay on too, so that the emptied page reaches the server once a clear works.
-        setStatus(WebClockStatus::Stopped);
-        Picture6->show();
-        return;
-    }
-    if (outcome != WriteOutcome::Refused) {
-        setStatus(WebClockStatus::Cleared);
-        Picture6->hide();
-    }
-    QCoreApplication::processEvents();
-    if (FtpActive == -1) {
-        Picture6->hide();
-        FileFrm* files = Form<FileFrm>();
-        files->CancelTransfer();
-        QCoreApplication::processEvents();
-        AddLogLine(LogTime(Now()) + QStringLiteral(" FTP TRANSFERS STOPPED"));
-        FtpActive = 0;
-        ClearingClocks = 0;
-        files->CancelTransfer();
-    }
+    // CLEARED (the button then hides) once the emptied page is written and uploaded; a clear
+    // that fails offers the button again.
+    WebClocks().setPageSetup(CurrentPageSetup());
+    WebClocks().clear();
 }
 
 void GeneratorFrm::OffLBL_Change() {
-    // Cleared or idle, this panel writes nothing more, not even at exit: the page is free.
-    if (status_.state() == WebClockStatus::Cleared || status_.state() == WebClockStatus::Idle)
-        pageLock_.Release();
     QWidget* strip = LoadedStripWindow();
     if (!strip) return;
-    QString title = QStringLiteral("TIKU Pagelume - DHTML ") + status_.text();
+    QString title = QStringLiteral("TIKU Pagelume - DHTML ") + Status().text();
     if (AlarmIsSet()) title += QStringLiteral(" (Alarm Set)");
     strip->setWindowTitle(title);
 }
 
 void GeneratorFrm::OffLBL_DblClick() {
-    if (status_.state() == WebClockStatus::Stopped || status_.state() == WebClockStatus::Cleared)
+    if (Status().state() == WebClockStatus::Stopped || Status().state() == WebClockStatus::Cleared)
         setStatus(WebClockStatus::Idle);
 }
 
 void GeneratorFrm::Timer2_Timer() {
-    const FlashStep step = FlashTick(BusyTime, status_.state());
+    const FlashStep step = FlashTick(BusyTime, Status().state());
     BusyTime = step.busyTime;
     setBackground(OffLBL, step.red ? kRed : kDarkBlue);
     if (step.red)
@@ -377,6 +302,40 @@ QWidget* LoadedPanelWindow() {
     return Loaded<GeneratorFrm>();
 }
 
+void ConnectWebClocksToPanel(WebClocksService& service) {
+    QObject::connect(&service, &WebClocksService::logLine, &service,
+                     [](const QString& line) { Form<GeneratorFrm>()->AddLogLine(line); });
+    QObject::connect(&service, &WebClocksService::writeFailed, &service,
+                     [](const QString&) { Form<GeneratorFrm>()->ErLbl->show(); });
+    QObject::connect(&service, &WebClocksService::pageRefused, &service,
+                     [](PageCheck check) { Form<GeneratorFrm>()->ShowRefusal(check); });
+    QObject::connect(&service, &WebClocksService::clearFailed, &service,
+                     [] { Form<GeneratorFrm>()->Picture6->show(); });
+    // The clock window and later saves see the caption the page shows.
+    QObject::connect(&service, &WebClocksService::firstCaptionDefaulted, &service,
+                     [](const QString& caption) { CaptionC = caption; });
+    PageUpload* upload = service.upload();
+    if (!upload) return;
+    // Not the server it claims to be: the user must look.
+    QObject::connect(upload, &PageUpload::serverNotTrusted, &service,
+                     [] { Form<GeneratorFrm>()->ErLbl->show(); });
+    // A host seen for the first time: the user compares the fingerprint, as with ssh.
+    upload->trustNewHostKey = [](const QString& fingerprint) {
+        const int answer = MsgBox(
+            FileFrm::tr("The server %1 is not known yet. Its host key has the fingerprint\n\n%2\n\n"
+                        "Do you trust this server and want to store its key?")
+                .arg(FtpHostName(FtpServer), fingerprint),
+            vbYesNo | vbQuestion, FileFrm::tr("Unknown Server"));
+        if (answer == vbYes) return true;
+        Form<GeneratorFrm>()->AddLogLine(
+            LogTime(Now()) +
+            FileFrm::tr("  FTP ERROR %1: the user does not trust the server's host key (%2)")
+                .arg(Inet::icUnknownHostKey)
+                .arg(fingerprint));
+        return false;
+    };
+}
+
 WebClockStatusModel& PanelStatus() {
     return Form<GeneratorFrm>()->Status();
 }
@@ -388,6 +347,13 @@ WebClockStatusModel* LoadedPanelStatus() {
 
 void WritePanelPage() {
     Form<GeneratorFrm>()->DoDHTML();
+}
+
+bool ClearPanelPageAtExit() {
+    // Loading the panel here is what a closed panel's clocks do at exit: a new panel is idle.
+    Form<GeneratorFrm>();
+    WebClocks().setPageSetup(CurrentPageSetup());
+    return WebClocks().clearAtExit();
 }
 
 // ---- FTP log -------------------------------------------------------------------------------
@@ -445,7 +411,7 @@ void GeneratorFrm::Form_Resize() {
     int h = PanelHeight(), w = PanelWidth();
     if (w < kPanelMinWidth) w = kPanelMinWidth;
     // Below the log's smallest height the panel snaps back to its short form without FTP.
-    if (h < kPanelHeightFtpMin) h = FtpActive == -1 ? kPanelHeightFtpMin : kPanelHeight;
+    if (h < kPanelHeightFtpMin) h = WebClocks().ftpOn() ? kPanelHeightFtpMin : kPanelHeight;
     if (const QScreen* s = screen()) {
         h = qMin(h, toTwips(s->availableGeometry().height()));
         w = qMin(w, toTwips(s->availableGeometry().width()));
@@ -463,7 +429,7 @@ void GeneratorFrm::Form_Resize() {
 }
 
 void GeneratorFrm::closeEvent(QCloseEvent* e) {
-    if (status_.state() == WebClockStatus::Running) {
+    if (Status().state() == WebClockStatus::Running) {
         // The updates go on; the panel only steps aside.
         hide();
         e->ignore();

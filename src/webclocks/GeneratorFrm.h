@@ -1,12 +1,12 @@
-// The web page clocks control panel. Its status (shown by its status label) is the switch the
-// rest of the program reads; the page writer lives here too.
+// The web page clocks control panel: a view of the web clocks service. It shows the service's
+// status (the switch the rest of the program reads), its FTP log and its faults, and turns Run,
+// Clear and Files into calls of the service.
 #pragma once
 #include "platform/event_controls.h"
-#include "platform/page_lock.h"
 #include "platform/second_source.h"
+#include "webclocks/page_writer.h"
 #include "webclocks/web_clock_status.h"
 
-#include <QByteArray>
 #include <QWidget>
 #include <functional>
 
@@ -23,12 +23,13 @@ public:
     GeneratorFrm();
     void Form_Load();
 
-    // The status the other windows read and set; OffLBL shows it.
-    WebClockStatusModel& Status() { return status_; }
-    const WebClockStatusModel& Status() const { return status_; }
+    // The service's status, which the other windows read and set; OffLBL shows it.
+    WebClockStatusModel& Status();
 
-    // Rewrites the page's clock region (or empties it while ClearingClocks is -1).
+    // Rewrites the page's clock region from the strip's clocks (or empties it while clearing).
     void DoDHTML();
+    // The writer refused the page: Run off, Clear hidden, the message.
+    void ShowRefusal(PageCheck check);
 
     // Puts a line in front of the FTP log.
     void AddLogLine(const QString& line);
@@ -65,13 +66,6 @@ public:
     SecondTimer* Timer2 = nullptr;
     QPushButton* dummy = nullptr;
 
-    // The writer's working texts: the page as bytes, never re-encoded, so its line breaks and
-    // the characters outside the region stay as they were. The before- and after-parts are
-    // kept as their bounds in the page rather than as copies of large pages.
-    QByteArray WholeFileTxt, LiveHTML;
-    qsizetype PreText = 0;  // the before-part ends here
-    qsizetype PostText = 0; // the after-part starts here
-
     qint16 BusyTime = 0;
 
     // The system beep (tests listen here).
@@ -83,19 +77,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    enum class WriteOutcome { Written, Skipped, Refused, Failed };
-    WriteOutcome writePage();
     void setStatus(WebClockStatus status);
     void setRunChecked(bool checked);
-    void refusePage(const QString& text, int style, const QString& title);
     void setOuterSize(int widthTwips, int heightTwips);
 
-    WebClockStatusModel status_;
     bool inRunClick_ = false;
     bool inResize_ = false;
-    // Held from Run until the region is cleared or the panel is left idle, so that no other
-    // writer (a headless one) fights over the page meanwhile.
-    PageLock pageLock_;
 };
 
 } // namespace tiku

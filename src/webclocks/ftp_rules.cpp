@@ -1,5 +1,6 @@
 #include "webclocks/ftp_rules.h"
 
+#include <QUrl>
 #include <cmath>
 
 namespace tiku {
@@ -102,6 +103,12 @@ std::optional<QString> FtpStateLogLine(int state, const QString& time, const QSt
     default: // 2, 5, 6, 7 write nothing; 12 is the caller's
         return std::nullopt;
     }
+}
+
+QString FtpHostName(const QString& server) {
+    const QString text = server.trimmed();
+    const bool hasScheme = text.contains(QLatin1String("://"));
+    return QUrl(hasScheme ? text : QStringLiteral("ftp://") + text, QUrl::TolerantMode).host();
 }
 
 QString FtpUpdatedLogLine(const QString& time) {

@@ -36,6 +36,9 @@ RepairedEntry RepairedTimeout(const QString& typed);
 qint16 StoredFtpPort(int port);
 int FtpPortFromStored(qint16 stored);
 
+// The host a server text names, as the transfer control reads it; empty when it names none.
+QString FtpHostName(const QString& server);
+
 // At the very least a server name with a dot and four characters.
 bool IsPlausibleFtpServer(const QString& server);
 

@@ -2,6 +2,7 @@
 #include "clockwin/clock_math.h"
 #include "state/Module1.h"
 #include "state/world_clocks.h"
+#include "webclocks/ftp_rules.h"
 
 #include <QLocale>
 
@@ -17,6 +18,7 @@ WorldClockLabels LabelsAt(const QDateTime& at) {
     };
     WorldClockLabels labels;
     labels.gmtDay = weekday(SplitMinutes(gmt).dayOffset);
+    labels.caption = WorldClockCaptions();
     for (size_t i = 0; i < 5; ++i) {
         const ClockTime zone =
             SplitMinutes(ZoneMinutes(gmt, *kWorldClocks[i].offset, *kWorldClocks[i].dst));
@@ -26,18 +28,51 @@ WorldClockLabels LabelsAt(const QDateTime& at) {
     return labels;
 }
 
-RegionInputs WebClockInputs(const WorldClockLabels& labels, bool amPm, const QDate& today) {
-    if (CaptionC.isEmpty()) CaptionC = QStringLiteral("WELCOME");
+std::array<QString, 5> WorldClockCaptions() {
+    std::array<QString, 5> captions;
+    for (size_t i = 0; i < 5; ++i)
+        captions[i] = *kWorldClocks[i].caption;
+    return captions;
+}
+
+RegionInputs WebClockInputs(const WorldClockLabels& labels, const PageSetup& page, bool amPm,
+                            const QDate& today) {
     RegionInputs in;
     for (size_t i = 0; i < 5; ++i)
-        in.clocks[i] = {labels.time[i], labels.day[i], *kWorldClocks[i].caption};
+        in.clocks[i] = {labels.time[i], labels.day[i], labels.caption[i]};
     in.gmtDay = labels.gmtDay;
-    in.imagePath = ImagePath;
-    in.imageBase = ImageBase;
-    in.imageExt = ImageExt;
+    in.imagePath = page.imagePath;
+    in.imageBase = page.imageBase;
+    in.imageExt = page.imageExt;
     in.amPm = amPm;
     in.today = today;
     return in;
+}
+
+} // namespace tiku
+
+namespace tiku {
+
+PageSetup CurrentPageSetup() {
+    PageSetup setup;
+    setup.drive = HtmlDrive;
+    setup.folder = HtmlDir;
+    setup.fileName = HtmlFile;
+    setup.imagePath = ImagePath;
+    setup.imageBase = ImageBase;
+    setup.imageExt = ImageExt;
+    return setup;
+}
+
+UploadSetup CurrentUploadSetup() {
+    UploadSetup setup;
+    setup.server = FtpServer;
+    setup.user = FtpUser;
+    setup.folder = FtpDir;
+    setup.port = FtpPortFromStored(FtpPort);
+    setup.accessType = NetAccess;
+    setup.proxy = ProxyName;
+    return setup;
 }
 
 } // namespace tiku

@@ -3,6 +3,7 @@
 // region's inputs from those labels and the shared settings. The strip's Run and the headless
 // writer both go through WebClockInputs, so a page reads the same whoever wrote it.
 #pragma once
+#include "core/settings/page_setup.h"
 #include "webclocks/page_writer.h"
 
 #include <QDate>
@@ -12,20 +13,30 @@
 
 namespace tiku {
 
-// The labels the page writer reads: "HH:MM" and "ddd" of clocks C..G, and the GMT/UTC clock's
-// weekday (for the page stamp).
+// The readings the page writer takes: "HH:MM", "ddd" and the caption of clocks C..G, and the
+// GMT/UTC clock's weekday (for the page stamp).
 struct WorldClockLabels {
     std::array<QString, 5> time;
     std::array<QString, 5> day;
+    std::array<QString, 5> caption;
     QString gmtDay;
 };
 
 // The labels the clock strip's one-second pass shows at the local time `at`, from the local
-// zone and the five world clocks' offsets and DST hours (the same arithmetic as the strip).
+// zone and the five world clocks' offsets and DST hours (the same arithmetic as the strip),
+// with the captions of the settings.
 WorldClockLabels LabelsAt(const QDateTime& at);
 
-// The region's inputs: the labels, captions C..G (an empty caption C becomes "WELCOME", in the
-// shared global too), the image path, base and type, the Am/Pm choice and today's date.
-RegionInputs WebClockInputs(const WorldClockLabels& labels, bool amPm, const QDate& today);
+// Captions C..G as the settings hold them.
+std::array<QString, 5> WorldClockCaptions();
+
+// The region's inputs: the readings, the image path, base and type, the Am/Pm choice and
+// today's date.
+RegionInputs WebClockInputs(const WorldClockLabels& labels, const PageSetup& page, bool amPm,
+                            const QDate& today);
+
+// The page and upload setups as the settings hold them now.
+PageSetup CurrentPageSetup();
+UploadSetup CurrentUploadSetup();
 
 } // namespace tiku

@@ -1,12 +1,35 @@
-// The web page clocks control panel as the other windows reach it: its status and its page
-// writer, without its controls. Each call loads the panel, as touching a window does.
+// The web page clocks as the other windows reach them: the program's web clocks service, the
+// control panel's status and its page writes, without the panel's controls.
 #pragma once
+#include "webclocks/region_inputs.h"
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace tiku {
 
+class Inet;
 class WebClockStatusModel;
+class WebClocksService;
+
+// The program's web clocks service, made on first use with the disk and the Internet Transfer
+// control; what it reports goes to the control panel (loading it, as touching a window does).
+WebClocksService& WebClocks();
+// The transfer control under its uploads, for the FTP frame's boxes.
+Inet* WebClocksTransferControl();
+// Ends the service (the end of the program, and of each test).
+void UnloadWebClocks();
+// Calls then at once, or once the upload under way has ended.
+void WhenWebClocksUploaded(QObject* context, std::function<void()> then);
+
+// Shows what the service reports in the control panel (loading it when needed): the FTP log,
+// the red mark, refused pages, the host key question.
+void ConnectWebClocksToPanel(WebClocksService& service);
+
+// The readings of the world clocks as the clock strip shows them now, with their captions.
+WorldClockLabels StripReadings();
 
 // The panel window itself, for showing, raising and the topmost band.
 QWidget* PanelWindow();
@@ -15,7 +38,10 @@ QWidget* LoadedPanelWindow(); // null while the panel is not loaded
 WebClockStatusModel& PanelStatus();
 // Null while the panel is not loaded.
 WebClockStatusModel* LoadedPanelStatus();
-// Rewrites the page's clock region (GeneratorFrm::DoDHTML).
+// Rewrites the page's clock region from the strip's clocks (GeneratorFrm::DoDHTML).
 void WritePanelPage();
+// The exit's clear: the region emptied unless the clocks are idle or cleared. True when it
+// wrote (an upload of the emptied page may still be under way).
+bool ClearPanelPageAtExit();
 
 } // namespace tiku

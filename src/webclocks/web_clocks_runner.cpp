@@ -1,4 +1,6 @@
 #include "webclocks/web_clocks_runner.h"
+#include "core/webclocks/page_transfer.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/termination.h"
@@ -7,7 +9,6 @@
 #include "state/settings_file.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
-#include "webclocks/page_writer.h"
 #include "webclocks/region_inputs.h"
 #include "zones/zone_follow.h"
 
@@ -172,12 +173,13 @@ QString StampedLine(const QString& text) {
 
 // ---- The writer ----------------------------------------------------------------------------
 
-WebClocksRunner::WebClocksRunner(WebClocksUploadMaker makeUpload, QObject* parent)
-    : QObject(parent), makeUpload_(std::move(makeUpload)) {
+WebClocksRunner::WebClocksRunner(PageTransferMaker makeTransfer, QObject* parent)
+    : QObject(parent), makeTransfer_(std::move(makeTransfer)) {
     log = [](const QString& line) { toStandardError(StampedLine(line)); };
 }
 
 WebClocksRunner::~WebClocksRunner() {
+    service_.reset();
     UseSettingsFile(QString());
 }
 
@@ -208,77 +210,69 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
 
     QString password;
     if (!ReadFtpPassword(options.passwordFile, &password, why)) return false;
+    PageTransfer* transfer = nullptr;
     if (options.ftp) {
         if (!IsPlausibleFtpServer(FtpServer)) {
             *why = wtr("No FTP server is set in %1").arg(settingsFile);
             return false;
         }
-        if (!makeUpload_) {
+        if (!makeTransfer_) {
             *why = wtr("This program cannot upload; tikupage --web-clocks --ftp can");
             return false;
         }
-        FtpPassword = password;
-        upload_ = makeUpload_(this, [this](const QString& line) {
-            if (log && !line.isEmpty()) log(line);
-        });
-        FtpActive = -1;
+        transfer = makeTransfer_(this);
     }
-    return lock_.Take(page_, why);
+    service_ = std::make_unique<WebClocksService>(files_, transfer, sink_);
+    service_->setPageSetup(CurrentPageSetup());
+    // A new SSH host key is refused (nobody is here to ask), with a line naming its
+    // fingerprint, and the administrator adds the key to known_hosts.
+    connect(service_.get(), &WebClocksService::logLine, this, [this](const QString& line) {
+        if (log && !line.isEmpty()) log(line);
+    });
+    // The clock window and later saves (summer time) see the caption the page shows.
+    connect(service_.get(), &WebClocksService::firstCaptionDefaulted, this,
+            [](const QString& caption) { CaptionC = caption; });
+    connect(service_.get(), &WebClocksService::uploadFinished, this,
+            [this](bool onServer) { uploadedLast_ = onServer; });
+    if (transfer) {
+        service_->setUploadSetup(CurrentUploadSetup());
+        service_->setPassword(password);
+        service_->setFtpOn(true);
+    }
+    return service_->takePage(why);
 }
 
-WebClocksRunner::Outcome WebClocksRunner::write(const RegionInputs* in, QString* why,
-                                                bool* uploaded) {
-    if (uploaded) *uploaded = false;
-    const PageUpdate u = UpdatePage(page_, in);
-    if (!u.result) {
-        *why = u.result.error;
-        return Outcome::Failed;
-    }
-    const QString prefix = page_ + QStringLiteral(": ");
-    switch (u.check) {
-    case PageCheck::TooShort:
-        if (u.missing) {
-            *why = wtr("The web page %1 is missing").arg(page_);
-            return Outcome::Failed;
-        }
-        *why = wtr("The web page %1 is too short to hold the clock tags").arg(page_);
-        return Outcome::Skipped;
-    case PageCheck::NotHtml:
-        *why = prefix + wtr("HTML file not valid!");
-        return Outcome::Refused;
-    case PageCheck::NoBeginTag:
-        *why = prefix + wtr("<!-BEGIN TIKUPAGE-> tag not present or not correct in this HTML "
-                            "file. Automated updates of this file not possible until the problem "
-                            "is corrected.");
-        return Outcome::Refused;
-    case PageCheck::NoEndTag:
-        *why = prefix + wtr("<!-END TIKUPAGE-> tag not present or not correct in this HTML file. "
-                            "Automated updates of this file not possible until the problem is "
-                            "corrected.");
-        return Outcome::Refused;
-    case PageCheck::Ok:
-        break;
-    }
-    // An upload still waiting gives way, so that the emptied region reaches the server too.
-    if (!in && upload_.interrupt) upload_.interrupt();
-    if (FtpActive == -1 && upload_.send) {
-        const bool sent = upload_.send();
-        if (uploaded) *uploaded = sent;
-    }
-    return Outcome::Written;
+bool WebClocksRunner::Uploading() const {
+    return service_ && service_->uploading();
 }
 
-bool WebClocksRunner::WriteNow(QString* why, bool* uploaded) {
+void WebClocksRunner::WhenUploaded(std::function<void()> then) {
+    if (!Uploading()) {
+        then();
+        return;
+    }
+    auto* once = new QObject(this);
+    connect(service_.get(), &WebClocksService::uploadFinished, once,
+            [once, then = std::move(then)](bool) {
+                delete once;
+                then();
+            });
+}
+
+bool WebClocksRunner::WriteNow(QString* why) {
     // The zones as they are now: summer time may have come while the writer was not running.
     FollowZonesAndSave();
     const QDateTime now = Now();
     // Run writes at once, from the labels of the minute it is pressed in.
-    const RegionInputs in = WebClockInputs(LabelsAt(now), true, now.date());
-    return write(&in, why, uploaded) == Outcome::Written;
+    const WriteResult r = service_->writeNow(LabelsAt(now), now.date());
+    *why = r.why;
+    return r.outcome == WriteOutcome::Written;
 }
 
-bool WebClocksRunner::ClearNow(QString* why, bool* uploaded) {
-    return write(nullptr, why, uploaded) == Outcome::Written;
+bool WebClocksRunner::ClearNow(QString* why) {
+    const WriteResult r = service_->clearNow();
+    *why = r.why;
+    return r.outcome == WriteOutcome::Written;
 }
 
 bool WebClocksRunner::Start(QString* why) {
@@ -289,6 +283,8 @@ bool WebClocksRunner::Start(QString* why) {
         return false;
     }
     lastMinute_ = minuteLabel(Now());
+    // The clocks run from here: each minute writes while the status is RUNNING.
+    service_->status().setState(WebClockStatus::Running);
     if (!WriteNow(why)) return false;
     log(wtr("Writing the web page clocks into %1 at the start of every minute").arg(page_));
     return true;
@@ -307,20 +303,19 @@ void WebClocksRunner::MinuteStep() {
 
     // The strip writes in the first pass of a new minute, from clock labels that still show
     // the minute before (the image names count on that).
-    const RegionInputs in = WebClockInputs(LabelsAt(now.addSecs(-60)), true, now.date());
-    QString why;
-    switch (write(&in, &why, nullptr)) {
-    case Outcome::Written:
-    case Outcome::Skipped: // a page cut short for the moment is left alone, as the strip does
+    const WriteResult r = service_->writeMinute(LabelsAt(now.addSecs(-60)), now.date());
+    switch (r.outcome) {
+    case WriteOutcome::Written:
+    case WriteOutcome::Skipped: // a page cut short for the moment is left alone, as the strip does
         return;
-    case Outcome::Failed:
+    case WriteOutcome::Failed:
         // The strip's red mark: the previous page is still whole, the next minute tries again.
         ++failedWrites_;
-        log(why);
+        log(r.why);
         return;
-    case Outcome::Refused:
+    case WriteOutcome::Refused:
         // The strip stops its Run here; without the tags there is nothing to empty either.
-        log(why);
+        log(r.why);
         stopping_ = true;
         finish(1);
         return;
@@ -344,18 +339,22 @@ void WebClocksRunner::Stop() {
         log(wtr("%n page write(s) failed since the start", failedWrites_));
         status = 1;
     }
-    lock_.Release();
-    finish(status);
+    // The emptied page still going up to the server is let finish (its time-out bounds it).
+    WhenUploaded([this, status] {
+        service_->status().setState(WebClockStatus::Idle); // the page is free
+        finish(status);
+    });
 }
 
 void WebClocksRunner::finish(int status) {
+    finished_ = true;
     exitStatus_ = qMax(exitStatus_, status);
     QCoreApplication::quit();
 }
 
 // ---- The program ---------------------------------------------------------------------------
 
-int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload) {
+int RunWebClocks(int argc, char* argv[], const PageTransferMaker& makeTransfer) {
     // A log reader that went away must not end the writer before it has emptied the region.
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
@@ -384,7 +383,7 @@ int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload)
         toStandardError(StampedLine(text));
     });
 
-    WebClocksRunner runner(makeUpload);
+    WebClocksRunner runner(makeTransfer);
     const QString settings = options.config.isEmpty()
                                  ? defaultSettingsFile(argc > 0 ? argv[0] : nullptr)
                                  : options.config;
@@ -394,11 +393,14 @@ int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload)
     }
 
     if (options.once) {
-        bool uploaded = false;
-        const bool written =
-            options.clear ? runner.ClearNow(&why, &uploaded) : runner.WriteNow(&why, &uploaded);
+        const bool written = options.clear ? runner.ClearNow(&why) : runner.WriteNow(&why);
         if (!written) runner.log(why);
-        return written && (!options.ftp || uploaded) ? 0 : 1;
+        // The upload reports its end through the event loop.
+        if (runner.Uploading()) {
+            runner.WhenUploaded([] { QCoreApplication::quit(); });
+            QCoreApplication::exec();
+        }
+        return written && (!options.ftp || runner.UploadedLast()) ? 0 : 1;
     }
 
     // Set up before the first write: a stop that comes during it still empties the region.
@@ -407,7 +409,7 @@ int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload)
         runner.log(why);
         return 1;
     }
-    if (runner.ExitStatus() == 0 && !runner.Stopping()) QCoreApplication::exec();
+    if (!runner.Finished()) QCoreApplication::exec();
     return runner.ExitStatus();
 }
 

@@ -2,26 +2,23 @@
 // file, writes the page's clock region at the start of every minute exactly as the strip's Run
 // does (and uploads it when asked to), and empties the region when it is told to stop.
 #pragma once
-#include "platform/page_lock.h"
+#include "core/webclocks/page_files.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace tiku {
 
+class PageTransfer;
 class WallMinuteTimer;
-struct RegionInputs;
+class WebClocksService;
 
-// The FTP upload after each write. The program that can upload gives the writer a maker for it;
-// the lean helper carries no transfer library and has none.
-struct WebClocksUpload {
-    std::function<bool()> send;      // uploads the page; true once it is on the server
-    std::function<void()> interrupt; // an upload still waiting gives way to the emptied page
-};
-using WebClocksUploadMaker =
-    std::function<WebClocksUpload(QObject* owner, std::function<void(const QString&)> log)>;
+// The transfer for the FTP upload after each write. The program that can upload gives the writer
+// a maker for it; the lean helper carries no transfer library and has none.
+using PageTransferMaker = std::function<PageTransfer*(QObject* owner)>;
 
 struct WebClocksOptions {
     bool once = false;  // one write (or clear), then exit
@@ -46,10 +43,11 @@ bool ReadFtpPassword(const QString& passwordFile, QString* password, QString* wh
 // A line for standard error: the local time with its offset from UTC, then the text.
 QString StampedLine(const QString& text);
 
-// A QObject without signals of its own (see WallMinuteTimer): it owns the timer and the upload.
+// A QObject without signals of its own (see WallMinuteTimer): it owns the timer and the web
+// clocks service that writes and uploads the page.
 class WebClocksRunner : public QObject {
 public:
-    explicit WebClocksRunner(WebClocksUploadMaker makeUpload = {}, QObject* parent = nullptr);
+    explicit WebClocksRunner(PageTransferMaker makeTransfer = {}, QObject* parent = nullptr);
     ~WebClocksRunner() override;
 
     // Where log lines go; standard error with a time stamp unless replaced.
@@ -61,10 +59,15 @@ public:
     bool Prepare(const WebClocksOptions& options, const QString& settingsFile, QString* why);
 
     // The write the strip's Run makes at once: the clocks as they are now. True when written.
-    // With FTP on, the page is uploaded after it (*uploaded tells whether that worked).
-    bool WriteNow(QString* why, bool* uploaded = nullptr);
+    // With FTP on, the upload of the page starts (Uploading(), then UploadedLast()).
+    bool WriteNow(QString* why);
     // The emptied region, as at the strip's exit.
-    bool ClearNow(QString* why, bool* uploaded = nullptr);
+    bool ClearNow(QString* why);
+    bool Uploading() const;
+    // Whether the last upload that ended put the page on the server.
+    bool UploadedLast() const { return uploadedLast_; }
+    // Calls then once no upload is under way (at once when none is).
+    void WhenUploaded(std::function<void()> then);
 
     // Runs until stopped: writes once now, then at the start of every minute. Returns false
     // (with the reason) when the first write fails; afterwards Finished() tells the end.
@@ -79,28 +82,30 @@ public:
     // The status to exit with once the event loop has ended.
     int ExitStatus() const { return exitStatus_; }
     bool Stopping() const { return stopping_; }
+    // The writer has ended (the event loop is told to end).
+    bool Finished() const { return finished_; }
     QString PagePath() const { return page_; }
 
 private:
-    enum class Outcome { Written, Skipped, Failed, Refused };
-    // The page with the region built from in (emptied when null), then the upload.
-    Outcome write(const RegionInputs* in, QString* why, bool* uploaded);
     void finish(int status);
 
     QString page_;
-    PageLock lock_;
-    WebClocksUploadMaker makeUpload_;
-    WebClocksUpload upload_; // empty while FTP is off
+    PageTransferMaker makeTransfer_;
+    DiskPageFiles files_;
+    SilentSink sink_; // the writer logs the results itself
+    std::unique_ptr<WebClocksService> service_;
+    bool uploadedLast_ = false;
     WallMinuteTimer* minutes_ = nullptr;
     QString lastMinute_; // "hh:mm" of the last minute written, as the strip's local time label
     int failedWrites_ = 0;
     int exitStatus_ = 0;
     bool stopping_ = false;
+    bool finished_ = false;
 };
 
 // The whole program for `tikupage --web-clocks ...`: makes its own core application (no
 // display, no window system), returns the exit status. Without an upload maker --ftp is
 // refused.
-int RunWebClocks(int argc, char* argv[], const WebClocksUploadMaker& makeUpload);
+int RunWebClocks(int argc, char* argv[], const PageTransferMaker& makeTransfer);
 
 } // namespace tiku

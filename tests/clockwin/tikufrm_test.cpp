@@ -3,6 +3,7 @@
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -12,6 +13,7 @@
 #include "support/fixtures.h"
 #include "systime/TTimesFrm.h"
 #include "webclocks/GeneratorFrm.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -273,7 +275,7 @@ TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
         Form<GeneratorFrm>()->Status().setState(c.state);
         EXPECT_TRUE(w->close()) << c.status;
         EXPECT_TRUE(boxes().empty()) << c.status; // only "RUNNING" asks
-        EXPECT_EQ(ClearingClocks, c.clears ? -1 : 0) << c.status;
+        EXPECT_EQ(WebClocks().clearing(), c.clears) << c.status;
         EXPECT_EQ(status(), c.clears ? QStringLiteral("RUNNING") : QLatin1String(c.status));
         delete w;
         delete Loaded<GeneratorFrm>();
@@ -287,7 +289,7 @@ TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     w->LocCap->setText(QStringLiteral("HERE"));
     w->ExitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(ClearingClocks, -1);
+    EXPECT_TRUE(WebClocks().clearing());
     ResetSharedState();
     LoadSettings();
     EXPECT_EQ(WinHeight, 2275);

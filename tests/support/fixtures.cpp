@@ -4,6 +4,7 @@
 #include "platform/sound.h"
 #include "state/Module1.h"
 #include "state/settings_file.h"
+#include "webclocks/web_clock_panel.h"
 #include "zones/zone_follow.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ void TikuTest::TearDown() {
     // Unload every window, as the end of the program does.
     for (QWidget* w : QApplication::topLevelWidgets())
         delete w;
+    // The web clocks service goes with them: each test starts with the clocks as at start.
+    UnloadWebClocks();
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
     seams_.restore();

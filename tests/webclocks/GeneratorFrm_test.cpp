@@ -1,6 +1,7 @@
 // The control panel: its states, the page writes it starts (at once, each minute, clearing,
 // at exit), the writer's refusals and failures, the flashing, the log and the sizes.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/event_controls.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -126,10 +127,14 @@ TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
 }
 
 TEST_F(GeneratorFrmTest, RunTurnedOnWithoutTheMouseStillWritesTheClocks) {
-    ClearingClocks = -1; // left over from a clearing write
+    // A clear without FTP leaves the clearing form on until Run is pressed again.
+    clickRun();
+    clickRun();
+    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+    ASSERT_TRUE(WebClocks().clearing());
     panel->ActivateCheck->setChecked(true);
     EXPECT_EQ(status(), kRunning);
-    EXPECT_EQ(ClearingClocks, 0);
+    EXPECT_FALSE(WebClocks().clearing());
     EXPECT_TRUE(readFile(page()).contains("TKG30442.gif"));
 }
 
@@ -349,7 +354,7 @@ TEST_F(GeneratorFrmTest, SizeRules) {
     auto near = [](int got, int want) { return std::abs(got - want) <= 15; };
     panel->SetPanelHeight(2000);
     EXPECT_TRUE(near(panel->PanelHeight(), 1755)) << panel->PanelHeight();
-    FtpActive = -1;
+    WebClocks().setFtpOn(true);
     panel->SetPanelHeight(2000);
     EXPECT_TRUE(near(panel->PanelHeight(), 2625)) << panel->PanelHeight();
     panel->SetPanelHeight(4870);

@@ -2,6 +2,7 @@
 // the server check, the remote folder, the log texts, what OK hands to the transfer control,
 // and that the password never reaches the settings file.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -13,6 +14,7 @@
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -170,7 +172,7 @@ TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
     QTest::mouseClick(f->FTPYes, Qt::LeftButton);
     EXPECT_TRUE(f->FTPYes->isChecked());
     EXPECT_FALSE(f->FTPNo->isChecked());
-    EXPECT_EQ(FtpActive, 0); // Yes takes effect with OK
+    EXPECT_FALSE(WebClocks().ftpOn()); // Yes takes effect with OK
 
     // The boxes repair themselves as they change and pass their values on.
     f->PrtTxt->setText("abc");
@@ -186,7 +188,7 @@ TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
     EXPECT_EQ(f->TimOutTxt->text(), "2");
     EXPECT_EQ(f->Inet2->RequestTimeout(), 2);
     f->PWtxt->setText("abc");
-    EXPECT_EQ(FtpPassword, "abc");
+    EXPECT_EQ(WebClocks().password(), "abc");
     EXPECT_EQ(f->Inet2->Password(), "abc");
 }
 
@@ -206,7 +208,7 @@ TEST_F(FtpFrameTest, ImplausibleServerIsRefused) {
         EXPECT_EQ(boxes()[0].style, vbExclamation);
         EXPECT_TRUE(f->FTPNo->isChecked());
         EXPECT_FALSE(f->FTPYes->isChecked());
-        EXPECT_EQ(FtpActive, 0);
+        EXPECT_FALSE(WebClocks().ftpOn());
         EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeight)) << panel->PanelHeight();
         EXPECT_FALSE(f->FTPFrame->isVisible());
     }
@@ -220,12 +222,12 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     QTest::mouseClick(f->FTPYes, Qt::LeftButton);
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(FtpActive, -1);
+    EXPECT_TRUE(WebClocks().ftpOn());
     EXPECT_FALSE(f->FTPFrame->isVisible());
     EXPECT_EQ(FtpServer, "ftp.example.com");
     EXPECT_EQ(FtpDir, "www");
     EXPECT_EQ(FtpUser, "webmaster");
-    EXPECT_EQ(FtpPassword, kPassword);
+    EXPECT_EQ(WebClocks().password(), kPassword);
     EXPECT_EQ(FtpPortFromStored(FtpPort), 2121);
     EXPECT_EQ(f->Inet2->AccessType(), Inet::icNamedProxy);
     EXPECT_EQ(f->Inet2->Proxy(), "proxy.lan:3128");
@@ -254,7 +256,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
 
     // "No" turns FTP off at once and shrinks the panel.
     QTest::mouseClick(f->FTPNo, Qt::LeftButton);
-    EXPECT_EQ(FtpActive, 0);
+    EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeight)) << panel->PanelHeight();
 }
 
@@ -266,7 +268,7 @@ TEST_F(FtpFrameTest, ServerNameThatNamesNoHostIsAnError) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith("Error : ")) << boxes()[0].text.toStdString();
     EXPECT_EQ(boxes()[0].title, "Oops!");
-    EXPECT_EQ(FtpActive, 0);
+    EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_TRUE(f->FTPNo->isChecked());
 }
 
@@ -284,9 +286,10 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     // A new start: every window goes, the globals start afresh and the settings are read.
     for (QWidget* w : QApplication::topLevelWidgets())
         delete w;
+    UnloadWebClocks(); // the web clocks of the old run go with it, its password too
     ResetSharedState();
     Form<tikufrm>();
-    EXPECT_EQ(FtpActive, 0);
+    EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_EQ(FtpServer, "ftp.example.com");
     f = Form<FileFrm>();
     EXPECT_TRUE(f->PWtxt->text().isEmpty());

@@ -2,18 +2,23 @@
 // renames refused) and OpenSSH's sshd (SFTP with a password or the user's own key), with the
 // certificate and host key checks that keep a password from going to the wrong server.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/inet_page_transfer.h"
+#include "core/webclocks/web_clocks_service.h"
+#include "ftp_setup.h"
 #include "platform/inet.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "state/settings_file.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
+#include "support/run_events.h"
+#include "support/wait.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
-#include "webclocks/page_upload.h"
 #include "webclocks/page_writer.h"
+#include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clocks_runner.h"
 
 #include <QDir>
@@ -76,15 +81,18 @@ protected:
         QTest::mouseClick(files->Command1, Qt::LeftButton);
         QTest::mouseClick(files->OpenCmd, Qt::LeftButton);
         ASSERT_TRUE(boxes().empty()) << boxes()[0].text.toStdString();
-        ASSERT_EQ(FtpActive, -1);
+        ASSERT_TRUE(WebClocks().ftpOn());
     }
+    // Each write's upload has ended when these return.
     void run() {
         QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
         ASSERT_EQ(panel->OffLBL->text(), kRunning);
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     void nextMinute() {
         setNow(now().addSecs(60));
         strip->DrawHands();
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     QString logText() const { return panel->FTPLogTxt->toPlainText(); }
     int logCount(const QString& part) const { return int(logText().count(part)); }
@@ -112,6 +120,7 @@ protected:
         EXPECT_FALSE(logText().contains(account.password()));
         EXPECT_FALSE(markShown());
         strip->ExitWithoutQuestions();
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
         EXPECT_TRUE(fileBytes(remote(account)).contains("<!-Caution"));
         EXPECT_EQ(remoteFiles(account), QStringList{HtmlFile});
     }
@@ -181,6 +190,7 @@ TEST_F(ServerUpload, VsftpdRefusingRenamesGetsThePageDirectly) {
     EXPECT_EQ(remoteFiles(account), QStringList{HtmlFile});
     EXPECT_EQ(files->FTPFaultCount, 0);
     strip->ExitWithoutQuestions();
+    ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     EXPECT_TRUE(fileBytes(remote(account)).contains("<!-Caution"));
 }
 
@@ -298,7 +308,7 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     writeFile(passwordFile, account.password().toUtf8() + "\n");
     ASSERT_TRUE(QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner));
 
-    WebClocksRunner runner(MakePageUpload);
+    WebClocksRunner runner(MakeInetPageTransfer);
     QStringList lines;
     runner.log = [&](const QString& line) { lines << line; };
     WebClocksOptions options;
@@ -306,9 +316,12 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     options.passwordFile = passwordFile;
     QString why;
     ASSERT_TRUE(runner.Prepare(options, cfg, &why)) << why.toStdString();
-    bool uploaded = true;
-    EXPECT_TRUE(runner.WriteNow(&why, &uploaded)) << why.toStdString();
-    EXPECT_FALSE(uploaded);
+    const auto uploaded = [&runner] {
+        return test::runEventsUntil([&runner] { return !runner.Uploading(); }, 60000) &&
+               runner.UploadedLast();
+    };
+    EXPECT_TRUE(runner.WriteNow(&why)) << why.toStdString();
+    EXPECT_FALSE(uploaded());
     const QString said = lines.join('\n');
     const QString fingerprint = fingerprintOf(sshd.hostPublicKeyFile());
     ASSERT_TRUE(fingerprint.startsWith("SHA256:")) << fingerprint.toStdString();
@@ -325,8 +338,8 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     const QByteArray key = fileBytes(sshd.hostPublicKeyFile()).split(' ').mid(0, 2).join(' ');
     writeFile(configDir() + "known_hosts", "127.0.0.1 " + key + "\n");
     lines.clear();
-    EXPECT_TRUE(runner.WriteNow(&why, &uploaded)) << why.toStdString();
-    EXPECT_TRUE(uploaded) << lines.join('\n').toStdString();
+    EXPECT_TRUE(runner.WriteNow(&why)) << why.toStdString();
+    EXPECT_TRUE(uploaded()) << lines.join('\n').toStdString();
     EXPECT_EQ(fileBytes(remote(account)), fileBytes(HtmlDir + HtmlFile));
     EXPECT_TRUE(boxes().empty());
 }

@@ -1,11 +1,15 @@
 // Switching the FTP upload on as a user does it: File Setup, "&FTP", the fields, "Yes", OK, then
 // the window's OK. Shared by the tests that need a page uploaded to a loopback server.
 #pragma once
+#include "core/webclocks/web_clocks_service.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
+#include "support/run_events.h"
+#include "support/wait.h"
 #include "webclocks/FileFrm.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -33,8 +37,14 @@ inline void TurnOnFtp(const FtpPeer& peer, const QString& remoteDir, const QStri
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QTest::mouseClick(w->OpenCmd, Qt::LeftButton);
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
-    ASSERT_EQ(FtpActive, -1);
+    ASSERT_TRUE(WebClocks().ftpOn());
     ASSERT_FALSE(w->isVisible());
+}
+
+// The upload started by the last write has ended (the service reports it by a signal).
+inline void WaitForUpload(int ms = 60000) {
+    ASSERT_TRUE(runEventsUntil([] { return !WebClocks().uploading(); }, ms))
+        << "the upload did not end";
 }
 
 } // namespace tiku::test

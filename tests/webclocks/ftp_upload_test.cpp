@@ -2,6 +2,7 @@
 // write, the log, errors and the link closed after five, a server that dies or hangs, a slow
 // upload while the clock goes on, Clear, and the password kept out of every file.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
 #include "state/Module1.h"
@@ -12,6 +13,7 @@
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/page_writer.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -77,15 +79,22 @@ protected:
     void turnOnFtp(const FtpPeer& peer, const QString& password, const QString& timeout = "5") {
         test::TurnOnFtp(peer, kRemoteDir, password, timeout, boxes(), &files);
     }
-    // Run: the first write and its upload happen at once; the click returns when both are done.
+    // Run: the first write happens at once and its upload starts; this returns once it ended.
     void run() {
         QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
         ASSERT_EQ(panel->OffLBL->text(), kRunning);
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     // The clock strip's pass a minute later: the page is written (and uploaded) again.
     void nextMinute() {
         setNow(now().addSecs(60));
         strip->DrawHands();
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
+    }
+    // Clear Web Clocks: the emptied page is written, uploaded, then FTP stops.
+    void clear() {
+        QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     QStringList log() const {
         return panel->FTPLogTxt->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -117,7 +126,7 @@ TEST_F(FtpUploadTest, EachWriteReachesTheServerWholeAndClearEndsIt) {
     EXPECT_EQ(panel->FTPLogTxt->toPlainText(), "Seeking FTP Connection");
 
     run();
-    EXPECT_EQ(FtpActive, -1);
+    EXPECT_TRUE(WebClocks().ftpOn());
     const QByteArray first = fileBytes(page());
     ASSERT_TRUE(first.contains("TKG3")) << "the page was written";
     EXPECT_EQ(fileBytes(remotePage(peer)), first);
@@ -149,13 +158,13 @@ TEST_F(FtpUploadTest, EachWriteReachesTheServerWholeAndClearEndsIt) {
     setNow(now().addSecs(5));
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_FALSE(panel->Picture6->isHidden());
-    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+    clear();
     EXPECT_EQ(panel->OffLBL->text(), kCleared);
     EXPECT_TRUE(fileBytes(page()).contains(ClearedRegion().toLatin1()));
     EXPECT_EQ(fileBytes(remotePage(peer)), fileBytes(page()));
     EXPECT_EQ(log().first(), "10:21:35 FTP TRANSFERS STOPPED");
     EXPECT_EQ(log()[1], "Web Page Clocks Updated at 10:21:35");
-    EXPECT_EQ(FtpActive, 0);
+    EXPECT_FALSE(WebClocks().ftpOn());
 
     // The password is in no file the program wrote, nor in the log.
     EXPECT_FALSE(panel->FTPLogTxt->toPlainText().contains(peer.password()));
@@ -188,7 +197,7 @@ TEST_F(FtpUploadTest, ErrorsAreLoggedAndTheFifthInARowClosesTheLink) {
         nextMinute(); // errors 2 to 4
     EXPECT_EQ(logCount("  FTP ERROR 530: "), 4);
     EXPECT_EQ(files->FTPFaultCount, 4);
-    EXPECT_EQ(FtpActive, -1);
+    EXPECT_TRUE(WebClocks().ftpOn());
     EXPECT_FALSE(QFile::exists(remotePage(peer)));
 
     // The right password: a completed upload starts the count again.
@@ -203,12 +212,12 @@ TEST_F(FtpUploadTest, ErrorsAreLoggedAndTheFifthInARowClosesTheLink) {
     files->PWtxt->setText(wrong);
     for (int i = 0; i < 4; ++i)
         nextMinute();
-    EXPECT_EQ(FtpActive, -1) << "four in a row leave the link open";
+    EXPECT_TRUE(WebClocks().ftpOn()) << "four in a row leave the link open";
     EXPECT_EQ(logCount(" FTP Connection closed"), 0);
     nextMinute(); // the fifth in a row
     EXPECT_EQ(log().first(), now().time().toString("HH:mm:ss") + " FTP Connection closed");
     EXPECT_TRUE(log()[1].contains("  FTP ERROR 530: ")) << log()[1].toStdString();
-    EXPECT_EQ(FtpActive, 0);
+    EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_EQ(logCount("  FTP ERROR "), 5);
 
     // No sixth upload: the page is still written, the log stays as it is.
@@ -239,7 +248,7 @@ TEST_F(FtpUploadTest, ServerThatDiesMidUploadLeavesTheOldPageAndIsLogged) {
     nextMinute();
     EXPECT_LT(took.elapsed(), 10000);
     EXPECT_EQ(logCount("  FTP ERROR "), 1) << panel->FTPLogTxt->toPlainText().toStdString();
-    EXPECT_EQ(FtpActive, -1) << "one error does not close the link";
+    EXPECT_TRUE(WebClocks().ftpOn()) << "one error does not close the link";
     EXPECT_EQ(fileBytes(remotePage(peer)), old) << "the old page is still whole";
 
     // Stopped for good: the next write is an error too, at once.
@@ -299,7 +308,7 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     });
     visitor.start();
     QTimer::singleShot(1200, [&] {
-        EXPECT_EQ(FtpActive, 0) << "FTP reads off during the wait";
+        EXPECT_TRUE(files->Uploading()) << "the upload is still under way";
         CaptionE = "Lima";
         setNow(now().addSecs(60)); // Timer1's next pass writes the page again
     });
@@ -316,7 +325,7 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     // The write during the wait started no second upload on the busy control.
     EXPECT_EQ(logCount("Web Page Clocks Updated"), 1);
     EXPECT_EQ(logCount("FTP ERROR"), 0) << panel->FTPLogTxt->toPlainText().toStdString();
-    EXPECT_EQ(FtpActive, -1);
+    EXPECT_TRUE(WebClocks().ftpOn());
 }
 
 TEST_F(FtpUploadTest, ClearDuringAnUploadStillEmptiesThePageOnTheServer) {
@@ -347,7 +356,7 @@ TEST_F(FtpUploadTest, ClearDuringAnUploadStillEmptiesThePageOnTheServer) {
     EXPECT_EQ(fileBytes(remotePage(peer)), fileBytes(page()));
     EXPECT_EQ(log().first(), "10:21:30 FTP TRANSFERS STOPPED");
     EXPECT_EQ(log()[1], "Web Page Clocks Updated at 10:21:30");
-    EXPECT_EQ(FtpActive, 0);
+    EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_FALSE(files->Uploading());
     // The broken-off upload's temporary file went with the clearing upload's rename.
     EXPECT_EQ(QDir(peer.root() + "/" + kRemoteDir).entryList(QDir::Files | QDir::Hidden),

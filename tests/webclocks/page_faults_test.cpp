@@ -2,6 +2,7 @@
 // clock strip's minute, Clear, exit): a full or read-only disk under the page, and the page
 // removed or turned into a folder between two minutes.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "state/Module1.h"
 #include "state/forms.h"
@@ -12,6 +13,7 @@
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/page_writer.h"
+#include "webclocks/web_clock_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,7 @@ protected:
         clickRun();
         ASSERT_EQ(panel->OffLBL->text(), kRunning);
         ASSERT_TRUE(readFile(page()).contains("<TABLE"));
+        ASSERT_NO_FATAL_FAILURE(test::WaitForUpload()); // with FTP on
     }
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
@@ -119,7 +122,7 @@ protected:
         // Clear stays offered and the uploads stay on, so that a clear that works later also
         // empties the server's copy.
         EXPECT_TRUE(panel->ClearBtn->isVisibleTo(panel));
-        EXPECT_EQ(FtpActive, -1);
+        EXPECT_TRUE(WebClocks().ftpOn());
 
         strip->ExitWithoutQuestions();
         EXPECT_EQ(readFile(page()), before);

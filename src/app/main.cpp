@@ -1,6 +1,7 @@
 // Starts the clock strip; everything else opens from it.
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -9,6 +10,7 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
+#include "ui/window_context.h"
 #include "webclocks/page_upload.h"
 #include "webclocks/web_clocks_runner.h"
 
@@ -103,6 +105,9 @@ int main(int argc, char* argv[]) {
     traceStep("fonts");
     tiku::InstallWidgetMsgBox();
     tiku::ResetSharedState();
+    // The program's one Settings: the strip loads it, every window works on it.
+    tiku::Settings settings;
+    tiku::InstallWindowSettings(&settings);
     // The system time window opens the preferences when it suspects a connection problem.
     tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 
@@ -125,5 +130,6 @@ int main(int argc, char* argv[]) {
     // Asked to end while still starting: the exit path has run, the main loop is not needed.
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
+    tiku::InstallWindowSettings(nullptr);
     return rc;
 }

@@ -2,6 +2,7 @@
 #include "alarm/alarm_state.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/settings/settings.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/msgbox.h"
@@ -11,6 +12,7 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/page_writer.h"
@@ -171,7 +173,8 @@ void GeneratorFrm::Form_Load() {
             strip->screen() ? toTwips(strip->screen()->availableGeometry().top()) : 0;
         if (stripTop - screenTop > kPanelHeight)
             MoveOuterTw(this, stripLeft, stripTop - kPanelHeight);
-        if (WinHeight < 5) MoveOuterTw(this, stripLeft, WinHeight);
+        if (const qint16 stripHeight = WindowSettings().strip().height; stripHeight < 5)
+            MoveOuterTw(this, stripLeft, stripHeight);
     }
     SetPanelHeight(kPanelHeight);
     ImgPathLbl->setText(ImagePatternText(ImagePath, ImageBase, ImageExt));
@@ -189,7 +192,8 @@ GeneratorFrm::WriteOutcome GeneratorFrm::writePage() {
     const bool clearing = status_.state() == WebClockStatus::Running && ClearingClocks == -1;
     RegionInputs in;
     if (!clearing)
-        in = WebClockInputs(StripWorldClockLabels(), AMPMcheck->isChecked(), Now().date());
+        in = WebClockInputs(WindowSettings(), StripWorldClockLabels(), AMPMcheck->isChecked(),
+                            Now().date());
 
     const QString page = (HtmlDir + HtmlFile).trimmed();
     if (QString why; !pageLock_.Take(page, &why)) {

@@ -95,7 +95,7 @@ QString firstChars(const QByteArray& bytes, int n, bool utf8) {
     return QString::fromUtf8(bytes.left(4 * n)).left(n);
 }
 
-QString imageName(const RegionInputs& in, const WorldClock& clock) {
+QString imageName(const RegionInputs& in, const PageClock& clock) {
     const int h = LeadingNumber(clock.time.left(2));
     const int m = LeadingNumber(clock.time.right(2));
     return in.imagePath + in.imageBase + ImageIndex(h, m) + in.imageExt;
@@ -132,11 +132,11 @@ QString ClockRegion(const RegionInputs& in) {
     r.reserve(1200);
     r += QLatin1String(kBeginTag) + QStringLiteral("\r\n") + QLatin1String(TablePlan) +
          QStringLiteral("<TR>");
-    for (const WorldClock& c : in.clocks)
+    for (const PageClock& c : in.clocks)
         r += QLatin1String(ImgCellL) + imageName(in, c) + QLatin1String(ImgCellR);
     r += QStringLiteral("</TR><TR>");
     if (in.amPm) {
-        for (const WorldClock& c : in.clocks)
+        for (const PageClock& c : in.clocks)
             r += QStringLiteral("<TD><CENTER><FONT SIZE = -3>") +
                  AmPmText(LeadingNumber(c.time.left(2)), c.day) +
                  QStringLiteral("</FONT></CENTER></TD>");
@@ -144,7 +144,7 @@ QString ClockRegion(const RegionInputs& in) {
     } else {
         r += QLatin1Char(' ');
     }
-    for (const WorldClock& c : in.clocks)
+    for (const PageClock& c : in.clocks)
         r += QStringLiteral("<TD><CENTER><FONT SIZE = -2>") + c.caption +
              QStringLiteral("</FONT></CENTER></TD>");
     r += QStringLiteral("</TR></TABLE>");

@@ -48,13 +48,13 @@ QString AmPmText(int hour, const QString& weekday);
 int LeadingNumber(const QString& text);
 
 // What the table is built from: the clock window's labels of clocks C..G and the settings.
-struct WorldClock {
+struct PageClock {
     QString time; // "HH:MM"
     QString day;  // "Mon"
     QString caption;
 };
 struct RegionInputs {
-    std::array<WorldClock, 5> clocks;
+    std::array<PageClock, 5> clocks;
     QString gmtDay;
     QString imagePath, imageBase, imageExt;
     bool amPm = true;

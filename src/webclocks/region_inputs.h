@@ -3,6 +3,7 @@
 // region's inputs from those labels and the shared settings. The strip's Run and the headless
 // writer both go through WebClockInputs, so a page reads the same whoever wrote it.
 #pragma once
+#include "core/settings/settings.h"
 #include "webclocks/page_writer.h"
 
 #include <QDate>
@@ -22,10 +23,11 @@ struct WorldClockLabels {
 
 // The labels the clock strip's one-second pass shows at the local time `at`, from the local
 // zone and the five world clocks' offsets and DST hours (the same arithmetic as the strip).
-WorldClockLabels LabelsAt(const QDateTime& at);
+WorldClockLabels LabelsAt(const Settings& settings, const QDateTime& at);
 
 // The region's inputs: the labels, captions C..G (an empty caption C becomes "WELCOME", in the
-// shared global too), the image path, base and type, the Am/Pm choice and today's date.
-RegionInputs WebClockInputs(const WorldClockLabels& labels, bool amPm, const QDate& today);
+// settings too), the image path, base and type, the Am/Pm choice and today's date.
+RegionInputs WebClockInputs(Settings& settings, const WorldClockLabels& labels, bool amPm,
+                            const QDate& today);
 
 } // namespace tiku

@@ -1,10 +1,10 @@
 #include "webclocks/web_clocks_runner.h"
+#include "core/settings/settings_records.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/termination.h"
 #include "platform/wall_minute.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
 #include "webclocks/page_writer.h"
@@ -177,9 +177,7 @@ WebClocksRunner::WebClocksRunner(WebClocksUploadMaker makeUpload, QObject* paren
     log = [](const QString& line) { toStandardError(StampedLine(line)); };
 }
 
-WebClocksRunner::~WebClocksRunner() {
-    UseSettingsFile(QString());
-}
+WebClocksRunner::~WebClocksRunner() = default;
 
 bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& settingsFile,
                               QString* why) {
@@ -190,12 +188,12 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
         return false;
     }
     ResetSharedState();
-    DecodeSettings(settings.read(kSettingsFileSize));
+    settings_.decode(settings.read(kSettingsFileSize));
     settings.close();
     // Zones follow summer time as in the strip: a change is saved into this same file, and the
     // follow state is the one beside it. The file was there, so this is no first start.
-    UseSettingsFile(settingsFile);
-    StartZoneFollowing(false);
+    settings_.setFilePath(settingsFile);
+    StartZoneFollowing(settings_, false);
 
     // The rule the strip's Run applies to the page it is given.
     if (!LooksLikePagePath(PagePathText(HtmlDir, HtmlFile))) {
@@ -270,10 +268,10 @@ WebClocksRunner::Outcome WebClocksRunner::write(const RegionInputs* in, QString*
 
 bool WebClocksRunner::WriteNow(QString* why, bool* uploaded) {
     // The zones as they are now: summer time may have come while the writer was not running.
-    FollowZonesAndSave();
+    FollowZonesAndSave(settings_);
     const QDateTime now = Now();
     // Run writes at once, from the labels of the minute it is pressed in.
-    const RegionInputs in = WebClockInputs(LabelsAt(now), true, now.date());
+    const RegionInputs in = WebClockInputs(settings_, LabelsAt(settings_, now), true, now.date());
     return write(&in, why, uploaded) == Outcome::Written;
 }
 
@@ -303,11 +301,12 @@ void WebClocksRunner::MinuteStep() {
 
     // Summer time comes and goes at the start of a minute: the zones are brought up to date
     // (and saved when they changed) before the clocks are worked out from them.
-    FollowZonesAndSave();
+    FollowZonesAndSave(settings_);
 
     // The strip writes in the first pass of a new minute, from clock labels that still show
     // the minute before (the image names count on that).
-    const RegionInputs in = WebClockInputs(LabelsAt(now.addSecs(-60)), true, now.date());
+    const RegionInputs in =
+        WebClockInputs(settings_, LabelsAt(settings_, now.addSecs(-60)), true, now.date());
     QString why;
     switch (write(&in, &why, nullptr)) {
     case Outcome::Written:

@@ -2,6 +2,7 @@
 // file, writes the page's clock region at the start of every minute exactly as the strip's Run
 // does (and uploads it when asked to), and empties the region when it is told to stop.
 #pragma once
+#include "core/settings/settings.h"
 #include "platform/page_lock.h"
 
 #include <QObject>
@@ -76,6 +77,8 @@ public:
 
     // Page writes that failed since the start (a missing page, a write refused by the disk).
     int FailedWrites() const { return failedWrites_; }
+    // The settings the writer read (and follows the zones in).
+    const Settings& settings() const { return settings_; }
     // The status to exit with once the event loop has ended.
     int ExitStatus() const { return exitStatus_; }
     bool Stopping() const { return stopping_; }
@@ -87,6 +90,7 @@ private:
     Outcome write(const RegionInputs* in, QString* why, bool* uploaded);
     void finish(int status);
 
+    Settings settings_; // the writer's own, read from the settings file it is given
     QString page_;
     PageLock lock_;
     WebClocksUploadMaker makeUpload_;

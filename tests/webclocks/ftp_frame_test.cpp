@@ -2,12 +2,12 @@
 // the server check, the remote folder, the log texts, what OK hands to the transfer control,
 // and that the password never reaches the settings file.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
@@ -284,7 +284,7 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     // A new start: every window goes, the globals start afresh and the settings are read.
     for (QWidget* w : QApplication::topLevelWidgets())
         delete w;
-    ResetSharedState();
+    resetState();
     Form<tikufrm>();
     EXPECT_EQ(FtpActive, 0);
     EXPECT_EQ(FtpServer, "ftp.example.com");

@@ -2,10 +2,10 @@
 // renames refused) and OpenSSH's sshd (SFTP with a password or the user's own key), with the
 // certificate and host key checks that keep a password from going to the wrong server.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/inet.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
@@ -290,10 +290,10 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     FtpPort = StoredFtpPort(sshd.port());
     FtpUser = account.user();
     FtpDir = kRemoteDir;
-    QByteArray settings;
-    ASSERT_TRUE(EncodeSettings(&settings));
+    QByteArray bytes;
+    ASSERT_TRUE(settings().encode(&bytes));
     const QString cfg = configDir() + "headless.cfg";
-    writeFile(cfg, settings);
+    writeFile(cfg, bytes);
     const QString passwordFile = configDir() + "password";
     writeFile(passwordFile, account.password().toUtf8() + "\n");
     ASSERT_TRUE(QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner));

@@ -3,11 +3,13 @@
 // The server is tests/support/http_peer.py, serving the machine's own clock in whole seconds.
 // Prints one JSON object: median and worst absolute error in ms, with all timing replies and
 // with the first reply alone.
+#include "core/settings/settings.h"
 #include "platform/system_clock.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
+#include "ui/window_context.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     using namespace tiku;
     ResetSharedState();
+    Settings settings; // the program's, as main makes it
+    InstallWindowSettings(&settings);
 
     QTemporaryDir root;
     QProcess server;
@@ -92,8 +96,7 @@ int main(int argc, char** argv) {
     OverrideUpdateServerBases(QStringList(3, host + QStringLiteral("/u/")));
     NetAccess = 1;
     // Local time as the program computes it from the zone settings: the machine's own zone.
-    LocalToGmt = -float(QDateTime::currentDateTime().offsetFromUtc()) / 3600.0f;
-    LocalDst = 0;
+    settings.setLocalZone({-float(QDateTime::currentDateTime().offsetFromUtc()) / 3600.0f, 0, {}});
 
     const int runs = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 20;
     const Figures timed = measure(runs, 5);

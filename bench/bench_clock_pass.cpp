@@ -2,9 +2,11 @@
 // that starts a new minute (every face cleared and redrawn). Also counts the widgets a steady
 // pass makes the window repaint.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings.h"
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "zones/zone_follow.h"
 
 #include "clockwin/ClockFace.h"
@@ -31,9 +33,11 @@ tiku::tikufrm* strip() {
         fakeNow = at(20, 0);
         auto* f = tiku::Form<tiku::tikufrm>();
         f->Timer1->stop(); // the benchmark drives the passes itself
-        tiku::ShowSeconds = -1;
-        tiku::OffsetC = 5.75f, tiku::OffsetD = 9, tiku::OffsetE = -5, tiku::OffsetF = 5.5f;
-        tiku::OffsetG = 10;
+        tiku::Settings& settings = tiku::WindowSettings();
+        settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = true; });
+        const float offsets[5] = {5.75f, 9, -5, 5.5f, 10};
+        for (int i = 0; i < 5; ++i)
+            settings.updateWorldClock(i, [&](tiku::WorldClock& c) { c.offsetHours = offsets[i]; });
         f->show();
         QApplication::processEvents();
         return f;
@@ -70,16 +74,17 @@ BENCHMARK(BM_FullMinuteRedraw);
 void BM_FollowZonesSecond(benchmark::State& state) {
     strip();
     tiku::InstallSystemZone(QTimeZone("Europe/Berlin"));
-    const QString captions[5] = {tiku::CaptionC, tiku::CaptionD, tiku::CaptionE, tiku::CaptionF,
-                                 tiku::CaptionG};
-    tiku::CaptionC = "NEPAL (5:45)", tiku::CaptionD = "TOKYO", tiku::CaptionE = "NEW YORK";
-    tiku::CaptionF = "BOMBAY", tiku::CaptionG = "SYDNEY";
-    tiku::LocalToGmt = -1;
-    tiku::FollowZones();
+    tiku::Settings& settings = tiku::WindowSettings();
+    const auto clocks = settings.worldClocks();
+    const char* places[5] = {"NEPAL (5:45)", "TOKYO", "NEW YORK", "BOMBAY", "SYDNEY"};
+    for (int i = 0; i < 5; ++i)
+        settings.updateWorldClock(i, [&](tiku::WorldClock& c) { c.caption = places[i]; });
+    settings.updateLocalZone([](tiku::LocalZone& z) { z.localToGmt = -1; });
+    tiku::FollowZones(settings);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tiku::FollowZones());
-    tiku::CaptionC = captions[0], tiku::CaptionD = captions[1], tiku::CaptionE = captions[2];
-    tiku::CaptionF = captions[3], tiku::CaptionG = captions[4];
+        benchmark::DoNotOptimize(tiku::FollowZones(settings));
+    for (int i = 0; i < 5; ++i)
+        settings.setWorldClock(i, clocks[size_t(i)]);
     tiku::InstallSystemZone(QTimeZone());
 }
 BENCHMARK(BM_FollowZonesSecond);
@@ -149,6 +154,8 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    tiku::Settings settings; // the program's, as main makes it
+    tiku::InstallWindowSettings(&settings);
     if (argc == 3 && QByteArray(argv[1]) == "--count-passes") {
         const int n = QByteArray(argv[2]).toInt();
         fakeNow = at(40, 0);

@@ -1,7 +1,8 @@
 // The settings file as the program uses it at start-up, at exit and when the about window
 // reloads it: the real reader and writer on a real file in a temporary configuration folder.
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_records.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,15 +14,18 @@ namespace {
 using namespace tiku;
 
 // A well-used set of settings: every text record filled, the long values split over two.
-void fillSettings() {
+void fillSettings(Settings& settings) {
     ResetSharedState();
-    WinHeight = 2275, WinWidth = 7625, WinTop = 4200, WinLeft = 1500;
-    LocalToGmt = -1.0f, LocalCaption = QStringLiteral("Z\u00fcrich");
-    CaptionC = QStringLiteral("WELCOME"), CaptionD = QStringLiteral("Tokyo");
-    CaptionE = QStringLiteral("New York"), CaptionF = QStringLiteral("Delhi");
-    CaptionG = QStringLiteral("Honolulu");
-    OffsetC = 0, OffsetD = 9, OffsetE = -5, OffsetF = 5.5f, OffsetG = -10;
-    DstE = 1, ShowSeconds = -1, CalendarShown = -1, UsedBefore = -1;
+    settings.updateStrip([](StripSetup& s) {
+        s.height = 2275, s.width = 7625, s.top = 4200, s.left = 1500;
+        s.secondHandsShown = true, s.calendarShown = true, s.usedBefore = true;
+    });
+    settings.setLocalZone({-1.0f, 0, QStringLiteral("Z\u00fcrich")});
+    settings.setWorldClock(0, {QStringLiteral("WELCOME"), 0, 0});
+    settings.setWorldClock(1, {QStringLiteral("Tokyo"), 9, 0});
+    settings.setWorldClock(2, {QStringLiteral("New York"), -5, 1});
+    settings.setWorldClock(3, {QStringLiteral("Delhi"), 5.5f, 0});
+    settings.setWorldClock(4, {QStringLiteral("Honolulu"), -10, 0});
     AutoTime = QStringLiteral("05:45");
     ProxyName = QStringLiteral("proxy.example.org:8080");
     HtmlDir = QStringLiteral("/var/www/html/offices/");
@@ -33,21 +37,23 @@ void fillSettings() {
 }
 
 void BM_SettingsSave(benchmark::State& state) {
-    fillSettings();
+    Settings settings;
+    fillSettings(settings);
     for (auto _ : state)
-        if (!SaveSettings()) state.SkipWithError("the settings were not saved");
+        if (!SaveSettings(settings)) state.SkipWithError("the settings were not saved");
 }
 // Wall time decides the iteration count: a save waits for the disk.
 BENCHMARK(BM_SettingsSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsLoad(benchmark::State& state) {
-    fillSettings();
-    if (!SaveSettings() || QFileInfo(SettingsFilePath()).size() != kSettingsFileSize) {
+    Settings settings;
+    fillSettings(settings);
+    if (!SaveSettings(settings) || QFileInfo(settings.filePath()).size() != kSettingsFileSize) {
         state.SkipWithError("no full settings file to read");
         return;
     }
     for (auto _ : state) {
-        LoadSettings();
+        LoadSettings(settings);
         benchmark::DoNotOptimize(HtmlDir.size());
     }
     if (HtmlDir != QLatin1String("/var/www/html/offices/"))

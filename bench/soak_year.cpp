@@ -8,9 +8,11 @@
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "clockwin/tikufrm.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings.h"
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/web_clock_panel.h"
 
@@ -166,10 +168,12 @@ int main(int argc, char** argv) {
     fakeNow = start.addSecs(-60);
     tiku::InstallClock([] { return fakeNow; });
     tiku::ResetSharedState();
+    tiku::Settings settings; // the program's, as main makes it
+    tiku::InstallWindowSettings(&settings);
     auto* strip = tiku::Form<tiku::tikufrm>(); // loads the settings and opens the panel
     strip->Timer1->stop();                     // this program drives the passes
     strip->ACTTimer->stop();
-    tiku::ShowSeconds = 0;
+    settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
 
     const std::array<Zone, 5> zones = {{
         {-7 * 60, -8.0f, 1, QStringLiteral("Seattle")},
@@ -178,18 +182,12 @@ int main(int argc, char** argv) {
         {9 * 60, 9.0f, 0, QStringLiteral("Tokyo")},
         {13 * 60, 13.0f, 0, QStringLiteral("Nuku'alofa")},
     }};
-    tiku::LocalToGmt = kLocalToGmt;
-    tiku::LocalDst = kLocalDst;
-    float* offsets[5] = {&tiku::OffsetC, &tiku::OffsetD, &tiku::OffsetE, &tiku::OffsetF,
-                         &tiku::OffsetG};
-    qint16* dsts[5] = {&tiku::DstC, &tiku::DstD, &tiku::DstE, &tiku::DstF, &tiku::DstG};
-    QString* captions[5] = {&tiku::CaptionC, &tiku::CaptionD, &tiku::CaptionE, &tiku::CaptionF,
-                            &tiku::CaptionG};
-    for (size_t i = 0; i < 5; ++i) {
-        *offsets[i] = zones[i].offset;
-        *dsts[i] = zones[i].dst;
-        *captions[i] = zones[i].caption;
-    }
+    settings.updateLocalZone([](tiku::LocalZone& z) {
+        z.localToGmt = kLocalToGmt;
+        z.localDst = kLocalDst;
+    });
+    for (size_t i = 0; i < 5; ++i)
+        settings.setWorldClock(int(i), {zones[i].caption, zones[i].offset, zones[i].dst});
     tiku::HtmlDir = pageDir.path() + QLatin1Char('/');
     tiku::HtmlFile = QStringLiteral("clocks.htm");
     tiku::ImagePath = QStringLiteral("/clocks/");

@@ -1,5 +1,6 @@
 #include "about/AbtFrm.h"
 #include "clockwin/strip_window.h"
+#include "core/settings/settings_file.h"
 #include "help/maker_contact.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -9,7 +10,7 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
@@ -133,8 +134,8 @@ void AbtFrm::Form_Load() {
     MakeTopmost(this);
     // Read the settings file again, saving first: choices made since the last save (the map's
     // colour, the calendar, the FTP setup) would otherwise be thrown away by the reload.
-    if (FileResult saved = SaveSettings(); saved)
-        LoadSettings();
+    if (FileResult saved = SaveSettings(WindowSettings()); saved)
+        LoadSettings(WindowSettings());
     else
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
     FrameCount = 10;

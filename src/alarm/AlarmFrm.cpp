@@ -6,6 +6,7 @@
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -13,7 +14,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
@@ -231,7 +231,7 @@ void AlarmFrm::Command1_Click() {
     QWidget* strip = StripWindow();
     strip->setWindowTitle(strip->windowTitle() + tr(" (alarm set)"));
     hide();
-    PlaySoundFile(ProgramDir + QStringLiteral("b.wav"));
+    PlaySoundFile(ProgramDirPath() + QStringLiteral("b.wav"));
 }
 
 void AlarmFrm::Timer1_Timer() {

@@ -1,12 +1,12 @@
 #include "alarm/AlarmMsgFrm.h"
 #include "alarm/AlarmFrm.h"
 #include "alarm/alarm_state.h"
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 
 #include <QApplication>
@@ -98,7 +98,7 @@ void AlarmMsgFrm::Timer1_Timer() {
     AlarmFrm* alarm = Loaded<AlarmFrm>();
     if (even && alarm && alarm->soundOn->isChecked()) {
         QApplication::beep();
-        PlaySoundFile(ProgramDir + QStringLiteral("alarm.wav"));
+        PlaySoundFile(ProgramDirPath() + QStringLiteral("alarm.wav"));
     }
 }
 

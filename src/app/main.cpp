@@ -2,6 +2,7 @@
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
 #include "core/webclocks/inet_page_transfer.h"
+#include "core/settings/settings.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -11,6 +12,7 @@
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "webclocks/web_clock_panel.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clocks_runner.h"
 
 #include <QApplication>
@@ -104,6 +106,9 @@ int main(int argc, char* argv[]) {
     traceStep("fonts");
     tiku::InstallWidgetMsgBox();
     tiku::ResetSharedState();
+    // The program's one Settings: the strip loads it, every window works on it.
+    tiku::Settings settings;
+    tiku::InstallWindowSettings(&settings);
     // The system time window opens the preferences when it suspects a connection problem.
     tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 
@@ -127,5 +132,6 @@ int main(int argc, char* argv[]) {
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
     tiku::UnloadWebClocks();
+    tiku::InstallWindowSettings(nullptr);
     return rc;
 }

@@ -5,6 +5,7 @@
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/menu_rules.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings.h"
 #include "daymap/SunlightFrm.h"
 #include "help/help_request.h"
 #include "platform/event_controls.h"
@@ -12,9 +13,9 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "zones/clock_settings.h"
 
@@ -28,6 +29,12 @@
 
 namespace tiku {
 namespace {
+
+// Where the strip opened the menu, in twips from its left edge; it names the clock too.
+float anchorTw() {
+    const tikufrm* strip = Loaded<tikufrm>();
+    return strip ? strip->MenuAnchorTw() : 0.0f;
+}
 
 constexpr int kMenuW = 2475, kMenuH = 2775; // twips, the whole window
 constexpr int kBorderPx = 3;                // the fixed dialog border drawn round the items
@@ -193,16 +200,17 @@ void MenuFrm::Form_Load() {
     tikufrm* strip = Loaded<tikufrm>();
     if (strip) {
         const QRect screen = (strip->screen() ? strip->screen() : this->screen())->geometry();
-        const int left = OuterLeftTw(strip) + qRound(MenuAnchorX);
+        const int left = OuterLeftTw(strip) + qRound(strip->MenuAnchorTw());
         const int top = MenuTopTw(toTwips(screen.bottom() + 1), kMenuH, OuterTopTw(strip),
                                   OuterHeightTw(strip));
         MoveOuterTw(this, left, top);
     }
     MakeTopmost(this);
     ResetHighlights();
-    WinWidthLbl->setText(WidthItemText(WidthToggleText));
+    WinWidthLbl->setText(
+        WidthItemText(strip ? strip->WidthToggleOffered() : WidthToggle::MoreClocks));
     CalOrUTCItem->setText(CalOrUtcItemText(strip && strip->DateFrame->isVisible()));
-    SetClockItem->setText(SetClockItemText(MenuAnchorX));
+    SetClockItem->setText(SetClockItemText(anchorTw()));
 }
 
 void MenuFrm::ResetHighlights() {
@@ -258,8 +266,10 @@ void MenuFrm::closeThen(const std::function<void()>& action) {
 // ---- the items ----
 
 void MenuFrm::CalOrUTCItem_Click() {
-    CalendarShown = CalendarShown == 0 ? qint16(-1) : qint16(0);
-    if (tikufrm* strip = Loaded<tikufrm>()) strip->DateFrame->setVisible(CalendarShown != 0);
+    Settings& settings = WindowSettings();
+    settings.updateStrip([](StripSetup& s) { s.calendarShown = !s.calendarShown; });
+    if (tikufrm* strip = Loaded<tikufrm>())
+        strip->DateFrame->setVisible(settings.strip().calendarShown);
     Unload();
 }
 
@@ -278,7 +288,7 @@ void MenuFrm::WinWidthLbl_Click() {
 }
 
 void MenuFrm::SetClockItem_Click() {
-    const MenuClock clock = MenuClockFor(MenuAnchorX);
+    const MenuClock clock = MenuClockFor(anchorTw());
     closeThen([clock] {
         tikufrm* strip = Loaded<tikufrm>();
         switch (clock.kind) {

@@ -1,6 +1,6 @@
 // The clock strip's pop-up menu: a small window without a title bar, drawn as a menu of coloured
-// text items. It is created afresh on each right-click (its texts follow MenuAnchorX and the
-// strip's state) and unloaded on each choice or dismissal.
+// text items. It is created afresh on each right-click (its texts follow the strip's menu anchor
+// and the strip's state) and unloaded on each choice or dismissal.
 #pragma once
 #include "clockwin/menu_control.h"
 

@@ -2,6 +2,7 @@
 #include "clockwin/menu_control.h"
 #include "clockwin/prefs_rules.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/autostart.h"
@@ -12,9 +13,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
-#include "state/follow_state.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
+#include "ui/window_context.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,13 +245,16 @@ void PrefsFrm::Form_Load() {
     // The stored colours are already on the strip: selecting them here applies nothing, since
     // re-applying would only wipe the hands off the faces.
     loading_ = true;
-    if (CaptionColour == 0) Option2->setChecked(true);
-    if (CaptionColour == 1) Black->setChecked(true);
+    const StripSetup& setup = WindowSettings().strip();
+    if (setup.captionColour == 0) Option2->setChecked(true);
+    if (setup.captionColour == 1) Black->setChecked(true);
     WhiteArmed = 0;
-    if (RedBackground == -1) TranspCheck->setChecked(true);
+    if (setup.redBackground) TranspCheck->setChecked(true);
     loading_ = false;
-    if (ShowSeconds == 0) NormOpt->setChecked(true);
-    if (ShowSeconds == -1) MinOpt->setChecked(true);
+    if (setup.secondHandsShown)
+        MinOpt->setChecked(true);
+    else
+        NormOpt->setChecked(true);
     if (AutoEnabled == -1) AutoChk->setChecked(true);
     if (AutoEnabled == 0) AutoChk->setChecked(false);
     if (AutoGetNews == -1) GetCTchk->setChecked(true);
@@ -263,15 +266,16 @@ void PrefsFrm::Form_Load() {
     if (NetAccess == 1) DirectOpt->setChecked(true);
     ProxyName = ProxyNameShown(ProxyName);
     Text1->setText(ProxyName);
-    ZoneFollowChk->setChecked(ZonesFollow == -1);
+    ZoneFollowChk->setChecked(WindowSettings().zoneFollowing().follow);
     const QSignalBlocker quiet(LoginChk);
     LoginChk->setChecked(AutostartEnabled());
 }
 
 void PrefsFrm::ZoneFollowChk_Click() {
-    ZonesFollow = ZoneFollowChk->isChecked() ? qint16(-1) : qint16(0);
+    const bool follow = ZoneFollowChk->isChecked();
+    WindowSettings().updateZoneFollowing([follow](ZoneFollowing& f) { f.follow = follow; });
     // Turned on, the clocks take their zones at the next tick.
-    if (FileResult kept = SaveFollowState(); !kept)
+    if (FileResult kept = SaveFollowState(WindowSettings()); !kept)
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume Preferences"));
 }
 
@@ -303,10 +307,10 @@ void PrefsFrm::ClockDispCmd_Click(int index) {
 }
 
 void PrefsFrm::NormOpt_Click() {
-    ShowSeconds = 0;
+    WindowSettings().updateStrip([](StripSetup& s) { s.secondHandsShown = false; });
 }
 void PrefsFrm::MinOpt_Click() {
-    ShowSeconds = -1;
+    WindowSettings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; });
 }
 void PrefsFrm::HelpImg_Click() {
     RequestHelp(kTopicShowSeconds);
@@ -315,12 +319,12 @@ void PrefsFrm::HelpImg_Click() {
 void PrefsFrm::recolourStrip() {
     strip()->ColChg();
     // A new background wipes the hands: have the next pass draw them all again.
-    ClockRefresh = 3;
+    strip()->RequestFaceRedraw(FaceRedraw::AllFaces);
 }
 
 void PrefsFrm::Black_Click() {
     if (WhiteArmed != -1 || loading_) return;
-    CaptionColour = 1;
+    WindowSettings().updateStrip([](StripSetup& s) { s.captionColour = 1; });
     recolourStrip();
 }
 
@@ -330,13 +334,14 @@ void PrefsFrm::Black_MouseMove() {
 
 void PrefsFrm::Option2_Click() {
     if (loading_) return;
-    CaptionColour = 0;
+    WindowSettings().updateStrip([](StripSetup& s) { s.captionColour = 0; });
     recolourStrip();
 }
 
 void PrefsFrm::TranspCheck_Click() {
     if (loading_) return;
-    RedBackground = TranspCheck->isChecked() ? qint16(-1) : qint16(0);
+    const bool red = TranspCheck->isChecked();
+    WindowSettings().updateStrip([red](StripSetup& s) { s.redBackground = red; });
     recolourStrip();
 }
 
@@ -447,7 +452,7 @@ bool PrefsFrm::Form_QueryUnload() {
 }
 
 void PrefsFrm::Form_Unload() {
-    if (FileResult saved = SaveSettings(); !saved)
+    if (FileResult saved = SaveSettings(WindowSettings()); !saved)
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume Preferences"));
 }
 

@@ -3,7 +3,7 @@
 
 namespace tiku {
 
-// Opens a fresh menu for MenuAnchorX (the strip's right-button handlers set it first).
+// Opens a fresh menu at the strip's menu anchor (tikufrm::OpenMenuAt sets it first).
 void OpenMenu();
 // Unloads the menu if it is open; nothing happens if it is not.
 void CloseMenu();

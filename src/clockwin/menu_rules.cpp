@@ -35,8 +35,9 @@ QString CalOrUtcItemText(bool calendarVisible) {
                            : QCoreApplication::translate("MenuFrm", " Calendar");
 }
 
-QString WidthItemText(const QString& widthToggleText) {
-    return QStringLiteral(" ") + widthToggleText;
+QString WidthItemText(WidthToggle offered) {
+    return offered == WidthToggle::LessClocks ? QStringLiteral(" Less Clocks")
+                                              : QStringLiteral(" More Clocks");
 }
 
 int MenuTopTw(int screenHeightTw, int menuHeightTw, int stripTopTw, int stripHeightTw) {

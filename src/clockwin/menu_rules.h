@@ -1,10 +1,13 @@
-// The pop-up menu's rules: which clock a menu anchor (MenuAnchorX) names, the item texts that
-// follow from it, and where the menu opens on the screen.
+// The pop-up menu's rules: which clock a menu anchor (twips from the strip's left) names, the item
+// texts that follow from it, and where the menu opens on the screen.
 #pragma once
 #include <QChar>
 #include <QString>
 
 namespace tiku {
+
+// What the width item offers: the strip shows five clocks and can show more, or the reverse.
+enum class WidthToggle { MoreClocks, LessClocks };
 
 enum class MenuClockKind { Local, GmtUtc, World };
 
@@ -24,7 +27,7 @@ QString SetClockItemText(float anchor);
 // " GMT/UTC Clock" while the calendar covers that clock, else " Calendar".
 QString CalOrUtcItemText(bool calendarVisible);
 // " " + "More Clocks" / "Less Clocks".
-QString WidthItemText(const QString& widthToggleText);
+QString WidthItemText(WidthToggle offered);
 
 // The menu's top edge in twips: just above the strip, or raised above a strip that sits so low
 // on the screen that the menu would not fit below its top.

@@ -27,7 +27,8 @@ enum class StripMove { Keep, Close, CloseUnlessRight };
 
 struct StripPointer {
     std::string_view control;        // objectName; "tikufrm" is the window itself
-    std::optional<float> menuAnchor; // MenuAnchorX of a right-button press; none: no menu
+    std::optional<float> menuAnchor; // twips from the strip's left edge where a right-button press
+                                     // opens the menu; none: no menu
     StripOpen open;
     bool openOnClick; // a single click opens, not a double-click
     StripMove move;

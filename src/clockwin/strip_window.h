@@ -10,6 +10,18 @@ namespace tiku {
 
 struct WorldClockLabels;
 
+// A request to the strip's one-second pass to draw faces afresh.
+enum class FaceRedraw {
+    None,
+    AppliedClock, // one clock's settings were applied: clear that face and redraw its hands
+    ClockRedrawn, // transient: that face has been redrawn (back to None in the same pass)
+    AllFaces      // all faces were repainted: redraw all hands every second, and hold back the
+                  // second hands until a full minute
+};
+// Asks the next pass for it (`clock` 'B'..'G' names the applied clock's face); nothing while
+// the strip is not loaded.
+void RequestStripFaceRedraw(FaceRedraw redraw, QChar clock = {});
+
 QWidget* StripWindow();
 QWidget* LoadedStripWindow(); // null while the strip is not loaded
 

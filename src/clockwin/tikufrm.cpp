@@ -2,8 +2,11 @@
 #include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
+#include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings_file.h"
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -14,10 +17,10 @@
 #include "state/Module1.h"
 #include "state/captions.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "state/world_clocks.h"
 #include "systime/TTimesFrm.h"
 #include "systime/auto_scheduler_ui.h"
+#include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/region_inputs.h"
 #include "webclocks/web_clock_panel.h"
@@ -189,27 +192,29 @@ void tikufrm::Form_Load() {
     for (EventLabel* l : {GMTDay, CDay, DDay, EDay, FDay, GDay})
         l->clear();
     DoCalDate();
-    ProgramDir = GetProgramDir();
-    const bool firstStart = !QFile::exists(SettingsFilePath());
-    LoadSettings();
-    StartZoneFollowing(firstStart);
+    Settings& settings = WindowSettings();
+    const bool firstStart = !QFile::exists(settings.filePath());
+    LoadSettings(settings);
+    StartZoneFollowing(settings, firstStart);
     WebClocks().setFtpOn(false); // every start begins with FTP off
     WebClocks().endClearing();
-    if (WinWidth < 5490) WinWidth = 5495;
-    if (WinHeight < 840) WinHeight = 2290;
-    LocCap->setText(LocalCaption);
+    settings.updateStrip([](StripSetup& s) {
+        if (s.width < 5490) s.width = 5495;
+        if (s.height < 840) s.height = 2290;
+    });
+    LocCap->setText(settings.localZone().caption);
     ApplyFaceLayout();
-    SetWindowHeight(WinHeight); // the resize handler loads the control panel
-    WidthToggleText =
-        WinWidth > 7500 ? QStringLiteral("Less Clocks") : QStringLiteral("More Clocks");
-    SetOuterWidthTw(this, WinWidth);
-    MoveOuterTw(this, WinLeft, WinTop);
+    SetWindowHeight(settings.strip().height); // the resize handler loads the control panel
+    widthToggle_ =
+        settings.strip().width > 7500 ? WidthToggle::LessClocks : WidthToggle::MoreClocks;
+    SetOuterWidthTw(this, settings.strip().width);
+    MoveOuterTw(this, settings.strip().left, settings.strip().top);
     ColChg();
-    if (CalendarShown == 0) DateFrame->hide();
+    if (!settings.strip().calendarShown) DateFrame->hide();
     for (ClockFace* f : faces())
         if (f != LC) f->useDrawnDial();
-    SetWindowHeight(WinHeight);
-    const int h = WinHeight;
+    SetWindowHeight(settings.strip().height);
+    const int h = settings.strip().height;
     if (h < 1540) {
         upgreen->hide();
         dngreen->show();
@@ -225,7 +230,17 @@ void tikufrm::Form_Load() {
 }
 
 void tikufrm::playSound(const char* file) {
-    PlaySoundFile(ProgramDir + QLatin1String(file));
+    PlaySoundFile(ProgramDirPath() + QLatin1String(file));
+}
+
+void tikufrm::RequestFaceRedraw(FaceRedraw redraw, QChar clock) {
+    faceRedraw_ = redraw;
+    redrawClock_ = clock;
+}
+
+void tikufrm::OpenMenuAt(float anchorTw) {
+    menuAnchorTw_ = anchorTw;
+    OpenMenu();
 }
 
 void tikufrm::setPanelTop(int twips) {
@@ -243,22 +258,24 @@ void tikufrm::SetWindowHeight(int twips) {
 }
 
 void tikufrm::ApplyFaceLayout() {
-    if (AnalogHidden == -1) {
+    if (WindowSettings().strip().analogHidden) {
         setPanelTop(-950);
         upgreen->hide();
         dngreen->show();
+    } else {
+        setPanelTop(20);
     }
-    if (AnalogHidden == 0) setPanelTop(20);
-    if (FileResult saved = SaveSettings(); !saved)
+    if (FileResult saved = SaveSettings(WindowSettings()); !saved)
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
 }
 
 void tikufrm::upgrey_MouseDown(int) {
-    if (AnalogHidden == 0) {
+    Settings& settings = WindowSettings();
+    if (!settings.strip().analogHidden) {
         const int h = OuterHeightTw(this);
-        WinHeight = qint16(h <= 1840 ? 970 : h - 960);
-        SetWindowHeight(WinHeight);
-        AnalogHidden = -1;
+        settings.updateStrip([h](StripSetup& s) { s.height = qint16(h <= 1840 ? 970 : h - 960); });
+        SetWindowHeight(settings.strip().height);
+        settings.updateStrip([](StripSetup& s) { s.analogHidden = true; });
         if (OuterHeightTw(this) < 990) dnred->show();
         ApplyFaceLayout();
     }
@@ -267,12 +284,12 @@ void tikufrm::upgrey_MouseDown(int) {
 
 void tikufrm::dngreen_MouseDown(int) {
     dnred->show();
-    if (AnalogHidden == 0) {
+    if (!WindowSettings().strip().analogHidden) {
         SetWindowHeight(1930);
     } else {
         setPanelTop(panelTop() + 960);
         SetWindowHeight(OuterHeightTw(this) + 960);
-        AnalogHidden = 0;
+        WindowSettings().updateStrip([](StripSetup& s) { s.analogHidden = false; });
         if (OuterHeightTw(this) > 2040) dnred->hide();
         ApplyFaceLayout();
     }
@@ -288,27 +305,28 @@ void tikufrm::upgreen_MouseDown(int) {
 }
 
 void tikufrm::dnred_MouseDown(int) {
-    SetWindowHeight(AnalogHidden == 0 ? 2275 : 1315);
+    SetWindowHeight(!WindowSettings().strip().analogHidden ? 2275 : 1315);
     dnred->hide();
     playSound("b.wav");
 }
 
 void tikufrm::upred_MouseDown(int) {
-    SetWindowHeight(AnalogHidden == 0 ? 1940 : 960);
+    SetWindowHeight(!WindowSettings().strip().analogHidden ? 1940 : 960);
     dnred->show();
     playSound("b.wav");
 }
 
 void tikufrm::ChangeWinwidth() {
-    if (WinWidth < 7601) {
+    if (WindowSettings().strip().width < 7601) {
         SetOuterWidthTw(this, 7625);
-        WidthToggleText = QStringLiteral("Less Clocks");
+        widthToggle_ = WidthToggle::LessClocks;
     } else {
         SetOuterWidthTw(this, 5495);
-        WidthToggleText = QStringLiteral("More Clocks");
+        widthToggle_ = WidthToggle::MoreClocks;
     }
     Keepfcs->setFocus();
-    WinWidth = qint16(OuterWidthTw(this));
+    const qint16 width = qint16(OuterWidthTw(this));
+    WindowSettings().updateStrip([width](StripSetup& s) { s.width = width; });
 }
 
 QColor tikufrm::surfaceColour() const {
@@ -316,9 +334,10 @@ QColor tikufrm::surfaceColour() const {
 }
 
 void tikufrm::ColChg() {
-    const QColor ink = CaptionColour > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const StripSetup& setup = WindowSettings().strip();
+    const QColor ink = setup.captionColour > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
     const QColor back =
-        RedBackground == -1 ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Button);
+        setup.redBackground ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Button);
     for (QWidget* w : {static_cast<QWidget*>(this), Cpanel, static_cast<QWidget*>(DateFrame),
                        static_cast<QWidget*>(upgrey)}) {
         QPalette pal = w->palette();
@@ -335,20 +354,23 @@ void tikufrm::ColChg() {
 }
 
 void tikufrm::UpdateCaptions() {
-    if (CaptionC.isEmpty() || CaptionC == QLatin1String("WELCOME"))
-        CaptionC = QStringLiteral("WELCOME");
+    if (WindowSettings().worldClock(0).caption.isEmpty())
+        WindowSettings().updateWorldClock(
+            0, [](WorldClock& c) { c.caption = QStringLiteral("WELCOME"); });
     if (LocCap->text().isEmpty()) LocCap->setText(QStringLiteral("LOCAL"));
     BCap->setText(QStringLiteral("GMT / UTC"));
     ShowWorldCaptions();
 }
 
 void tikufrm::ShowWorldCaptions() {
-    for (size_t c = 0; c < kWorldClocks.size(); ++c)
-        worldClocks_[c].caption->setText(*kWorldClocks[c].caption);
+    for (const WorldClockRow& c : kWorldClocks)
+        worldClocks_[size_t(c.index)].caption->setText(
+            WindowSettings().worldClock(c.index).caption);
 }
 
 void tikufrm::Form_Resize() {
-    WinHeight = qint16(OuterHeightTw(this));
+    const qint16 height = qint16(OuterHeightTw(this));
+    WindowSettings().updateStrip([height](StripSetup& s) { s.height = height; });
     QString title =
         QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") + PanelStatus().text();
     if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
@@ -388,11 +410,14 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
             return false;
     }
     if (isMinimized()) showNormal();
-    LocalCaption = LocCap->text();
-    WinTop = OuterTopTw(this);
-    WinLeft = OuterLeftTw(this);
-    WinHeight = qint16(OuterHeightTw(this));
-    WinWidth = qint16(OuterWidthTw(this));
+    Settings& settings = WindowSettings();
+    settings.updateLocalZone([this](LocalZone& z) { z.caption = LocCap->text(); });
+    settings.updateStrip([this](StripSetup& s) {
+        s.top = OuterTopTw(this);
+        s.left = OuterLeftTw(this);
+        s.height = qint16(OuterHeightTw(this));
+        s.width = qint16(OuterWidthTw(this));
+    });
     ClearPanelPageAtExit(); // reports its own failures; the exit goes on regardless
     return true;
 }
@@ -400,10 +425,11 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
 void tikufrm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    UsedBefore = -1;
+    WindowSettings().updateStrip([](StripSetup& s) { s.usedBefore = true; });
     // A failed save at exit loses the changes but must not keep the program running; the
     // reason still goes to the error stream for whoever started it.
-    if (FileResult saved = SaveSettings(); !saved) qWarning("%s", qPrintable(saved.error));
+    if (FileResult saved = SaveSettings(WindowSettings()); !saved)
+        qWarning("%s", qPrintable(saved.error));
     Timer1->stop();
     ACTTimer->stop();
     // The emptied page still going up to the server is let finish (its time-out bounds it).
@@ -484,6 +510,10 @@ void RefreshStripDate() {
 
 void RefreshStripCaptions() {
     if (tikufrm* strip = Loaded<tikufrm>()) strip->UpdateCaptions();
+}
+
+void RequestStripFaceRedraw(FaceRedraw redraw, QChar clock) {
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->RequestFaceRedraw(redraw, clock);
 }
 
 } // namespace tiku

@@ -1,6 +1,8 @@
 // The clock strip: seven analogue clocks with captions, digital times and weekdays, the
 // layout arrows, the calendar panel and the one-second drawing pass.
 #pragma once
+#include "clockwin/menu_rules.h"
+#include "clockwin/strip_window.h"
 #include "platform/second_source.h"
 #include <QWidget>
 #include <array>
@@ -54,6 +56,16 @@ public:
 
     // Sets the outer height in twips and records it, as every height change does.
     void SetWindowHeight(int twips);
+
+    // The next pass draws faces afresh: `clock` ('B'..'G') names the applied clock's face.
+    void RequestFaceRedraw(FaceRedraw redraw, QChar clock = {});
+    FaceRedraw PendingFaceRedraw() const { return faceRedraw_; }
+    // What the pop-up menu's width item offers now.
+    WidthToggle WidthToggleOffered() const { return widthToggle_; }
+    // Opens the pop-up menu at `anchorTw` twips from the strip's left edge; the anchor also
+    // tells the menu which clock it was opened for.
+    void OpenMenuAt(float anchorTw);
+    float MenuAnchorTw() const { return menuAnchorTw_; }
 
     // Controls, named as the window's design names them.
     QWidget* Cpanel = nullptr;
@@ -116,9 +128,13 @@ private:
     std::optional<LabelInputs> labelInputs_;
     bool unloaded_ = false;
     std::array<WorldClockControls, 5> worldClocks_{};
+    FaceRedraw faceRedraw_ = FaceRedraw::None;
+    QChar redrawClock_; // the face of FaceRedraw::AppliedClock
+    WidthToggle widthToggle_ = WidthToggle::MoreClocks;
+    float menuAnchorTw_ = 0;
 
     // ==== Pointer handling (tikufrm_pointer.cpp) ====
-    // A right-button press (button 2 exactly) sets MenuAnchorX and opens the pop-up menu;
+    // A right-button press (button 2 exactly) opens the pop-up menu at its clock;
     // double-clicks open the windows; moves show date tool tips and close the menu.
 public:
     void ConnectPointerHandlers(); // once, at the end of construction

@@ -3,11 +3,12 @@
 #include "clockwin/clock_math.h"
 #include "clockwin/screen_hands.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "state/world_clocks.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
 
@@ -16,7 +17,7 @@
 namespace tiku {
 namespace {
 
-// The letter SetClockId gives face n (1 the GMT/UTC clock, 2..6 the world clocks C..G).
+// The letter of face n (1 the GMT/UTC clock, 2..6 the world clocks C..G).
 QChar faceLetter(int n) {
     return n == 1 ? QLatin1Char('B') : QLatin1Char(kWorldClocks[size_t(n - 2)].id);
 }
@@ -59,21 +60,24 @@ void tikufrm::DrawHands() {
 
     // The digital times and weekdays change only with the minute, the date or a zone setting:
     // a steady second formats and sets none of them.
-    LabelInputs inputs = {double(now.date().toJulianDay()), double(h), double(m), LocalToGmt,
-                          double(LocalDst)};
-    for (size_t c = 0; c < kWorldClocks.size(); ++c) {
-        inputs[5 + c] = *kWorldClocks[c].offset;
-        inputs[10 + c] = double(*kWorldClocks[c].dst);
+    const Settings& settings = WindowSettings();
+    const LocalZone& local = settings.localZone();
+    const auto& clocks = settings.worldClocks();
+    LabelInputs inputs = {double(now.date().toJulianDay()), double(h), double(m), local.localToGmt,
+                          double(local.localDst)};
+    for (size_t c = 0; c < clocks.size(); ++c) {
+        inputs[5 + c] = clocks[c].offsetHours;
+        inputs[10 + c] = double(clocks[c].dstHour);
     }
     const bool labelsDue = !labelInputs_ || *labelInputs_ != inputs;
     labelInputs_ = inputs;
 
-    const qint16 gmt = GmtMinutes(LocalMinutes(h, m), LocalToGmt, LocalDst);
+    const qint16 gmt = GmtMinutes(LocalMinutes(h, m), local.localToGmt, local.localDst);
     ClockTime zone[8]; // by face number 1..7; [1] is the GMT/UTC clock
     zone[1] = SplitMinutes(gmt);
     for (int c = 0; c < 5; ++c)
         zone[2 + c] = SplitMinutes(
-            ZoneMinutes(gmt, *kWorldClocks[size_t(c)].offset, *kWorldClocks[size_t(c)].dst));
+            ZoneMinutes(gmt, clocks[size_t(c)].offsetHours, clocks[size_t(c)].dstHour));
     EventLabel* timeLabels[7] = {nullptr, GMTtime};
     EventLabel* dayLabels[7] = {nullptr, GMTDay};
     for (size_t c = 0; c < worldClocks_.size(); ++c) {
@@ -104,11 +108,13 @@ void tikufrm::DrawHands() {
             hr = zone[i - 1].hour;
             mn = zone[i - 1].minute;
         }
-        if (SecondHandX == -999 || ClockRefresh == 1 || ClockRefresh == 3) {
+        if (SecondHandX == -999 || faceRedraw_ == FaceRedraw::AppliedClock ||
+            faceRedraw_ == FaceRedraw::AllFaces) {
             ClockFace* face = i <= 7 ? allFaces[i - 1] : nullptr;
-            if (i >= 2 && i <= 7 && ClockRefresh == 1 && SetClockId == faceLetter(i - 1)) {
+            if (i >= 2 && i <= 7 && faceRedraw_ == FaceRedraw::AppliedClock &&
+                redrawClock_ == faceLetter(i - 1)) {
                 face->clear();
-                ClockRefresh = 2;
+                faceRedraw_ = FaceRedraw::ClockRedrawn;
             }
             if (face) face->drawHand(HourHandEnd(hr, mn));
             LocDay->setText(weekdayOf(now, 0));
@@ -117,16 +123,16 @@ void tikufrm::DrawHands() {
             LastMinute = qint16(mn);
             LastHour = qint16(hr);
         }
-        if (ClockRefresh == 2) {
-            ClockRefresh = 0;
+        if (faceRedraw_ == FaceRedraw::ClockRedrawn) {
+            faceRedraw_ = FaceRedraw::None;
             return;
         }
     }
 
-    if (ShowSeconds == 0) return;
-    if (s != 0 && ClockRefresh == 3)
+    if (!settings.strip().secondHandsShown) return;
+    if (s != 0 && faceRedraw_ == FaceRedraw::AllFaces)
         return; // second hands wait for the next full minute after a repaint
-    ClockRefresh = 0;
+    faceRedraw_ = FaceRedraw::None;
     const QPoint end = SecondHandEnd(s);
     // Each face lifts its own old hand, so a face cleared on its own never keeps a stale one.
     for (ClockFace* f : allFaces)

@@ -9,14 +9,15 @@
 #include "clockwin/pointer_tips.h"
 #include "clockwin/strip_pointer.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings.h"
 #include "help/help_request.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "state/world_clocks.h"
 #include "systime/SystTimeFrm.h"
+#include "ui/window_context.h"
 #include "zones/SetTimeFrm.h"
 
 #include <QEvent>
@@ -106,8 +107,7 @@ void tikufrm::ConnectPointerHandlers() {
 
 void tikufrm::pointerPressed(const StripPointer& row, int button) {
     if (button != kRightButton || !row.menuAnchor) return;
-    MenuAnchorX = *row.menuAnchor;
-    OpenMenu();
+    OpenMenuAt(*row.menuAnchor);
 }
 
 void tikufrm::pointerOpened(const StripPointer& row) {
@@ -128,12 +128,13 @@ void tikufrm::pointerOpened(const StripPointer& row) {
         break;
     case StripOpen::ShowCalendar:
         DateFrame->show();
-        CalendarShown = -1;
+        WindowSettings().updateStrip([](StripSetup& s) { s.calendarShown = true; });
         break;
     case StripOpen::WorldClockSettings:
-        for (size_t c = 0; c < kWorldClocks.size(); ++c)
-            if (kWorldClocks[c].id == row.clock)
-                OpenClockSettings(QString(QLatin1Char(row.clock)), worldClocks_[c].caption->text());
+        for (const WorldClockRow& c : kWorldClocks)
+            if (c.id == row.clock)
+                OpenClockSettings(QString(QLatin1Char(row.clock)),
+                                  worldClocks_[size_t(c.index)].caption->text());
         break;
     case StripOpen::AlarmWindow:
         bringUp(Form<AlarmFrm>());
@@ -143,7 +144,7 @@ void tikufrm::pointerOpened(const StripPointer& row) {
         break;
     case StripOpen::HideCalendar:
         DateFrame->hide();
-        CalendarShown = 0;
+        WindowSettings().updateStrip([](StripSetup& s) { s.calendarShown = false; });
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "daymap/SunlightFrm.h"
 #include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
+#include "core/settings/settings.h"
 #include "daymap/daylight_rules.h"
 #include "daymap/mapbackpalette.h"
 #include "platform/event_controls.h"
@@ -8,8 +9,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,13 +79,13 @@ SunlightFrm::SunlightFrm() {
 void SunlightFrm::Form_Load() {
     QWidget* strip = StripWindow();
     strip->show();
-    if (MapBackColour != 0) setMapBackground(FromRgbLong(MapBackColour));
+    const DaylightMapSetup& setup = WindowSettings().daylightMap();
+    if (setup.backColour != 0) setMapBackground(FromRgbLong(setup.backColour));
     if (!ReminderShowing()) MakeTopmost(this);
     const QRect screen = QApplication::primaryScreen()->geometry();
-    const QPoint place =
-        DaylightMapPlace(QPoint(DaylightMapLeft, DaylightMapTop),
-                         QSize(toTwips(screen.width()), toTwips(screen.height())),
-                         QSize(kOuterW, kOuterH), QPoint(OuterLeftTw(strip), OuterTopTw(strip)));
+    const QPoint place = DaylightMapPlace(
+        QPoint(setup.left, setup.top), QSize(toTwips(screen.width()), toTwips(screen.height())),
+        QSize(kOuterW, kOuterH), QPoint(OuterLeftTw(strip), OuterTopTw(strip)));
     MoveOuterTw(this, place.x(), place.y());
     // The month is also placed here, not only on activation: a window manager may show the map
     // without activating it.
@@ -152,8 +153,10 @@ void SunlightFrm::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void SunlightFrm::rememberPlace() {
-    DaylightMapLeft = OuterLeftTw(this);
-    DaylightMapTop = OuterTopTw(this);
+    WindowSettings().updateDaylightMap([this](DaylightMapSetup& m) {
+        m.left = OuterLeftTw(this);
+        m.top = OuterTopTw(this);
+    });
 }
 
 void SunlightFrm::moveEvent(QMoveEvent* e) {

@@ -1,5 +1,6 @@
 #include "daymap/mapbackpalette.h"
 #include "alarm/alarm_state.h"
+#include "core/settings/settings.h"
 #include "daymap/SunlightFrm.h"
 #include "daymap/daylight_rules.h"
 #include "help/help_request.h"
@@ -8,8 +9,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,7 +70,9 @@ void mapbackpalette::Picture1_Click(int index) {
     for (const Swatch& s : PaletteSwatches()) {
         if (s.index != index) continue;
         if (SunlightFrm* map = Loaded<SunlightFrm>()) map->setMapBackground(s.colour);
-        MapBackColour = ToRgbLong(s.colour);
+        const qint32 colour = ToRgbLong(s.colour);
+        WindowSettings().updateDaylightMap(
+            [colour](DaylightMapSetup& m) { m.backColour = colour; });
     }
     hide();
     close();

@@ -1,5 +1,5 @@
-// PushCaptions: the five world clock captions of the clock window take CaptionC..CaptionG.
-// The clock window listens for it while it exists, so the shared state knows no window.
+// PushCaptions: the five world clock captions of the clock window take the settings' captions of
+// C..G. The clock window listens for it while it exists, so the shared state knows no window.
 #pragma once
 #include <functional>
 

@@ -1,6 +1,5 @@
 #include "state/data_files.h"
 #include "platform/dirs.h"
-#include "state/Module1.h"
 
 #include <QFileInfo>
 
@@ -15,7 +14,7 @@ QString DataFileForWriting(const QString& name) {
 QString DataFileForReading(const QString& name) {
     const QString own = UserDataDirPath() + name;
     if (QFileInfo(own).isFile()) return own;
-    return ProgramDir + name;
+    return ProgramDirPath() + name;
 }
 
 } // namespace tiku

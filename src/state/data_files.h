@@ -10,7 +10,7 @@ namespace tiku {
 // created (the write then fails with its own message).
 QString DataFileForWriting(const QString& name);
 
-// The user's copy of `name` when there is one, else ProgramDir's.
+// The user's copy of `name` when there is one, else the program folder's.
 QString DataFileForReading(const QString& name);
 
 } // namespace tiku

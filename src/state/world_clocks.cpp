@@ -1,14 +1,13 @@
 #include "state/world_clocks.h"
-#include "state/Module1.h"
 
 namespace tiku {
 
 const std::array<WorldClockRow, 5> kWorldClocks = {{
-    {'C', 3, &CaptionC, &OffsetC, &DstC, "CC", "CCap", "CTime", "CDay"},
-    {'D', 4, &CaptionD, &OffsetD, &DstD, "DC", "DCap", "DTime", "DDay"},
-    {'E', 5, &CaptionE, &OffsetE, &DstE, "EC", "ECap", "ETime", "EDay"},
-    {'F', 6, &CaptionF, &OffsetF, &DstF, "FC", "FCap", "FTime", "FDay"},
-    {'G', 7, &CaptionG, &OffsetG, &DstG, "GC", "GCap", "GTime", "GDay"},
+    {'C', 3, 0, "CC", "CCap", "CTime", "CDay"},
+    {'D', 4, 1, "DC", "DCap", "DTime", "DDay"},
+    {'E', 5, 2, "EC", "ECap", "ETime", "EDay"},
+    {'F', 6, 3, "FC", "FCap", "FTime", "FDay"},
+    {'G', 7, 4, "GC", "GCap", "GTime", "GDay"},
 }};
 
 const WorldClockRow* WorldClockById(const QString& id) {

@@ -1,18 +1,16 @@
-// The five world clocks C..G of the strip in one table: the globals each one keeps and the
-// names of its controls, so code that walks the clocks need not spell them out again.
+// The five world clocks C..G of the strip in one table: each one's index into
+// Settings::worldClocks() and the names of its controls, so code that walks the clocks need not
+// spell them out again.
 #pragma once
 #include <QString>
-#include <QtGlobal>
 #include <array>
 
 namespace tiku {
 
 struct WorldClockRow {
-    char id;          // 'C'..'G', the clock's letter (SetClockId)
+    char id;          // 'C'..'G', the clock's letter
     int number;       // 3..7, the clock's number in the pop-up menu
-    QString* caption; // CaptionC..CaptionG
-    float* offset;    // OffsetC..OffsetG
-    qint16* dst;      // DstC..DstG
+    int index;        // 0..4, the clock in Settings::worldClocks()
     const char* face; // control names on the strip
     const char* captionLabel;
     const char* timeLabel;

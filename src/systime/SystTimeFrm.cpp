@@ -3,9 +3,11 @@
 #include "systime/SystTimeFrm.h"
 #include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
+#include "core/settings/settings.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/inet.h"
@@ -20,6 +22,7 @@
 #include "state/forms.h"
 #include "systime/date_time_text.h"
 #include "systime/time_sources.h"
+#include "ui/window_context.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -232,7 +235,7 @@ void SystTimeFrm::Form_Load() {
     LoadSourcesFile();
     if (const QWidget* strip = LoadedStripWindow()) setWindowIcon(strip->windowIcon());
     if (!ReminderShowing()) MakeTopmost(this);
-    Text2->setText(StripLocalCaption(LocalCaption));
+    Text2->setText(StripLocalCaption(WindowSettings().localZone().caption));
     Inet1->setAccessType(NetAccess);
     if (NetAccess == Inet::icNamedProxy) Inet1->setProxy(ProxyName);
     Timer1->start();
@@ -270,8 +273,9 @@ void SystTimeFrm::Command1_Click() {
 }
 
 void SystTimeFrm::Text2_Change() {
-    LocalCaption = Text2->text().trimmed();
-    ShowStripLocalCaption(LocalCaption);
+    const QString caption = Text2->text().trimmed();
+    WindowSettings().updateLocalZone([&](LocalZone& z) { z.caption = caption; });
+    ShowStripLocalCaption(caption);
 }
 
 void SystTimeFrm::HlpImg2_Click() {
@@ -309,7 +313,7 @@ bool SystTimeFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SystTimeFrm::playSound(const char* file) {
-    PlaySoundFile(ProgramDir + QLatin1String(file));
+    PlaySoundFile(ProgramDirPath() + QLatin1String(file));
 }
 
 void SystTimeFrm::AddStat(const QString& line) {

@@ -1,6 +1,7 @@
 // AutoSet: one attempt to set the computer's clock from an HTTP time source, the newsflash that
 // follows it, the connection animation and the retry buttons.
 #include "clockwin/strip_window.h"
+#include "core/settings/settings.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
@@ -13,6 +14,7 @@
 #include "systime/server_clock.h"
 #include "systime/time_reply.h"
 #include "systime/time_sources.h"
+#include "ui/window_context.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -261,7 +263,9 @@ bool SystTimeFrm::useTimeReply(const TimeSourceAnswer& answer, QString* message)
             0, DayWrappedMs(estimate.serverMsOfDayAt(QDateTime::currentMSecsSinceEpoch()) -
                             serverMsOfDay(reading)));
     }
-    const LocalTimeSetting setting = ConvertTimeReply(reading, LocalToGmt, LocalDst, extraMs);
+    const LocalZone& local = WindowSettings().localZone();
+    const LocalTimeSetting setting =
+        ConvertTimeReply(reading, local.localToGmt, local.localDst, extraMs);
     if (!setting.ok) return false;
     AddStat(time_texts::SystemTimeWas(Now().toString(QStringLiteral("HH:mm:ss"))));
     QPointer<SystTimeFrm> self(this);

@@ -43,7 +43,7 @@ struct LocalTimeSetting {
 
 // Zone corrections to UTC, the time passed since the reply's second (extraMs, 0 to 12 hours:
 // half a second for the second's unknown part, the way back, the wait until the clock is set),
-// UTC to local time with the local zone (LocalToGmt, LocalDst) and the date rule. The time to
+// UTC to local time with the local zone (localToGmt, localDst) and the date rule. The time to
 // set keeps its milliseconds; its text shows whole seconds.
 LocalTimeSetting ConvertTimeReply(const TimeReplyReading& reading, float localToGmt,
                                   qint16 localDst, qint64 extraMs);

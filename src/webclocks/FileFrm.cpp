@@ -2,6 +2,7 @@
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings_file.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
@@ -10,7 +11,7 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
+#include "ui/window_context.h"
 #include "webclocks/FileFrm_controls.h"
 #include "webclocks/FileLists.h"
 #include "webclocks/GeneratorFrm.h"
@@ -330,7 +331,7 @@ void FileFrm::OpenCmd_Click() {
             return;
         }
     }
-    if (FileResult saved = SaveSettings(); !saved) {
+    if (FileResult saved = SaveSettings(WindowSettings()); !saved) {
         problem(saved.error);
         return;
     }

@@ -3,6 +3,7 @@
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/inet.h"
@@ -13,6 +14,7 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
@@ -176,7 +178,8 @@ void GeneratorFrm::Form_Load() {
             strip->screen() ? toTwips(strip->screen()->availableGeometry().top()) : 0;
         if (stripTop - screenTop > kPanelHeight)
             MoveOuterTw(this, stripLeft, stripTop - kPanelHeight);
-        if (WinHeight < 5) MoveOuterTw(this, stripLeft, WinHeight);
+        if (const qint16 stripHeight = WindowSettings().strip().height; stripHeight < 5)
+            MoveOuterTw(this, stripLeft, stripHeight);
     }
     SetPanelHeight(kPanelHeight);
     ImgPathLbl->setText(ImagePatternText(ImagePath, ImageBase, ImageExt));
@@ -313,7 +316,10 @@ void ConnectWebClocksToPanel(WebClocksService& service) {
                      [] { Form<GeneratorFrm>()->Picture6->show(); });
     // The clock window and later saves see the caption the page shows.
     QObject::connect(&service, &WebClocksService::firstCaptionDefaulted, &service,
-                     [](const QString& caption) { CaptionC = caption; });
+                     [](const QString& caption) {
+                         WindowSettings().updateWorldClock(
+                             0, [&](WorldClock& c) { c.caption = caption; });
+                     });
     PageUpload* upload = service.upload();
     if (!upload) return;
     // Not the server it claims to be: the user must look.

@@ -1,16 +1,17 @@
 #include "webclocks/region_inputs.h"
 #include "clockwin/clock_math.h"
 #include "state/Module1.h"
-#include "state/world_clocks.h"
 #include "webclocks/ftp_rules.h"
 
 #include <QLocale>
 
 namespace tiku {
 
-WorldClockLabels LabelsAt(const QDateTime& at) {
+WorldClockLabels LabelsAt(const Settings& settings, const QDateTime& at) {
     const QTime t = at.time();
-    const qint16 gmt = GmtMinutes(LocalMinutes(t.hour(), t.minute()), LocalToGmt, LocalDst);
+    const LocalZone& local = settings.localZone();
+    const qint16 gmt =
+        GmtMinutes(LocalMinutes(t.hour(), t.minute()), local.localToGmt, local.localDst);
     // The weekday in the user's locale, as the strip formats it.
     const QLocale locale;
     auto weekday = [&](int dayOffset) {
@@ -18,20 +19,20 @@ WorldClockLabels LabelsAt(const QDateTime& at) {
     };
     WorldClockLabels labels;
     labels.gmtDay = weekday(SplitMinutes(gmt).dayOffset);
-    labels.caption = WorldClockCaptions();
+    labels.caption = WorldClockCaptions(settings);
     for (size_t i = 0; i < 5; ++i) {
-        const ClockTime zone =
-            SplitMinutes(ZoneMinutes(gmt, *kWorldClocks[i].offset, *kWorldClocks[i].dst));
+        const WorldClock& clock = settings.worldClocks()[i];
+        const ClockTime zone = SplitMinutes(ZoneMinutes(gmt, clock.offsetHours, clock.dstHour));
         labels.time[i] = TimeLabel(zone);
         labels.day[i] = weekday(zone.dayOffset);
     }
     return labels;
 }
 
-std::array<QString, 5> WorldClockCaptions() {
+std::array<QString, 5> WorldClockCaptions(const Settings& settings) {
     std::array<QString, 5> captions;
     for (size_t i = 0; i < 5; ++i)
-        captions[i] = *kWorldClocks[i].caption;
+        captions[i] = settings.worldClocks()[i].caption;
     return captions;
 }
 

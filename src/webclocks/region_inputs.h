@@ -4,6 +4,7 @@
 // writer both go through WebClockInputs, so a page reads the same whoever wrote it.
 #pragma once
 #include "core/settings/page_setup.h"
+#include "core/settings/settings.h"
 #include "webclocks/page_writer.h"
 
 #include <QDate>
@@ -25,10 +26,10 @@ struct WorldClockLabels {
 // The labels the clock strip's one-second pass shows at the local time `at`, from the local
 // zone and the five world clocks' offsets and DST hours (the same arithmetic as the strip),
 // with the captions of the settings.
-WorldClockLabels LabelsAt(const QDateTime& at);
+WorldClockLabels LabelsAt(const Settings& settings, const QDateTime& at);
 
 // Captions C..G as the settings hold them.
-std::array<QString, 5> WorldClockCaptions();
+std::array<QString, 5> WorldClockCaptions(const Settings& settings);
 
 // The region's inputs: the readings, the image path, base and type, the Am/Pm choice and
 // today's date.

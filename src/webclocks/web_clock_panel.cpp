@@ -4,6 +4,7 @@
 #include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/page_files.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "ui/window_context.h"
 
 #include <memory>
 
@@ -58,7 +59,7 @@ void WhenWebClocksUploaded(QObject* context, std::function<void()> then) {
 
 WorldClockLabels StripReadings() {
     WorldClockLabels labels = StripWorldClockLabels();
-    labels.caption = WorldClockCaptions();
+    labels.caption = WorldClockCaptions(WindowSettings());
     return labels;
 }
 

@@ -1,12 +1,12 @@
 #include "webclocks/web_clocks_runner.h"
 #include "core/webclocks/page_transfer.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings_records.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/termination.h"
 #include "platform/wall_minute.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
 #include "webclocks/region_inputs.h"
@@ -179,8 +179,7 @@ WebClocksRunner::WebClocksRunner(PageTransferMaker makeTransfer, QObject* parent
 }
 
 WebClocksRunner::~WebClocksRunner() {
-    service_.reset();
-    UseSettingsFile(QString());
+    service_.reset(); // before the settings and files it uses
 }
 
 bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& settingsFile,
@@ -192,12 +191,12 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
         return false;
     }
     ResetSharedState();
-    DecodeSettings(settings.read(kSettingsFileSize));
+    settings_.decode(settings.read(kSettingsFileSize));
     settings.close();
     // Zones follow summer time as in the strip: a change is saved into this same file, and the
     // follow state is the one beside it. The file was there, so this is no first start.
-    UseSettingsFile(settingsFile);
-    StartZoneFollowing(false);
+    settings_.setFilePath(settingsFile);
+    StartZoneFollowing(settings_, false);
 
     // The rule the strip's Run applies to the page it is given.
     if (!LooksLikePagePath(PagePathText(HtmlDir, HtmlFile))) {
@@ -231,7 +230,9 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
     });
     // The clock window and later saves (summer time) see the caption the page shows.
     connect(service_.get(), &WebClocksService::firstCaptionDefaulted, this,
-            [](const QString& caption) { CaptionC = caption; });
+            [this](const QString& caption) {
+                settings_.updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
+            });
     connect(service_.get(), &WebClocksService::uploadFinished, this,
             [this](bool onServer) { uploadedLast_ = onServer; });
     if (transfer) {
@@ -261,10 +262,10 @@ void WebClocksRunner::WhenUploaded(std::function<void()> then) {
 
 bool WebClocksRunner::WriteNow(QString* why) {
     // The zones as they are now: summer time may have come while the writer was not running.
-    FollowZonesAndSave();
+    FollowZonesAndSave(settings_);
     const QDateTime now = Now();
     // Run writes at once, from the labels of the minute it is pressed in.
-    const WriteResult r = service_->writeNow(LabelsAt(now), now.date());
+    const WriteResult r = service_->writeNow(LabelsAt(settings_, now), now.date());
     *why = r.why;
     return r.outcome == WriteOutcome::Written;
 }
@@ -299,11 +300,11 @@ void WebClocksRunner::MinuteStep() {
 
     // Summer time comes and goes at the start of a minute: the zones are brought up to date
     // (and saved when they changed) before the clocks are worked out from them.
-    FollowZonesAndSave();
+    FollowZonesAndSave(settings_);
 
     // The strip writes in the first pass of a new minute, from clock labels that still show
     // the minute before (the image names count on that).
-    const WriteResult r = service_->writeMinute(LabelsAt(now.addSecs(-60)), now.date());
+    const WriteResult r = service_->writeMinute(LabelsAt(settings_, now.addSecs(-60)), now.date());
     switch (r.outcome) {
     case WriteOutcome::Written:
     case WriteOutcome::Skipped: // a page cut short for the moment is left alone, as the strip does

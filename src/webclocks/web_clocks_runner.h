@@ -3,6 +3,8 @@
 // does (and uploads it when asked to), and empties the region when it is told to stop.
 #pragma once
 #include "core/webclocks/page_files.h"
+#include "core/settings/settings.h"
+#include "platform/page_lock.h"
 
 #include <QObject>
 #include <QString>
@@ -79,6 +81,8 @@ public:
 
     // Page writes that failed since the start (a missing page, a write refused by the disk).
     int FailedWrites() const { return failedWrites_; }
+    // The settings the writer read (and follows the zones in).
+    const Settings& settings() const { return settings_; }
     // The status to exit with once the event loop has ended.
     int ExitStatus() const { return exitStatus_; }
     bool Stopping() const { return stopping_; }
@@ -89,6 +93,7 @@ public:
 private:
     void finish(int status);
 
+    Settings settings_; // the writer's own, read from the settings file it is given
     QString page_;
     PageTransferMaker makeTransfer_;
     DiskPageFiles files_;

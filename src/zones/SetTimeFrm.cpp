@@ -1,21 +1,21 @@
 #include "zones/SetTimeFrm.h"
 #include "clockwin/strip_window.h"
+#include "core/settings/settings_file.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
+#include "platform/dirs.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/own_pictures.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/captions.h"
-#include "state/follow_state.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "state/world_clocks.h"
+#include "ui/window_context.h"
 #include "zones/places.h"
 #include "zones/zone_controls.h"
 #include "zones/zone_follow.h"
@@ -45,10 +45,6 @@ public:
         return IsCp1252(input) ? Acceptable : Invalid;
     }
 };
-
-bool editingLocalZone() {
-    return SetClockId == QLatin1String("B");
-}
 
 EventLabel* label(QWidget* parent, const char* name, const QString& text, QRect rect) {
     auto* l = new EventLabel(parent, QLatin1String(name));
@@ -226,7 +222,7 @@ void SetTimeFrm::Form_Load() {
 }
 
 void SetTimeFrm::playSound(const char* file) {
-    PlaySoundFile(ProgramDir + QLatin1String(file));
+    PlaySoundFile(ProgramDirPath() + QLatin1String(file));
 }
 
 void SetTimeFrm::markUnsaved() {
@@ -240,7 +236,7 @@ void SetTimeFrm::setHourCaption(const QString& caption) {
 }
 
 void SetTimeFrm::LTxt_Change() {
-    PendingCaption = LTxt->text();
+    pendingCaption = LTxt->text();
     markUnsaved();
     ShowFollowing();
 }
@@ -251,15 +247,18 @@ void SetTimeFrm::markEditedByHand() {
 }
 
 void SetTimeFrm::ShowFollowing() {
-    if (FollowLbl) FollowLbl->setText(FollowText(SetClockId, PendingCaption, zoneEditedByHand_));
+    if (FollowLbl)
+        FollowLbl->setText(
+            FollowText(WindowSettings(), clockId, pendingCaption, zoneEditedByHand_));
 }
 
 void SetTimeFrm::Form_Activate() {
     otherWindowActive_ = false;
     zoneEditedByHand_ = false;
     if (editingLocalZone()) {
-        PendingDst = qint16(-LocalDst);
-        PendingOffset = 0.0f - LocalToGmt;
+        const LocalZone& local = WindowSettings().localZone();
+        pendingDst = qint16(-local.localDst);
+        pendingOffset = 0.0f - local.localToGmt;
         setWindowTitle(tr("Settings for GMT / UTC Clock"));
         ApplyBtn->setToolTip(tr("save settings for GMT/UTC clock"));
         CityList->setToolTip(tr("Examples only! Clicking has no effect when setting local zone."));
@@ -267,9 +266,10 @@ void SetTimeFrm::Form_Activate() {
         GMTpanel1->raise();
         InfoDisply->setText(tr("USE THE SCROLL BAR TO FIND YOUR PRESENT LOCATION ON THE MAP THEN "
                                "CLICK ON THAT AREA."));
-    } else if (const WorldClockRow* clock = WorldClockById(SetClockId)) {
-        PendingOffset = *clock->offset;
-        PendingDst = *clock->dst;
+    } else if (const WorldClockRow* clock = WorldClockById(clockId)) {
+        const WorldClock& stored = WindowSettings().worldClock(clock->index);
+        pendingOffset = stored.offsetHours;
+        pendingDst = stored.dstHour;
         setWindowTitle(tr("Settings for Clock ") + QString::number(clock->number));
         ApplyBtn->setToolTip(tr("Save changes to clock ") + QString::number(clock->number));
         // The same window may have been open for the local zone before.
@@ -277,22 +277,22 @@ void SetTimeFrm::Form_Activate() {
         GMTpanel1->hide();
         InfoDisply->setText(tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
     }
-    pending_.hours = WholeHours(PendingOffset);
+    pending_.hours = WholeHours(pendingOffset);
     setHourCaption(QString::number(pending_.hours));
-    pending_.dst = PendingDst;
+    pending_.dst = pendingDst;
     HourOnLbl->setText(pending_.dstText());
     pending_.halfHour = false;
     MinLbl->setText(pending_.minuteText());
     // A stored fraction that passes the half-hour test is shown, and kept, as a half hour.
-    if (HasHalfHour(PendingOffset) && PendingOffset >= 0) {
+    if (HasHalfHour(pendingOffset) && pendingOffset >= 0) {
         pending_.halfHour = true;
         MinLbl->setText(pending_.minuteText());
-        PendingOffset = float(pending_.hours) + 0.5f;
+        pendingOffset = float(pending_.hours) + 0.5f;
     }
-    if (HasHalfHour(PendingOffset) && PendingOffset < 0) {
+    if (HasHalfHour(pendingOffset) && pendingOffset < 0) {
         pending_.halfHour = true;
         MinLbl->setText(pending_.minuteText());
-        PendingOffset = float(pending_.hours) - 0.5f;
+        pendingOffset = float(pending_.hours) - 0.5f;
     }
     if (pending_.hours > 0) setHourCaption(pending_.hourText());
     InfoDisply->setFont(font()); // start again from the full size for the new text
@@ -303,18 +303,18 @@ void SetTimeFrm::Form_Activate() {
 }
 
 void SetTimeFrm::HourLbl_MouseDown(int button) {
-    MapClicked = 0;
+    hourSetByMap = false;
     if (button != 1 && button != 2) return;
     pending_.hours = HoursAfterPress(pending_.hours, button == 2);
     setHourCaption(QString::number(pending_.hours));
     if (pending_.hours > 0) setHourCaption(pending_.hourText());
-    PendingOffset = float(pending_.hours);
+    pendingOffset = float(pending_.hours);
     AnalyseTimeDiff();
     markEditedByHand();
 }
 
 void SetTimeFrm::HourLbl_Change() {
-    if (MapClicked == 0) AutoScrollMap();
+    if (!hourSetByMap) AutoScrollMap();
     markUnsaved();
 }
 
@@ -327,7 +327,7 @@ void SetTimeFrm::MinLbl_Click() {
     playSound("a.wav");
     pending_.halfHour = !pending_.halfHour;
     MinLbl->setText(pending_.minuteText());
-    PendingOffset = float(pending_.hours);
+    pendingOffset = float(pending_.hours);
     AnalyseTimeDiff();
     DoCityList();
     markUnsaved();
@@ -339,7 +339,7 @@ void SetTimeFrm::HourOnLbl_Click() {
     // Only the two values the label offers toggle; another stored hour stays as it is.
     if (pending_.dst == 0 || pending_.dst == 1) {
         pending_.dst = pending_.dst == 0 ? 1 : 0;
-        PendingDst = pending_.dst;
+        pendingDst = pending_.dst;
         HourOnLbl->setText(pending_.dstText());
     }
     markUnsaved();
@@ -347,12 +347,12 @@ void SetTimeFrm::HourOnLbl_Click() {
 }
 
 void SetTimeFrm::AnalyseTimeDiff() {
-    PendingOffset = tiku::AnalyseTimeDiff(PendingOffset, pending_.hours, pending_.halfHour);
+    pendingOffset = tiku::AnalyseTimeDiff(pendingOffset, pending_.hours, pending_.halfHour);
 }
 
 void SetTimeFrm::DoCityList() {
     CityList->clear();
-    CityList->addItems(PlacesFor(PendingOffset));
+    CityList->addItems(PlacesFor(pendingOffset));
 }
 
 void SetTimeFrm::CityList_Click() {
@@ -366,30 +366,32 @@ void SetTimeFrm::ApplyBtn_Click() {
     AnalyseTimeDiff();
     ZoneReading before;
     bool captionChanged = false;
-    if (const WorldClockRow* clock = WorldClockById(SetClockId)) {
-        before = {*clock->offset, *clock->dst};
-        captionChanged = PendingCaption != *clock->caption;
+    Settings& settings = WindowSettings();
+    if (const WorldClockRow* clock = WorldClockById(clockId)) {
+        const WorldClock& stored = settings.worldClock(clock->index);
+        before = {stored.offsetHours, stored.dstHour};
+        captionChanged = pendingCaption != stored.caption;
     }
     if (editingLocalZone()) {
-        LocalDst = qint16(-PendingDst);
-        LocalToGmt = 0.0f - PendingOffset; // no negative zero in the settings file
-    } else if (const WorldClockRow* clock = WorldClockById(SetClockId)) {
-        *clock->caption = PendingCaption;
-        *clock->dst = PendingDst;
-        *clock->offset = PendingOffset;
+        settings.updateLocalZone([this](LocalZone& z) {
+            z.localDst = qint16(-pendingDst);
+            z.localToGmt = 0.0f - pendingOffset; // no negative zero in the settings file
+        });
+    } else if (const WorldClockRow* clock = WorldClockById(clockId)) {
+        settings.setWorldClock(clock->index, {pendingCaption, pendingOffset, pendingDst});
     }
     // A zone set by hand stops the clock following; a new caption that names a place starts
     // it, and the place's zone takes over at once.
-    NoteAppliedByHand(SetClockId, before, captionChanged, zoneEditedByHand_);
+    NoteAppliedByHand(settings, clockId, before, captionChanged, zoneEditedByHand_);
     zoneEditedByHand_ = false; // applied: the stored state tells from here on
-    const bool followed = FollowZones();
-    if (FileResult kept = SaveFollowState(); !kept)
+    const bool followed = FollowZones(settings);
+    if (FileResult kept = SaveFollowState(settings); !kept)
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume"));
     PushCaptions();
     playSound("b.wav");
     RefreshStripCaptions();
-    const FileResult saved = SaveSettings();
-    ClockRefresh = 1;
+    const FileResult saved = SaveSettings(settings);
+    RequestStripFaceRedraw(FaceRedraw::AppliedClock, clockId.isEmpty() ? QChar() : clockId.at(0));
     if (!saved) {
         // The clock shows the new setting, but it was not kept: never claim it was.
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
@@ -441,10 +443,10 @@ void SetTimeFrm::closeEvent(QCloseEvent* e) {
 }
 
 void OpenClockSettings(const QString& clockId, const QString& caption) {
-    SetClockId = clockId;
     const bool local = clockId == QLatin1String("B");
-    if (local) UsedBefore = -1;
+    if (local) WindowSettings().updateStrip([](StripSetup& s) { s.usedBefore = true; });
     SetTimeFrm* window = Form<SetTimeFrm>();
+    window->clockId = clockId;
     window->LTxt->setText(local ? QStringLiteral("GMT / UTC") : caption);
     const bool wasShown = window->isVisible();
     window->show();

@@ -102,6 +102,18 @@ public:
     // SearchPos and LastSearch of the DST search.
     DstSearchState DstSearch;
 
+    // The clock being set: "B" (the GMT/UTC clock, which sets the local zone) or "C".."G".
+    QString clockId;
+    bool editingLocalZone() const { return clockId == QLatin1String("B"); }
+    // What Apply stores: the caption typed, the zone offset (hours from GMT) and DST hour (0 or
+    // 1) chosen here.
+    QString pendingCaption;
+    float pendingOffset = 0;
+    qint16 pendingDst = 0;
+    // The map (a click, or a key on its scroll bar) set the hour last: the map already shows
+    // the place, so hour changes do not scroll it; a press on the hour label clears it.
+    bool hourSetByMap = false;
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,12 +1,13 @@
 // The clock settings window's DST information panel: the DST info file (or the built-in
 // extract) and the search through it.
+#include "core/settings/settings.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/event_controls.h"
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "state/data_files.h"
+#include "ui/window_context.h"
 #include "zones/SetTimeFrm.h"
 #include "zones/dst_search.h"
 #include "zones/zone_follow.h"
@@ -89,7 +90,7 @@ void SetTimeFrm::Command1_Click() {
     setWindowTitle(tr("DST Information"));
     Text1->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     // A clock that follows a zone tells when its clocks change next.
-    const QByteArray zone = FollowedZone(SetClockId);
+    const QByteArray zone = FollowedZone(WindowSettings(), clockId);
     NextChangeLbl->setText(zone.isEmpty() ? QString() : NextChangeText(zone, NowInstant()));
     DSPanel->show();
     DSPanel->raise();

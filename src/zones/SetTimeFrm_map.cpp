@@ -2,7 +2,6 @@
 // scroll bar that wraps around at both ends.
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "zones/SetTimeFrm.h"
 #include "zones/map_hotspots.h"
 #include "zones/zone_controls.h"
@@ -77,10 +76,10 @@ void SetTimeFrm::buildMap() {
 
 void SetTimeFrm::MapClik(float offset) {
     playSound("a.wav");
-    MapClicked = -1; // the map already shows the place: the hour change must not scroll it
-    PendingOffset = offset;
+    hourSetByMap = true; // the map already shows the place: the hour change must not scroll it
+    pendingOffset = offset;
     DoCityList();
-    pending_.halfHour = HasHalfHour(PendingOffset);
+    pending_.halfHour = HasHalfHour(pendingOffset);
     MinLbl->setText(pending_.minuteText());
     pending_.hours = WholeHours(offset);
     setHourCaption(pending_.hourText());
@@ -101,7 +100,7 @@ void SetTimeFrm::HScroll1_Change() {
 }
 
 void SetTimeFrm::HScroll1_KeyDown() {
-    MapClicked = -1;
+    hourSetByMap = true;
 }
 
 } // namespace tiku

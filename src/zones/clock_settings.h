@@ -6,9 +6,9 @@
 namespace tiku {
 
 // Opens the settings of a clock, as a double-click on its face or its pop-up menu item does:
-// SetClockId = clockId ("B" for the GMT/UTC clock, which sets the local zone, else "C".."G"),
+// the window is for clockId ("B" for the GMT/UTC clock, which sets the local zone, else "C".."G"),
 // the caption box takes `caption` ("GMT / UTC" for "B", whatever is passed), and the window is
-// shown without being modal. For "B" UsedBefore becomes -1 as well.
+// shown without being modal. For "B" the strip's usedBefore setting is set as well.
 void OpenClockSettings(const QString& clockId, const QString& caption);
 
 // The GMT/UTC clock's settings, which set the local zone; the caption box always names it so.

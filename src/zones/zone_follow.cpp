@@ -1,8 +1,6 @@
 #include "zones/zone_follow.h"
+#include "core/settings/settings_file.h"
 #include "platform/now.h"
-#include "state/Module1.h"
-#include "state/follow_state.h"
-#include "state/settings_file.h"
 #include "state/world_clocks.h"
 #include "zones/place_zones.h"
 
@@ -23,21 +21,30 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ZoneFollow", text);
 }
 
-// Index 0..4 of clock "C".."G" in kWorldClocks, -1 for any other id.
+// Index 0..4 of clock "C".."G" in Settings::worldClocks(), -1 for any other id.
 int clockIndex(const QString& clockId) {
     const WorldClockRow* c = WorldClockById(clockId);
-    return c ? int(c - kWorldClocks.data()) : -1;
+    return c ? c->index : -1;
 }
 
-ZoneReading localStored() {
-    return {0.0f - LocalToGmt, qint16(-LocalDst)};
+ZoneReading localStored(const Settings& settings) {
+    const LocalZone& local = settings.localZone();
+    return {0.0f - local.localToGmt, qint16(-local.localDst)};
+}
+
+// The local zone as the settings file keeps it: negated, and no negative zero.
+void storeLocal(Settings& settings, const ZoneReading& r) {
+    settings.updateLocalZone([&](LocalZone& z) {
+        z.localToGmt = 0.0f - r.offset;
+        z.localDst = qint16(-r.dst);
+    });
 }
 
 // The stored local zone is the system's when its total offset is the system zone's now or just
 // before the system zone's last change (a change the program has not followed yet), or when it
 // has the system zone's standard offset (only the DST hour was never set).
-bool localAgreesWithSystem(const QTimeZone& zone, const QDateTime& now) {
-    const ZoneReading stored = localStored();
+bool localAgreesWithSystem(const Settings& settings, const QTimeZone& zone, const QDateTime& now) {
+    const ZoneReading stored = localStored(settings);
     const int storedTotal = int(std::lround((stored.offset + stored.dst) * 3600.0));
     if (storedTotal == zone.offsetFromUtc(now)) return true;
     const QTimeZone::OffsetData last = zone.previousTransition(now.addSecs(1)); // or at now
@@ -82,50 +89,50 @@ QTimeZone ZoneById(const QByteArray& id) {
     return *it;
 }
 
-void StartZoneFollowing(bool settingsFileWasNew) {
-    const bool hadState = LoadFollowState();
+void StartZoneFollowing(Settings& settings, bool settingsFileWasNew) {
+    const bool hadState = LoadFollowState(settings);
     const QTimeZone system = SystemZone();
-    if (settingsFileWasNew && system.isValid()) {
-        const ZoneReading r = ReadZone(system, NowInstant());
-        LocalToGmt = 0.0f - r.offset; // no negative zero in the settings file
-        LocalDst = qint16(-r.dst);
-    }
+    if (settingsFileWasNew && system.isValid())
+        storeLocal(settings, ReadZone(system, NowInstant()));
     // A settings file from before zones followed: the local zone is the user's own unless it
     // is the system's.
-    if (!hadState && system.isValid() && !localAgreesWithSystem(system, NowInstant()))
-        LocalZoneByHand = -1;
-    if (!hadState) SaveFollowState(); // a folder we cannot write to only means defaults
+    if (!hadState && system.isValid() && !localAgreesWithSystem(settings, system, NowInstant()))
+        settings.updateZoneFollowing([](ZoneFollowing& f) { f.localZoneByHand = true; });
+    if (!hadState) SaveFollowState(settings); // a folder we cannot write to only means defaults
 }
 
-QByteArray FollowedZone(const QString& clockId) {
-    if (ZonesFollow != -1) return {};
+QByteArray FollowedZone(const Settings& settings, const QString& clockId) {
+    const ZoneFollowing& following = settings.zoneFollowing();
+    if (!following.follow) return {};
     if (clockId == QLatin1String("B")) {
         const QTimeZone system = SystemZone();
-        if (LocalZoneByHand == -1 || !system.isValid()) return {};
-        if (!localAgreesWithSystem(system, NowInstant())) return {};
+        if (following.localZoneByHand || !system.isValid()) return {};
+        if (!localAgreesWithSystem(settings, system, NowInstant())) return {};
         return system.id();
     }
     const int i = clockIndex(clockId);
     if (i < 0) return {};
-    const QString& caption = *kWorldClocks[i].caption;
-    if (!ByHandCaption[size_t(i)].isEmpty() && ByHandCaption[size_t(i)] == caption) return {};
+    const QString& caption = settings.worldClock(i).caption;
+    const QString& byHand = following.byHandCaption[size_t(i)];
+    if (!byHand.isEmpty() && byHand == caption) return {};
     const QByteArray id = ZoneIdForCaption(caption);
     return ZoneById(id).isValid() ? id : QByteArray();
 }
 
-QString FollowText(const QString& clockId, const QString& caption, bool editedByHand) {
+QString FollowText(const Settings& settings, const QString& clockId, const QString& caption,
+                   bool editedByHand) {
     const QString byHand = tr("set by hand");
-    if (ZonesFollow != -1) return byHand;
+    if (!settings.zoneFollowing().follow) return byHand;
     if (clockId == QLatin1String("B")) {
-        const QByteArray id = FollowedZone(clockId);
+        const QByteArray id = FollowedZone(settings, clockId);
         return editedByHand || id.isEmpty() ? byHand : tr("follows %1").arg(QLatin1String(id));
     }
     const int i = clockIndex(clockId);
     if (i < 0) return byHand;
     const QByteArray id = ZoneIdForCaption(caption);
     if (id.isEmpty() || !ZoneById(id).isValid()) return byHand;
-    if (caption == *kWorldClocks[i].caption &&
-        (editedByHand || ByHandCaption[size_t(i)] == caption))
+    if (caption == settings.worldClock(i).caption &&
+        (editedByHand || settings.zoneFollowing().byHandCaption[size_t(i)] == caption))
         return byHand;
     return tr("follows %1").arg(QLatin1String(id));
 }
@@ -137,33 +144,24 @@ namespace {
 struct FollowInputs {
     qint64 minute = -1;
     QByteArray systemZone;
-    qint16 localByHand = 0;
-    float localToGmt = 0;
-    qint16 localDst = 0;
-    std::array<QString, 5> captions, byHand;
-    std::array<float, 5> offsets{};
-    std::array<qint16, 5> dsts{};
+    ZoneFollowing following;
+    LocalZone local;
+    std::array<WorldClock, kWorldClockCount> clocks;
     bool operator==(const FollowInputs&) const = default;
 };
 
-FollowInputs currentInputs(const QDateTime& now) {
+FollowInputs currentInputs(const Settings& settings, const QDateTime& now) {
     FollowInputs in;
     in.minute = now.toSecsSinceEpoch() / 60;
     in.systemZone =
         systemZoneOverride().isValid() ? systemZoneOverride().id() : QTimeZone::systemTimeZoneId();
-    in.localByHand = LocalZoneByHand;
-    in.localToGmt = LocalToGmt;
-    in.localDst = LocalDst;
-    for (size_t i = 0; i < 5; ++i) {
-        in.captions[i] = *kWorldClocks[i].caption;
-        in.byHand[i] = ByHandCaption[i];
-        in.offsets[i] = *kWorldClocks[i].offset;
-        in.dsts[i] = *kWorldClocks[i].dst;
-    }
+    in.following = settings.zoneFollowing();
+    in.local = settings.localZone();
+    in.clocks = settings.worldClocks();
     return in;
 }
 
-bool followAt(const QDateTime& now);
+bool followAt(Settings& settings, const QDateTime& now);
 
 FollowInputs& lastInputs() {
     static FollowInputs last;
@@ -172,34 +170,37 @@ FollowInputs& lastInputs() {
 
 } // namespace
 
-bool FollowZones() {
-    if (ZonesFollow != -1) return false;
+bool FollowZones(Settings& settings) {
+    if (!settings.zoneFollowing().follow) return false;
     const QDateTime now = NowInstant();
-    const FollowInputs in = currentInputs(now);
+    const FollowInputs in = currentInputs(settings, now);
     if (in == lastInputs()) return false;
-    const bool changed = followAt(now);
-    lastInputs() = currentInputs(now); // as followed, so the next second of this minute rests
+    const bool changed = followAt(settings, now);
+    // As followed, so the next second of this minute rests.
+    lastInputs() = currentInputs(settings, now);
     return changed;
 }
 
 namespace {
-bool followAt(const QDateTime& now) {
+bool followAt(Settings& settings, const QDateTime& now) {
     bool changed = false;
-    if (const QByteArray id = FollowedZone(QStringLiteral("B")); !id.isEmpty()) {
+    if (const QByteArray id = FollowedZone(settings, QStringLiteral("B")); !id.isEmpty()) {
         const ZoneReading r = ReadZone(ZoneById(id), now);
-        if (!(r == localStored())) {
-            LocalToGmt = 0.0f - r.offset;
-            LocalDst = qint16(-r.dst);
+        if (!(r == localStored(settings))) {
+            storeLocal(settings, r);
             changed = true;
         }
     }
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray id = FollowedZone(QString(QLatin1Char(kWorldClocks[size_t(i)].id)));
+    for (const WorldClockRow& row : kWorldClocks) {
+        const QByteArray id = FollowedZone(settings, QString(QLatin1Char(row.id)));
         if (id.isEmpty()) continue;
         const ZoneReading r = ReadZone(ZoneById(id), now);
-        if (*kWorldClocks[i].offset != r.offset || *kWorldClocks[i].dst != r.dst) {
-            *kWorldClocks[i].offset = r.offset;
-            *kWorldClocks[i].dst = r.dst;
+        const WorldClock& clock = settings.worldClock(row.index);
+        if (clock.offsetHours != r.offset || clock.dstHour != r.dst) {
+            settings.updateWorldClock(row.index, [&](WorldClock& c) {
+                c.offsetHours = r.offset;
+                c.dstHour = r.dst;
+            });
             changed = true;
         }
     }
@@ -207,29 +208,32 @@ bool followAt(const QDateTime& now) {
 }
 } // namespace
 
-bool FollowZonesAndSave() {
-    if (!FollowZones()) return false;
-    if (const FileResult saved = SaveSettings(); !saved) qWarning("%s", qPrintable(saved.error));
+bool FollowZonesAndSave(Settings& settings) {
+    if (!FollowZones(settings)) return false;
+    if (const FileResult saved = SaveSettings(settings); !saved)
+        qWarning("%s", qPrintable(saved.error));
     return true;
 }
 
-void NoteAppliedByHand(const QString& clockId, const ZoneReading& before, bool captionChanged,
-                       bool editedByHand) {
+void NoteAppliedByHand(Settings& settings, const QString& clockId, const ZoneReading& before,
+                       bool captionChanged, bool editedByHand) {
     if (clockId == QLatin1String("B")) {
         if (!editedByHand) return;
         const QTimeZone system = SystemZone();
         // Set to what the system says: following again; anything else is the user's own.
-        const bool agrees = system.isValid() && localStored() == ReadZone(system, NowInstant());
-        LocalZoneByHand = agrees ? qint16(0) : qint16(-1);
+        const bool agrees =
+            system.isValid() && localStored(settings) == ReadZone(system, NowInstant());
+        settings.updateZoneFollowing([&](ZoneFollowing& f) { f.localZoneByHand = !agrees; });
         return;
     }
     const int i = clockIndex(clockId);
     if (i < 0) return;
-    const WorldClockRow& c = kWorldClocks[i];
+    const WorldClock& c = settings.worldClock(i);
     if (captionChanged)
-        ByHandCaption[size_t(i)].clear();
-    else if (editedByHand && (*c.offset != before.offset || *c.dst != before.dst))
-        ByHandCaption[size_t(i)] = *c.caption;
+        settings.updateZoneFollowing([&](ZoneFollowing& f) { f.byHandCaption[size_t(i)].clear(); });
+    else if (editedByHand && (c.offsetHours != before.offset || c.dstHour != before.dst))
+        settings.updateZoneFollowing(
+            [&](ZoneFollowing& f) { f.byHandCaption[size_t(i)] = c.caption; });
 }
 
 ZoneChange NextZoneChange(const QTimeZone& zone, const QDateTime& after) {

@@ -1,9 +1,11 @@
 // Zones that keep themselves right: the local zone taken from the system on the first start,
 // and the DST hour (and, where a place's standard offset changed, its offset) of the local
 // clock and of world clocks named after a place, set from the time zone database as its
-// transitions come. Plain logic on the shared globals: the strip's tick and a headless page
-// writer call the same routines.
+// transitions come. Plain logic on a Settings: the strip's tick and a headless page writer call
+// the same routines.
 #pragma once
+#include "core/settings/settings.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -33,28 +35,29 @@ ZoneReading ReadZone(const QTimeZone& zone, const QDateTime& at);
 QTimeZone ZoneById(const QByteArray& id);
 
 // Call once after LoadSettings. A new settings file (the first start) takes the local zone from
-// the system: LocalToGmt = minus its standard offset, LocalDst = -1 while summer time is in
+// the system: localToGmt = minus its standard offset, localDst = -1 while summer time is in
 // force. An existing file is left as it is. Reads the follow state beside the settings file.
-void StartZoneFollowing(bool settingsFileWasNew);
+void StartZoneFollowing(Settings& settings, bool settingsFileWasNew);
 
 // Clock letters: "B" (the local zone, set through the GMT/UTC clock) or "C".."G".
 // The zone the clock follows now, or empty when it is set by hand.
-QByteArray FollowedZone(const QString& clockId);
+QByteArray FollowedZone(const Settings& settings, const QString& clockId);
 // What the clock settings window shows for a clock whose caption box holds `caption`, with
 // `editedByHand` when its hours, minutes or DST hour were changed in the window.
-QString FollowText(const QString& clockId, const QString& caption, bool editedByHand);
+QString FollowText(const Settings& settings, const QString& clockId, const QString& caption,
+                   bool editedByHand);
 
-// Sets the globals of every following clock from its zone at NowInstant(). Returns true when
+// Sets the zone of every following clock from its zone at NowInstant(). Returns true when
 // anything changed (then the faces must be drawn afresh and the settings saved).
-bool FollowZones();
+bool FollowZones(Settings& settings);
 // FollowZones, and SaveSettings when something changed: what the strip's tick, and a page
 // writer running without windows, call before each minute's work.
-bool FollowZonesAndSave();
+bool FollowZonesAndSave(Settings& settings);
 
 // After Apply in the clock settings window: a zone changed by hand stops the clock following
 // until its caption changes; a changed caption starts it again. `before` is what was stored.
-void NoteAppliedByHand(const QString& clockId, const ZoneReading& before, bool captionChanged,
-                       bool editedByHand);
+void NoteAppliedByHand(Settings& settings, const QString& clockId, const ZoneReading& before,
+                       bool captionChanged, bool editedByHand);
 
 // The zone's next change of offset after `after`, as the DST information panel shows it.
 struct ZoneChange {

@@ -2,11 +2,11 @@
 // settings reload.
 #include "about/AbtFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "webclocks/GeneratorFrm.h"
 
@@ -131,16 +131,18 @@ TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
 }
 
 TEST_F(AboutWindow, ReloadingTheSettingsLosesNoUnsavedChoice) {
-    ASSERT_TRUE(SaveSettings().ok);
-    MapBackColour = 0x0000FF; // chosen in the palette since the last save
-    CalendarShown = -1;
+    ASSERT_TRUE(SaveSettings(settings()).ok);
+    settings().updateDaylightMap([&](DaylightMapSetup& v) {
+        v.backColour = 0x0000FF;
+    }); // chosen in the palette since the last save
+    settings().updateStrip([&](StripSetup& v) { v.calendarShown = true; });
     open();
-    EXPECT_EQ(MapBackColour, 0x0000FF);
-    EXPECT_EQ(CalendarShown, -1);
+    EXPECT_EQ(settings().daylightMap().backColour, 0x0000FF);
+    EXPECT_TRUE(settings().strip().calendarShown);
     // The reload read the file, which now holds them too.
-    MapBackColour = 0;
-    LoadSettings();
-    EXPECT_EQ(MapBackColour, 0x0000FF);
+    settings().updateDaylightMap([&](DaylightMapSetup& v) { v.backColour = 0; });
+    LoadSettings(settings());
+    EXPECT_EQ(settings().daylightMap().backColour, 0x0000FF);
 }
 
 } // namespace

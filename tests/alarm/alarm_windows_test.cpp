@@ -3,8 +3,8 @@
 #include "alarm/AlarmFrm.h"
 #include "alarm/AlarmMsgFrm.h"
 #include "clockwin/tikufrm.h"
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 
@@ -54,7 +54,7 @@ protected:
     int soundsOf(const char* file) const {
         int n = 0;
         for (const QString& s : sounds())
-            n += s == ProgramDir + QLatin1String(file);
+            n += s == ProgramDirPath() + QLatin1String(file);
         return n;
     }
 

@@ -7,7 +7,6 @@
 #include "daymap/mapbackpalette.h"
 #include "help/HlpTopicsFrm.h"
 #include "help/TKHlpFrm.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "systime/SystTimeFrm.h"
@@ -49,7 +48,7 @@ QStringList unnamedInputs(QWidget* window) {
 
 TEST_F(TikuTest, EveryEntryBoxAndListOfEveryWindowIsNamed) {
     Form<tikufrm>();
-    SetClockId = QStringLiteral("C");
+    Form<SetTimeFrm>()->clockId = QStringLiteral("C");
     const QList<QWidget*> windows = {
         Form<GeneratorFrm>(),   Form<FileFrm>(),   Form<PrefsFrm>(),     Form<SetTimeFrm>(),
         Form<SystTimeFrm>(),    Form<TTimesFrm>(), Form<AlarmFrm>(),     Form<SunlightFrm>(),

@@ -4,7 +4,6 @@
 #include "clockwin/clock_math.h"
 #include "clockwin/tikufrm.h"
 #include "platform/event_controls.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 
@@ -29,7 +28,9 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         strip = Form<tikufrm>();
-        ShowSeconds = -1; // after the start-up read of the settings
+        settings().updateStrip([&](StripSetup& v) {
+            v.secondHandsShown = true;
+        }); // after the start-up read of the settings
     }
     // The look a face must have: cleared, both hands, and the second hand if any.
     QImage expectedFace(ClockFace* face, int hour, int minute, std::optional<int> second) {
@@ -66,7 +67,7 @@ TEST_F(Drawing, SecondHandMovesWithoutLeavingATrace) {
 }
 
 TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
-    OffsetC = 5.75f;
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.75f; });
     setNow(2026, 12, 16, 10, 20, 59);
     strip->DrawHands();
     setNow(2026, 12, 16, 10, 21, 0);
@@ -83,16 +84,15 @@ TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
     strip->DrawHands();
     const auto before = snapshot();
     // Clock D gets a new zone; the local minute stays the same.
-    OffsetD = 3;
-    SetClockId = QStringLiteral("D");
-    ClockRefresh = 1;
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 3; });
+    strip->RequestFaceRedraw(FaceRedraw::AppliedClock, QLatin1Char('D'));
     setNow(2026, 12, 16, 10, 20, 31);
     strip->DrawHands();
     const auto after = snapshot();
     for (int i : {0, 1, 2, 4, 5, 6})
         EXPECT_EQ(pixelDiff(after[i], before[i]), 0) << "face " << i;
     EXPECT_EQ(pixelDiff(after[3], expectedFace(strip->DC, 13, 20, std::nullopt)), 0);
-    EXPECT_EQ(ClockRefresh, 0);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
     // The next second moves every second hand; face D has no stale one to undo.
     setNow(2026, 12, 16, 10, 20, 32);
     strip->DrawHands();
@@ -104,21 +104,21 @@ TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
 TEST_F(Drawing, RequestThreeHoldsSecondHandsUntilTheMinute) {
     setNow(2026, 12, 16, 10, 20, 30);
     strip->DrawHands();
-    RedBackground = -1;
+    settings().updateStrip([&](StripSetup& v) { v.redBackground = true; });
     strip->ColChg(); // wipes the faces
-    ClockRefresh = 3;
+    strip->RequestFaceRedraw(FaceRedraw::AllFaces);
     setNow(2026, 12, 16, 10, 20, 31);
     strip->DrawHands();
-    EXPECT_EQ(ClockRefresh, 3);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
     EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 20, std::nullopt)), 0);
     setNow(2026, 12, 16, 10, 21, 0);
     strip->DrawHands();
-    EXPECT_EQ(ClockRefresh, 0);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
     EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 21, 0)), 0);
 }
 
 TEST_F(Drawing, NoSecondHandsWhenSwitchedOff) {
-    ShowSeconds = 0;
+    settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = false; });
     setNow(2026, 12, 16, 7, 30, 15);
     strip->DrawHands();
     EXPECT_EQ(strip->SecondHandX, -999);
@@ -130,10 +130,10 @@ TEST_F(Drawing, NoSecondHandsWhenSwitchedOff) {
 
 TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
     const QLocale locale;
-    LocalToGmt = -5.5f;
-    OffsetE = 13;
-    OffsetF = -12;
-    DstF = 1;
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -5.5f; });
+    settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = 13; });
+    settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = -12; });
+    settings().updateWorldClock(3, [&](WorldClock& v) { v.dstHour = 1; });
     setNow(2026, 12, 16, 3, 0, 0); // a Wednesday
     strip->DrawHands();
     EXPECT_EQ(strip->LocTime->text(), QStringLiteral("03:00"));
@@ -160,14 +160,23 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
         QString text;
     };
     const Change changes[] = {
-        {"clock C one hour east", [] { OffsetC = 1; }, strip->CTime, QStringLiteral("00:10")},
-        {"and a summer-time hour", [] { DstC = 1; }, strip->CTime, QStringLiteral("01:10")},
+        {"clock C one hour east",
+         [this] { settings().updateWorldClock(0, [](WorldClock& c) { c.offsetHours = 1; }); },
+         strip->CTime, QStringLiteral("00:10")},
+        {"and a summer-time hour",
+         [this] { settings().updateWorldClock(0, [](WorldClock& c) { c.dstHour = 1; }); },
+         strip->CTime, QStringLiteral("01:10")},
         {"which crosses midnight", [] {}, strip->CDay,
          locale.toString(QDate(2026, 12, 17), QStringLiteral("ddd"))},
-        {"the local zone moves", [] { LocalToGmt = 2; }, strip->GMTtime, QStringLiteral("01:10")},
-        {"local summer time", [] { LocalDst = 1; }, strip->GMTtime, QStringLiteral("02:10")},
-        {"clock G half an hour west", [] { OffsetG = -0.5f; }, strip->GTime,
-         QStringLiteral("01:40")},
+        {"the local zone moves",
+         [this] { settings().updateLocalZone([](LocalZone& z) { z.localToGmt = 2; }); },
+         strip->GMTtime, QStringLiteral("01:10")},
+        {"local summer time",
+         [this] { settings().updateLocalZone([](LocalZone& z) { z.localDst = 1; }); },
+         strip->GMTtime, QStringLiteral("02:10")},
+        {"clock G half an hour west",
+         [this] { settings().updateWorldClock(4, [](WorldClock& c) { c.offsetHours = -0.5f; }); },
+         strip->GTime, QStringLiteral("01:40")},
     };
     int second = 6;
     for (const Change& c : changes) {

@@ -157,14 +157,14 @@ TEST_F(Menu, CalendarItemTogglesTheCalendarAndNamesWhatItWillShow) {
     click(menu->CalOrUTCItem);
     EXPECT_FALSE(menuOpen());
     EXPECT_TRUE(strip->DateFrame->isVisible());
-    EXPECT_EQ(CalendarShown, -1);
+    EXPECT_TRUE(settings().strip().calendarShown);
 
     menu = openMenu(1100);
     EXPECT_EQ(menu->CalOrUTCItem->text(), QStringLiteral(" GMT/UTC Clock"));
     click(menu->CalOrUTCItem);
     EXPECT_FALSE(menuOpen());
     EXPECT_FALSE(strip->DateFrame->isVisible());
-    EXPECT_EQ(CalendarShown, 0);
+    EXPECT_FALSE(settings().strip().calendarShown);
 }
 
 TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
@@ -178,18 +178,18 @@ TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
     EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" Less Clocks"));
     click(menu->WinWidthLbl);
     EXPECT_EQ(OuterWidthTw(strip), 5495);
-    EXPECT_EQ(WinWidth, 5495);
-    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+    EXPECT_EQ(settings().strip().width, 5495);
+    EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::MoreClocks);
 }
 
 TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
     strip->FCap->setText(QStringLiteral("Tokyo"));
     strip->CCap->setText(QStringLiteral("Oslo"));
     Loaded<GeneratorFrm>()->hide();
-    auto settings = [](const char* id, const char* caption) {
+    auto settingsWindow = [](const char* id, const char* caption) {
         return [id, caption] {
             EXPECT_TRUE(shown<SetTimeFrm>());
-            EXPECT_EQ(SetClockId, QLatin1String(id));
+            EXPECT_EQ(Loaded<SetTimeFrm>()->clockId, QLatin1String(id));
             EXPECT_EQ(Loaded<SetTimeFrm>()->LTxt->text(), QLatin1String(caption));
         };
     };
@@ -204,12 +204,12 @@ TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
         {"SetClockItem", 100, [] { EXPECT_TRUE(shown<SystTimeFrm>()); }},
         {"SetClockItem", 1100,
          [&] {
-             settings("B", "GMT / UTC")();
-             EXPECT_EQ(UsedBefore, -1);
+             settingsWindow("B", "GMT / UTC")();
+             EXPECT_TRUE(settings().strip().usedBefore);
          }},
-        {"SetClockItem", 2100, settings("C", "Oslo")},
-        {"SetClockItem", 5080, settings("F", "Tokyo")},
-        {"SetClockItem", 5200, settings("G", "")},
+        {"SetClockItem", 2100, settingsWindow("C", "Oslo")},
+        {"SetClockItem", 5080, settingsWindow("F", "Tokyo")},
+        {"SetClockItem", 5200, settingsWindow("G", "")},
         {"minimizeItem", 2100, [] { EXPECT_TRUE(shown<GeneratorFrm>()); }},
         {"PrefsItem", 2100, [] { EXPECT_TRUE(shown<PrefsFrm>()); }},
         {"HelpItem", 2100, [] { EXPECT_TRUE(shown<HlpTopicsFrm>()); }},
@@ -269,7 +269,7 @@ TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
     click(openMenu(0)->ExitItem);
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(menuOpen());
-    EXPECT_EQ(UsedBefore, -1); // the exit path ran
+    EXPECT_TRUE(settings().strip().usedBefore); // the exit path ran
 }
 
 TEST_F(Menu, SurvivesBeingClosedOrReopenedWhileItsActionWaits) {

@@ -4,7 +4,6 @@
 #include "clockwin/MenuFrm.h"
 #include "clockwin/tikufrm.h"
 #include "platform/event_controls.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 
@@ -50,8 +49,7 @@ protected:
 
     // The menu as the strip's right-button handlers open it.
     MenuFrm* openMenu(float anchor) {
-        MenuAnchorX = anchor;
-        OpenMenu();
+        Loaded<tikufrm>()->OpenMenuAt(anchor);
         return Loaded<MenuFrm>();
     }
     // Open means loaded and on the screen.

@@ -71,16 +71,14 @@ TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
             continue;
         }
         ++pressed;
-        MenuAnchorX = -1;
         press(c, Qt::LeftButton);
         press(c, Qt::MiddleButton);
         EXPECT_FALSE(menuOpen()) << name;
-        EXPECT_EQ(MenuAnchorX, -1) << name;
 
         press(c, Qt::RightButton);
         ASSERT_TRUE(menuOpen()) << name;
         MenuFrm* menu = Loaded<MenuFrm>();
-        EXPECT_EQ(MenuAnchorX, *r.menuAnchor) << name;
+        EXPECT_EQ(strip->MenuAnchorTw(), *r.menuAnchor) << name;
         EXPECT_EQ(menu->SetClockItem->text(), itemForColumnOf(r.control)) << name;
         EXPECT_EQ(menu->frameGeometry().left(), stripLeftPx + tw(*r.menuAnchor)) << name;
         CloseMenu();
@@ -95,7 +93,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
     strip->FCap->setText(QStringLiteral("Tokyo"));
     auto settingsFor = [](const QString& id, const QString& caption) {
         EXPECT_TRUE(shown<SetTimeFrm>());
-        EXPECT_EQ(SetClockId, id);
+        EXPECT_EQ(Loaded<SetTimeFrm>()->clockId, id);
         EXPECT_EQ(Loaded<SetTimeFrm>()->LTxt->text(), caption);
     };
     const QString captionOf[] = {QStringLiteral("Oslo"), QString(), QString(),
@@ -118,11 +116,11 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
             break;
         case StripOpen::LocalZoneSettings:
             settingsFor(QStringLiteral("B"), QStringLiteral("GMT / UTC"));
-            EXPECT_EQ(UsedBefore, -1);
+            EXPECT_TRUE(settings().strip().usedBefore);
             break;
         case StripOpen::ShowCalendar:
             EXPECT_TRUE(strip->DateFrame->isVisible());
-            EXPECT_EQ(CalendarShown, -1);
+            EXPECT_TRUE(settings().strip().calendarShown);
             break;
         case StripOpen::WorldClockSettings:
             // The face of column C opens clock C, with that clock's caption.
@@ -138,7 +136,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
             break;
         case StripOpen::HideCalendar:
             EXPECT_FALSE(strip->DateFrame->isVisible());
-            EXPECT_EQ(CalendarShown, 0);
+            EXPECT_FALSE(settings().strip().calendarShown);
             break;
         }
     };
@@ -147,9 +145,9 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
         const std::string name(r.control);
         SCOPED_TRACE(name);
         closeOtherWindows();
-        UsedBefore = 0;
+        settings().updateStrip([&](StripSetup& v) { v.usedBefore = false; });
         const bool calendarFirst = r.open == StripOpen::HideCalendar;
-        CalendarShown = calendarFirst ? -1 : 0;
+        settings().updateStrip([&](StripSetup& v) { v.calendarShown = calendarFirst; });
         strip->DateFrame->setVisible(calendarFirst);
         if (r.open == StripOpen::LeaveTopmost) MakeTopmost(strip);
         if (r.openOnClick)

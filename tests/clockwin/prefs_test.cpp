@@ -2,11 +2,12 @@
 // scheduler box, the connection options and frame heights, the closing check and the save.
 #include "clockwin/ClockFace.h"
 #include "clockwin/PrefsFrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/autostart.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
-#include "state/settings_file.h"
+#include "state/Module1.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -52,11 +53,13 @@ TEST_F(Prefs, NewUserSeesTheDefaults) {
     EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
     EXPECT_EQ(ProxyName, QStringLiteral("www.proxy."));
     EXPECT_EQ(p->ClockDispCmd[3]->text(), QStringLiteral(" Show Days"));
-    EXPECT_EQ(ClockRefresh, 0);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
 }
 
 TEST_F(Prefs, OpeningShowsTheStoredChoicesWithoutApplyingThemAgain) {
-    CaptionColour = 1, RedBackground = -1, ShowSeconds = -1;
+    settings().updateStrip([](StripSetup& v) {
+        v.captionColour = 1, v.redBackground = true, v.secondHandsShown = true;
+    });
     AutoEnabled = -1, AutoGetNews = -1, AutoTime = QStringLiteral("7:30");
     NetAccess = 2, ProxyName = QStringLiteral("cache.example");
     const QColor ink = captionInk(), back = stripBack();
@@ -79,8 +82,8 @@ TEST_F(Prefs, OpeningShowsTheStoredChoicesWithoutApplyingThemAgain) {
     EXPECT_EQ(captionInk(), ink);
     EXPECT_EQ(stripBack(), back);
     EXPECT_EQ(strip->CC->image(), face);
-    EXPECT_EQ(ClockRefresh, 0);
-    EXPECT_EQ(CaptionColour, 1);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
+    EXPECT_EQ(settings().strip().captionColour, 1);
 }
 
 TEST_F(Prefs, DisplayButtonsPressTheStripsArrowsInOrder) {
@@ -88,18 +91,18 @@ TEST_F(Prefs, DisplayButtonsPressTheStripsArrowsInOrder) {
     const struct {
         int index;
         int height;
-        qint16 analogHidden;
+        bool analogHidden;
     } steps[] = {
-        {0, 1330, -1}, // No Analogue: 2290 - 960
-        {1, 2290, 0},  // Analogue Digital: faces back, + 960
-        {2, 1530, 0},  // Analogue Only: 1930, then faces and captions only
-        {3, 2275, 0},  // Show Days
-        {4, 1940, 0},  // No Days
+        {0, 1330, true},  // No Analogue: 2290 - 960
+        {1, 2290, false}, // Analogue Digital: faces back, + 960
+        {2, 1530, false}, // Analogue Only: 1930, then faces and captions only
+        {3, 2275, false}, // Show Days
+        {4, 1940, false}, // No Days
     };
     for (const auto& s : steps) {
         p->ClockDispCmd[s.index]->click();
         EXPECT_EQ(OuterHeightTw(strip), s.height) << s.index;
-        EXPECT_EQ(AnalogHidden, s.analogHidden) << s.index;
+        EXPECT_EQ(settings().strip().analogHidden, s.analogHidden) << s.index;
         EXPECT_EQ(p->focusWidget(), p->dummy) << s.index;
     }
     EXPECT_FALSE(strip->upgreen->isVisible()); // "Analogue Only" left the green down arrow
@@ -109,40 +112,40 @@ TEST_F(Prefs, DisplayButtonsPressTheStripsArrowsInOrder) {
 TEST_F(Prefs, ColoursActAtOnceAndWhiteOnlyOnceThePointerWasOverIt) {
     PrefsFrm* p = open();
     p->Black->click(); // "White" chosen without the pointer over it: nothing happens
-    EXPECT_EQ(CaptionColour, 0);
+    EXPECT_EQ(settings().strip().captionColour, 0);
     EXPECT_EQ(captionInk(), QColor(Qt::black));
 
     p->Option2->click();
     move(p->Black);
     EXPECT_EQ(p->WhiteArmed, -1);
-    ClockRefresh = 0;
+    strip->RequestFaceRedraw(FaceRedraw::None);
     p->Black->click();
-    EXPECT_EQ(CaptionColour, 1);
+    EXPECT_EQ(settings().strip().captionColour, 1);
     EXPECT_EQ(captionInk(), QColor(Qt::white));
-    EXPECT_EQ(ClockRefresh, 3); // the new colours wiped the hands
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces); // the new colours wiped the hands
 
-    ClockRefresh = 0;
+    strip->RequestFaceRedraw(FaceRedraw::None);
     p->Option2->click();
-    EXPECT_EQ(CaptionColour, 0);
+    EXPECT_EQ(settings().strip().captionColour, 0);
     EXPECT_EQ(captionInk(), QColor(Qt::black));
-    EXPECT_EQ(ClockRefresh, 3);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
 
-    ClockRefresh = 0;
+    strip->RequestFaceRedraw(FaceRedraw::None);
     p->TranspCheck->click();
-    EXPECT_EQ(RedBackground, -1);
+    EXPECT_TRUE(settings().strip().redBackground);
     EXPECT_EQ(stripBack(), QColor(255, 0, 0));
     EXPECT_EQ(strip->GC->background(), QColor(255, 0, 0));
-    EXPECT_EQ(ClockRefresh, 3);
-    ClockRefresh = 0;
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
+    strip->RequestFaceRedraw(FaceRedraw::None);
     p->TranspCheck->click();
-    EXPECT_EQ(RedBackground, 0);
+    EXPECT_FALSE(settings().strip().redBackground);
     EXPECT_NE(stripBack(), QColor(255, 0, 0));
-    EXPECT_EQ(ClockRefresh, 3);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
 
     p->MinOpt->click();
-    EXPECT_EQ(ShowSeconds, -1);
+    EXPECT_TRUE(settings().strip().secondHandsShown);
     p->NormOpt->click();
-    EXPECT_EQ(ShowSeconds, 0);
+    EXPECT_FALSE(settings().strip().secondHandsShown);
 }
 
 TEST_F(Prefs, ProxyOptionShowsTheNameBoxTheOthersCutItOff) {
@@ -256,9 +259,9 @@ TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
     ASSERT_TRUE(p->close());
     EXPECT_FALSE(strip->ACTTimer->isActive());
 
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(ShowSeconds, -1);
+    resetState();
+    LoadSettings(settings());
+    EXPECT_TRUE(settings().strip().secondHandsShown);
     EXPECT_EQ(NetAccess, 2);
     EXPECT_EQ(ProxyName, QStringLiteral("proxy.example"));
     EXPECT_EQ(AutoTime.toString(), QStringLiteral("06:05"));

@@ -3,10 +3,9 @@
 // and faces drawn at full resolution on a scaled screen.
 #include "clockwin/ClockFace.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
-#include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
@@ -27,13 +26,14 @@ TEST_F(TikuTest, DISABLED_StripPictureChild) {
     const QByteArray out = qgetenv("TIKU_STRIP_PICTURE");
     if (out.isEmpty()) GTEST_SKIP() << "started only by the strip picture tests";
     setNow(2026, 12, 16, 10, 20, 30); // a Wednesday: the calendar's longest weekday
-    CalendarShown = -1;
-    CaptionC = QStringLiteral("Wellington");
-    ASSERT_TRUE(SaveSettings().ok);
-    ResetSharedState();
+    settings().updateStrip([&](StripSetup& v) { v.calendarShown = true; });
+    settings().updateWorldClock(0,
+                                [&](WorldClock& v) { v.caption = QStringLiteral("Wellington"); });
+    ASSERT_TRUE(SaveSettings(settings()).ok);
+    resetState();
     tikufrm* w = Form<tikufrm>();
     w->show();
-    ShowSeconds = -1;
+    settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = true; });
     w->DrawHands();
     const QPixmap picture = w->grab();
     ASSERT_TRUE(picture.toImage().save(QString::fromLocal8Bit(out), "PNG"));

@@ -4,12 +4,12 @@
 #include "clockwin/DatePanel.h"
 #include "clockwin/tikufrm.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "systime/TTimesFrm.h"
 #include "webclocks/GeneratorFrm.h"
@@ -30,10 +30,10 @@ protected:
         w->show();
         return w;
     }
-    tikufrm* startWith(void (*prepare)()) {
-        prepare();
-        EXPECT_TRUE(SaveSettings().ok);
-        ResetSharedState();
+    tikufrm* startWith(const std::function<void(Settings&)>& prepare) {
+        prepare(settings());
+        EXPECT_TRUE(SaveSettings(settings()).ok);
+        resetState();
         return start();
     }
     int height(tikufrm* w) const { return OuterHeightTw(w); }
@@ -52,7 +52,7 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_EQ(w->LocCap->text(), QStringLiteral("LOCAL"));
     EXPECT_EQ(w->BCap->text(), QStringLiteral("GMT / UTC"));
     EXPECT_TRUE(w->DCap->text().isEmpty());
-    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+    EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::MoreClocks);
     EXPECT_FALSE(w->DateFrame->isVisible());
     EXPECT_TRUE(w->upgreen->isVisible());
     EXPECT_FALSE(w->dngreen->isVisible());
@@ -66,13 +66,13 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     w->close();
     const QByteArray f = readFile(settingsPath());
     ASSERT_EQ(f.size(), 969);
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(WinWidth, 5495);
-    EXPECT_EQ(WinHeight, 2290);
-    EXPECT_EQ(UsedBefore, -1);
-    EXPECT_EQ(CaptionC, QStringLiteral("WELCOME"));
-    EXPECT_EQ(LocalCaption, QStringLiteral("LOCAL"));
+    resetState();
+    LoadSettings(settings());
+    EXPECT_EQ(settings().strip().width, 5495);
+    EXPECT_EQ(settings().strip().height, 2290);
+    EXPECT_TRUE(settings().strip().usedBefore);
+    EXPECT_EQ(settings().worldClock(0).caption, QStringLiteral("WELCOME"));
+    EXPECT_EQ(settings().localZone().caption, QStringLiteral("LOCAL"));
 }
 
 // A new account has no configuration folder, nor perhaps the folder above it.
@@ -93,17 +93,22 @@ TEST_F(Strip, NewAccountWithoutAConfigFolderGetsOneAndItsSettingsWithoutABox) {
     w->LocCap->setText(QStringLiteral("HOME"));
     w->ExitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(LocalCaption, QStringLiteral("HOME"));
-    EXPECT_EQ(UsedBefore, -1);
+    resetState();
+    LoadSettings(settings());
+    EXPECT_EQ(settings().localZone().caption, QStringLiteral("HOME"));
+    EXPECT_TRUE(settings().strip().usedBefore);
 }
 
 TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {
-    tikufrm* w = startWith([] {
-        WinWidth = 7625, WinHeight = 1315, WinLeft = 1500, WinTop = 3000;
-        AnalogHidden = -1, CalendarShown = -1, CaptionColour = 1, RedBackground = -1;
-        AutoEnabled = -1, LocalCaption = QStringLiteral("HOME"), CaptionE = QStringLiteral("Oslo");
+    tikufrm* w = startWith([](Settings& s) {
+        s.updateStrip([](StripSetup& v) {
+            v.width = 7625, v.height = 1315, v.left = 1500, v.top = 3000;
+            v.analogHidden = true, v.calendarShown = true, v.captionColour = 1,
+            v.redBackground = true;
+        });
+        AutoEnabled = -1;
+        s.updateLocalZone([](LocalZone& z) { z.caption = QStringLiteral("HOME"); });
+        s.updateWorldClock(2, [](WorldClock& c) { c.caption = QStringLiteral("Oslo"); });
     });
     EXPECT_EQ(OuterWidthTw(w), 7625);
     EXPECT_EQ(height(w), 1315);
@@ -114,7 +119,7 @@ TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {
     EXPECT_FALSE(w->upgreen->isVisible());
     EXPECT_FALSE(w->dnred->isVisible()); // 1315 shows the weekday row
     EXPECT_TRUE(w->DateFrame->isVisible());
-    EXPECT_EQ(WidthToggleText, QStringLiteral("Less Clocks"));
+    EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::LessClocks);
     EXPECT_EQ(w->LocCap->text(), QStringLiteral("HOME"));
     EXPECT_EQ(w->ECap->text(), QStringLiteral("Oslo"));
     EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -138,32 +143,35 @@ TEST_F(Strip, StartUpRepairsSizesAndSetsTheRedArrowFromTheHeight) {
         {5495, 970, 5495, 970, true, "More Clocks"},   // h < 990
     };
     for (const Case& c : cases) {
-        ResetSharedState();
-        WinWidth = c.width;
-        WinHeight = c.height;
-        ASSERT_TRUE(SaveSettings().ok);
-        ResetSharedState();
+        resetState();
+        settings().updateStrip([&](StripSetup& v) { v.width = c.width; });
+        settings().updateStrip([&](StripSetup& v) { v.height = c.height; });
+        ASSERT_TRUE(SaveSettings(settings()).ok);
+        resetState();
         tikufrm* w = start();
         EXPECT_EQ(OuterWidthTw(w), c.shownWidth) << c.width;
         EXPECT_EQ(height(w), c.shownHeight) << c.height;
         EXPECT_EQ(w->dnred->isVisible(), c.dnred) << c.height;
-        EXPECT_EQ(WidthToggleText, QLatin1String(c.toggle)) << c.width;
+        EXPECT_EQ(WidthItemText(Loaded<tikufrm>()->WidthToggleOffered()).mid(1),
+                  QLatin1String(c.toggle))
+            << c.width;
         delete w;
         delete Loaded<GeneratorFrm>();
     }
 }
 
 TEST_F(Strip, WidthToggleSwitchesBetweenFiveAndSevenClocks) {
-    tikufrm* w = startWith([] { WinWidth = 7500; });
-    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+    tikufrm* w =
+        startWith([](Settings& s) { s.updateStrip([](StripSetup& v) { v.width = 7500; }); });
+    EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::MoreClocks);
     w->ChangeWinwidth();
     EXPECT_EQ(OuterWidthTw(w), 7625);
-    EXPECT_EQ(WinWidth, 7625);
-    EXPECT_EQ(WidthToggleText, QStringLiteral("Less Clocks"));
+    EXPECT_EQ(settings().strip().width, 7625);
+    EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::LessClocks);
     w->ChangeWinwidth();
     EXPECT_EQ(OuterWidthTw(w), 5495);
-    EXPECT_EQ(WinWidth, 5495);
-    EXPECT_EQ(WidthToggleText, QStringLiteral("More Clocks"));
+    EXPECT_EQ(settings().strip().width, 5495);
+    EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::MoreClocks);
 }
 
 TEST_F(Strip, LayoutArrowsFollowTheirTable) {
@@ -173,30 +181,30 @@ TEST_F(Strip, LayoutArrowsFollowTheirTable) {
     struct Step {
         Press press;
         int height;
-        qint16 analogHidden;
+        bool analogHidden;
         int panelTop;
         bool dnred, upgreen, dngreen, sound;
     } steps[] = {
-        {&tikufrm::dnred_MouseDown, 2275, 0, 20, false, true, false, true},
-        {&tikufrm::upred_MouseDown, 1940, 0, 20, true, true, false, true},
-        {&tikufrm::dnred_MouseDown, 2275, 0, 20, false, true, false, true},
-        {&tikufrm::upgrey_MouseDown, 1315, -1, -950, false, false, true, true}, // 2275 - 960
-        {&tikufrm::upgrey_MouseDown, 1315, -1, -950, false, false, true, true}, // only the sound
-        {&tikufrm::upred_MouseDown, 960, -1, -950, true, false, true, true},
-        {&tikufrm::dnred_MouseDown, 1315, -1, -950, false, false, true, true},
-        {&tikufrm::dngreen_MouseDown, 2275, 0, 20, false, true, false, true}, // + 960
-        {&tikufrm::upgreen_MouseDown, 1530, 0, 20, false, false, true, false},
-        {&tikufrm::dngreen_MouseDown, 1930, 0, 20, true, true, false, true},
-        {&tikufrm::upred_MouseDown, 1940, 0, 20, true, true, false, true},
-        {&tikufrm::upgrey_MouseDown, 980, -1, -950, true, false, true, true}, // 1940 - 960
+        {&tikufrm::dnred_MouseDown, 2275, false, 20, false, true, false, true},
+        {&tikufrm::upred_MouseDown, 1940, false, 20, true, true, false, true},
+        {&tikufrm::dnred_MouseDown, 2275, false, 20, false, true, false, true},
+        {&tikufrm::upgrey_MouseDown, 1315, true, -950, false, false, true, true}, // 2275 - 960
+        {&tikufrm::upgrey_MouseDown, 1315, true, -950, false, false, true, true}, // only the sound
+        {&tikufrm::upred_MouseDown, 960, true, -950, true, false, true, true},
+        {&tikufrm::dnred_MouseDown, 1315, true, -950, false, false, true, true},
+        {&tikufrm::dngreen_MouseDown, 2275, false, 20, false, true, false, true}, // + 960
+        {&tikufrm::upgreen_MouseDown, 1530, false, 20, false, false, true, false},
+        {&tikufrm::dngreen_MouseDown, 1930, false, 20, true, true, false, true},
+        {&tikufrm::upred_MouseDown, 1940, false, 20, true, true, false, true},
+        {&tikufrm::upgrey_MouseDown, 980, true, -950, true, false, true, true}, // 1940 - 960
     };
     int i = 0;
     for (const Step& s : steps) {
         clearRecords();
         (w->*s.press)(1);
         EXPECT_EQ(height(w), s.height) << "step " << i;
-        EXPECT_EQ(WinHeight, s.height) << "step " << i;
-        EXPECT_EQ(AnalogHidden, s.analogHidden) << "step " << i;
+        EXPECT_EQ(settings().strip().height, s.height) << "step " << i;
+        EXPECT_EQ(settings().strip().analogHidden, s.analogHidden) << "step " << i;
         EXPECT_EQ(panelTopPx(w), tw(s.panelTop)) << "step " << i;
         EXPECT_EQ(w->dnred->isVisible(), s.dnred) << "step " << i;
         EXPECT_EQ(w->upgreen->isVisible(), s.upgreen) << "step " << i;
@@ -210,10 +218,10 @@ TEST_F(Strip, LayoutArrowsFollowTheirTable) {
     w->upgrey_MouseDown(1);
     EXPECT_EQ(height(w), 970);
     EXPECT_TRUE(w->dnred->isVisible());
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(AnalogHidden, -1);
-    EXPECT_EQ(WinHeight, 970);
+    resetState();
+    LoadSettings(settings());
+    EXPECT_TRUE(settings().strip().analogHidden);
+    EXPECT_EQ(settings().strip().height, 970);
 }
 
 TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
@@ -270,7 +278,7 @@ TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
                  {"CLEARED", WebClockStatus::Cleared, false},
                  {"IDLE", WebClockStatus::Idle, false}};
     for (auto c : cases) {
-        ResetSharedState();
+        resetState();
         tikufrm* w = start();
         Form<GeneratorFrm>()->Status().setState(c.state);
         EXPECT_TRUE(w->close()) << c.status;
@@ -290,11 +298,11 @@ TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     w->ExitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(WebClocks().clearing());
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(WinHeight, 2275);
-    EXPECT_EQ(LocalCaption, QStringLiteral("HERE"));
-    EXPECT_EQ(UsedBefore, -1);
+    resetState();
+    LoadSettings(settings());
+    EXPECT_EQ(settings().strip().height, 2275);
+    EXPECT_EQ(settings().localZone().caption, QStringLiteral("HERE"));
+    EXPECT_TRUE(settings().strip().usedBefore);
 }
 
 TEST_F(Strip, TitleShowsTheAlarm) {

@@ -3,15 +3,14 @@
 #include "alarm/AlarmFrm.h"
 #include "alarm/AlarmMsgFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "daymap/SunlightFrm.h"
 #include "daymap/daylight_rules.h"
 #include "daymap/mapbackpalette.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 
 #include <QLabel>
@@ -102,8 +101,8 @@ TEST_F(DaylightMap, OpensBesideTheStripFromTheOriginOrOffScreen) {
                  {900000, 500, 1500 + 2260, 330 + 300},
                  {4500, 3000, 4500, 3000}};
     for (const Case& c : cases) {
-        DaylightMapLeft = c.left;
-        DaylightMapTop = c.top;
+        settings().updateDaylightMap([&](DaylightMapSetup& v) { v.left = c.left; });
+        settings().updateDaylightMap([&](DaylightMapSetup& v) { v.top = c.top; });
         openMap();
         EXPECT_EQ(map->frameGeometry().topLeft(), QPoint(tw(c.expectLeft), tw(c.expectTop)))
             << c.left << "," << c.top;
@@ -121,8 +120,8 @@ TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
     flushDeletes();
     EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
     EXPECT_EQ(Loaded<SunlightFrm>(), nullptr);
-    EXPECT_EQ(DaylightMapLeft, 6000);
-    EXPECT_EQ(DaylightMapTop, 4500);
+    EXPECT_EQ(settings().daylightMap().left, 6000);
+    EXPECT_EQ(settings().daylightMap().top, 4500);
 }
 
 TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
@@ -176,7 +175,7 @@ TEST_F(DaylightMap, RedSwatchColoursTheMapNowAndAfterARestart) {
     flushDeletes();
     EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
     EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
-    EXPECT_EQ(MapBackColour, 0x0000FF);
+    EXPECT_EQ(settings().daylightMap().backColour, 0x0000FF);
     // The pixels: the sea of the map shows the colour.
     const QImage shown = map->Picture1->grab().toImage();
     int red = 0;
@@ -188,9 +187,9 @@ TEST_F(DaylightMap, RedSwatchColoursTheMapNowAndAfterARestart) {
     // A restart: the exit saves, the next start loads, the map opens red.
     map->close();
     flushDeletes();
-    ASSERT_TRUE(SaveSettings().ok);
-    MapBackColour = 0;
-    LoadSettings();
+    ASSERT_TRUE(SaveSettings(settings()).ok);
+    settings().updateDaylightMap([&](DaylightMapSetup& v) { v.backColour = 0; });
+    LoadSettings(settings());
     openMap();
     EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
 }

@@ -1,8 +1,8 @@
 // SIGTERM while the web page clocks run, as a real process: the built program on an X server
 // of its own, its Run button clicked with a real pointer event. On the signal it must empty
 // the page's clock region, save its settings and exit at once with a clean status.
+#include "core/settings/settings_file.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "support/x_server.h"
 #include "webclocks/page_writer.h"
@@ -51,16 +51,16 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
     ImagePath = QStringLiteral("/clocks/");
     ImageBase = QStringLiteral("TKG3");
     ImageExt = QStringLiteral(".gif");
-    CaptionD = QStringLiteral("Tokyo");
-    WinLeft = 1500;
-    WinTop = 6000;
-    WinWidth = 5495;
-    WinHeight = 2290;
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("Tokyo"); });
+    settings().updateStrip([&](StripSetup& v) { v.left = 1500; });
+    settings().updateStrip([&](StripSetup& v) { v.top = 6000; });
+    settings().updateStrip([&](StripSetup& v) { v.width = 5495; });
+    settings().updateStrip([&](StripSetup& v) { v.height = 2290; });
     AutoEnabled = 0;
-    UsedBefore = 0;
-    QByteArray settings;
-    ASSERT_TRUE(EncodeSettings(&settings).ok);
-    writeFile(settingsFile(), settings);
+    settings().updateStrip([&](StripSetup& v) { v.usedBefore = false; });
+    QByteArray bytes;
+    ASSERT_TRUE(settings().encode(&bytes).ok);
+    writeFile(settingsFile(), bytes);
     writeFile(page(), kPage);
 
     QProcess app;
@@ -103,9 +103,9 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
 
     EXPECT_EQ(readFile(page()), "<HTML><BODY>\r\nAbove\r\n" + ClearedRegion().toLatin1() +
                                     "\r\nBelow\r\n</BODY></HTML>\r\n");
-    ResetSharedState();
-    DecodeSettings(readFile(settingsFile()));
-    EXPECT_EQ(UsedBefore, -1) << "the settings were saved on the way out";
+    resetState();
+    settings().decode(readFile(settingsFile()));
+    EXPECT_TRUE(settings().strip().usedBefore) << "the settings were saved on the way out";
     EXPECT_EQ(HtmlDir + HtmlFile, site.path() + QStringLiteral("/index.html"));
 
     // No temporary file is left; the writers' lock file stays beside the page on purpose.

@@ -1,8 +1,9 @@
 // The Debian package as a user gets it: what it holds, whether the desktop's validators accept
 // its entry and metadata, what it depends on, and the program started from the package unpacked
 // into a temporary root, on an account that has no configuration folder yet.
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_records.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -185,22 +186,22 @@ TEST_F(Package, UnpackedProgramStartsOnANewAccountAndEndsOnSigterm) {
     app.start(at(QStringLiteral("usr/bin/tikupage")), {});
     ASSERT_TRUE(app.waitForStarted(5000)) << app.errorString().toStdString();
 
-    const QString settings = home + QStringLiteral("/.config/tikupage.cfg");
+    const QString cfgPath = home + QStringLiteral("/.config/tikupage.cfg");
     QElapsedTimer t;
     t.start();
-    while (QFileInfo(settings).size() != kSettingsFileSize && t.elapsed() < 20000 &&
+    while (QFileInfo(cfgPath).size() != kSettingsFileSize && t.elapsed() < 20000 &&
            app.state() == QProcess::Running)
         QThread::msleep(50);
-    ASSERT_EQ(QFileInfo(settings).size(), kSettingsFileSize) << app.readAll().toStdString();
+    ASSERT_EQ(QFileInfo(cfgPath).size(), kSettingsFileSize) << app.readAll().toStdString();
     EXPECT_EQ(QFileInfo(home + QStringLiteral("/.config")).permissions() & 0x0077, 0);
 
     app.terminate();
     ASSERT_TRUE(app.waitForFinished(10000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
-    ResetSharedState();
-    DecodeSettings(readFile(settings));
-    EXPECT_EQ(UsedBefore, -1) << "saved on the way out";
+    resetState();
+    settings().decode(readFile(cfgPath));
+    EXPECT_TRUE(settings().strip().usedBefore) << "saved on the way out";
 
     // The image tool runs from the unpacked tree too.
     const QString clocks = configDir() + QStringLiteral("clocks");
@@ -215,11 +216,11 @@ TEST_F(Package, UnpackedProgramStartsOnANewAccountAndEndsOnSigterm) {
     const QString page = site.filePath(QStringLiteral("index.html"));
     writeFile(page,
               "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>\r\n");
-    ResetSharedState();
+    resetState();
     HtmlDir = site.path() + QLatin1Char('/');
     HtmlFile = QStringLiteral("index.html");
     QByteArray bytes;
-    ASSERT_TRUE(EncodeSettings(&bytes));
+    ASSERT_TRUE(settings().encode(&bytes));
     const QString pageSettings = configDir() + QStringLiteral("page.cfg");
     writeFile(pageSettings, bytes);
     QProcess writer;

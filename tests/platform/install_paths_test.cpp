@@ -3,7 +3,6 @@
 #include "platform/dirs.h"
 #include "platform/display_platform.h"
 #include "platform/modules.h"
-#include "state/Module1.h"
 #include "state/data_files.h"
 #include "support/fixtures.h"
 
@@ -51,7 +50,6 @@ TEST_F(InstallPaths, ProgramFilesComeFromShareBesideAnInstalledProgramElseFromIt
 TEST_F(InstallPaths, WrittenFilesGoToANewDataFolderAndAreReadFromThereFirst) {
     const QString data = dataDir() + QStringLiteral("share/tikupage/");
     OverrideUserDataDir(data);
-    ProgramDir = programDir();
     writeFile(programDir() + QStringLiteral("dst.txt"), "shipped");
 
     EXPECT_EQ(DataFileForReading(QStringLiteral("dst.txt")), programDir() + "dst.txt");

@@ -1,10 +1,9 @@
 // A full disk and a read-only folder under the settings file: the save fails and says so, and
 // the previous file stays whole.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
-#include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 
@@ -18,9 +17,10 @@ protected:
         fs = std::make_unique<SmallFilesystem>(16);
         if (!fs->mounted()) GTEST_SKIP() << "mounting a small file system needs root";
         qputenv("XDG_CONFIG_HOME", fs->path().toLocal8Bit());
-        LoadSettings();
-        CaptionD = QStringLiteral("Before");
-        ASSERT_TRUE(SaveSettings().ok);
+        LoadSettings(settings());
+        settings().updateWorldClock(1,
+                                    [&](WorldClock& v) { v.caption = QStringLiteral("Before"); });
+        ASSERT_TRUE(SaveSettings(settings()).ok);
         before = readFile(settingsPath());
         ASSERT_EQ(before.size(), 969);
     }
@@ -30,8 +30,8 @@ protected:
 
 TEST_F(SettingsFaults, FullDiskKeepsThePreviousFile) {
     ASSERT_TRUE(fs->fill());
-    CaptionD = QStringLiteral("After");
-    const FileResult r = SaveSettings();
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("After"); });
+    const FileResult r = SaveSettings(settings());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(readFile(settingsPath()), before);
@@ -39,12 +39,12 @@ TEST_F(SettingsFaults, FullDiskKeepsThePreviousFile) {
 
 TEST_F(SettingsFaults, ReadOnlyFolderKeepsThePreviousFileAndTheStripStillStarts) {
     ASSERT_TRUE(fs->makeReadOnly());
-    CaptionD = QStringLiteral("After");
-    EXPECT_FALSE(SaveSettings().ok);
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("After"); });
+    EXPECT_FALSE(SaveSettings(settings()).ok);
     EXPECT_EQ(readFile(settingsPath()), before);
 
     // The strip reads what is there, tells the user its start-up save failed, and runs.
-    ResetSharedState();
+    resetState();
     tikufrm* strip = Form<tikufrm>();
     EXPECT_EQ(strip->DCap->text(), QStringLiteral("Before"));
     ASSERT_EQ(boxes().size(), 1u);

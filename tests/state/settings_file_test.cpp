@@ -1,6 +1,7 @@
 // The settings file pinned byte for byte, and what bad files and failed saves do.
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_records.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -19,26 +20,26 @@ QByteArray bytesAt(const QByteArray& file, int record, int count) {
 class SettingsFile : public TikuTest {
 protected:
     QByteArray saveAndRead() {
-        const FileResult r = SaveSettings();
+        const FileResult r = SaveSettings(settings());
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         return readFile(settingsPath());
     }
 };
 
 TEST_F(SettingsFile, NewFileIsCreatedEmptyAndReadsAsZeroes) {
-    WinHeight = 1234;
-    CaptionC = QStringLiteral("x");
+    settings().updateStrip([&](StripSetup& v) { v.height = 1234; });
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = QStringLiteral("x"); });
     AutoTime = QStringLiteral("05:45");
-    LoadSettings();
+    LoadSettings(settings());
     EXPECT_TRUE(QFile::exists(settingsPath()));
     EXPECT_EQ(readFile(settingsPath()).size(), 0);
-    EXPECT_EQ(WinHeight, 0);
-    EXPECT_TRUE(CaptionC.isEmpty());
+    EXPECT_EQ(settings().strip().height, 0);
+    EXPECT_TRUE(settings().worldClock(0).caption.isEmpty());
     EXPECT_FALSE(AutoTime.isValid());
 }
 
 TEST_F(SettingsFile, FirstSaveWritesBannerReservedRecordsAndZeroes) {
-    LoadSettings();
+    LoadSettings(settings());
     const QByteArray f = saveAndRead();
     ASSERT_EQ(f.size(), 969);
     EXPECT_EQ(bytesAt(f, 1, 2), QByteArray("\x0f\x00", 2));
@@ -50,12 +51,12 @@ TEST_F(SettingsFile, FirstSaveWritesBannerReservedRecordsAndZeroes) {
 }
 
 TEST_F(SettingsFile, ValuesHaveTheirExactEncoding) {
-    LocalToGmt = -5.5f;
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -5.5f; });
     AutoTime = QStringLiteral("07:30");
-    WinTop = -300;
-    WinHeight = 2290;
-    CaptionD = QStringLiteral("Zürich");
-    MapBackColour = 0x00C0FFEE;
+    settings().updateStrip([&](StripSetup& v) { v.top = -300; });
+    settings().updateStrip([&](StripSetup& v) { v.height = 2290; });
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("Zürich"); });
+    settings().updateDaylightMap([&](DaylightMapSetup& v) { v.backColour = 0x00C0FFEE; });
     const QByteArray f = saveAndRead();
     EXPECT_EQ(bytesAt(f, 4, 4), QByteArray("\x00\x00\xB0\xC0", 4));
     EXPECT_EQ(bytesAt(f, 30, 9), QByteArray("\x08\x00\x05\x00"
@@ -67,34 +68,41 @@ TEST_F(SettingsFile, ValuesHaveTheirExactEncoding) {
     EXPECT_EQ(bytesAt(f, 42, 4), QByteArray("\xEE\xFF\xC0\x00", 4));
 }
 
-TEST_F(SettingsFile, EveryPersistedGlobalSurvivesSaveAndLoad) {
-    WinHeight = 2275, WinWidth = 7625, WinTop = 4500, WinLeft = -15;
-    HtmlDrive = QStringLiteral("/"), LocalToGmt = -5.5f, LocalDst = -1;
-    CaptionC = QStringLiteral("WELCOME"), CaptionD = QStringLiteral("Tokyo"),
-    CaptionE = QStringLiteral("E"), CaptionF = QStringLiteral("F"), CaptionG = QStringLiteral("G");
-    OffsetC = 5.75f, OffsetD = 9, OffsetE = -3.5f, OffsetF = 12, OffsetG = -12;
-    DstC = 1, DstD = 0, DstE = 1, DstF = 1, DstG = 1;
-    CaptionColour = 1, AnalogHidden = -1, LocalCaption = QStringLiteral("HOME");
-    UpdateServerNo = 2, ShowSeconds = -1, AutoTime = QStringLiteral("23:59");
+TEST_F(SettingsFile, EveryPersistedValueSurvivesSaveAndLoad) {
+    Settings& s = settings();
+    s.updateStrip([](StripSetup& v) {
+        v.height = 2275, v.width = 7625, v.top = 4500, v.left = -15;
+        v.captionColour = 1, v.analogHidden = true, v.secondHandsShown = true;
+        v.calendarShown = true, v.usedBefore = true, v.redBackground = true;
+    });
+    s.setLocalZone({-5.5f, -1, QStringLiteral("HOME")});
+    const WorldClock clocks[] = {{QStringLiteral("WELCOME"), 5.75f, 1},
+                                 {QStringLiteral("Tokyo"), 9, 0},
+                                 {QStringLiteral("E"), -3.5f, 1},
+                                 {QStringLiteral("F"), 12, 1},
+                                 {QStringLiteral("G"), -12, 1}};
+    for (int i = 0; i < kWorldClockCount; ++i)
+        s.setWorldClock(i, clocks[i]);
+    s.setDaylightMap({100, 200, 0xFF});
+    HtmlDrive = QStringLiteral("/");
+    UpdateServerNo = 2, AutoTime = QStringLiteral("23:59");
     AutoEnabled = -1, AutoGetNews = -1, NetAccess = 2, TimeServerNo = 44;
     ProxyName = QStringLiteral("www.proxy.example.org:8080");
-    CalendarShown = -1, UsedBefore = -1, DaylightMapLeft = 100, DaylightMapTop = 200;
-    MapBackColour = 0xFF, ImagePath = QStringLiteral("/clocks/"), FtpUser = QStringLiteral("me");
-    ImageExt = QStringLiteral(".gif"), RedBackground = -1, FtpDir = QStringLiteral("www/");
+    ImagePath = QStringLiteral("/clocks/"), FtpUser = QStringLiteral("me");
+    ImageExt = QStringLiteral(".gif"), FtpDir = QStringLiteral("www/");
     HtmlDir = QStringLiteral("/srv/www/htdocs/"), ImageBase = QStringLiteral("TKG3");
     HtmlFile = QStringLiteral("index.html"), FtpServer = QStringLiteral("ftp.example.org");
     FtpPort = 21;
-    ASSERT_TRUE(SaveSettings().ok);
+    ASSERT_TRUE(SaveSettings(settings()).ok);
     const QByteArray before = readFile(settingsPath());
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(WinHeight, 2275);
-    EXPECT_EQ(WinWidth, 7625);
-    EXPECT_EQ(WinLeft, -15);
-    EXPECT_FLOAT_EQ(OffsetC, 5.75f);
-    EXPECT_FLOAT_EQ(OffsetE, -3.5f);
-    EXPECT_EQ(DstE, 1);
-    EXPECT_EQ(LocalDst, -1);
+    const StripSetup strip = s.strip();
+    resetState();
+    LoadSettings(s);
+    EXPECT_EQ(s.strip(), strip);
+    EXPECT_EQ(s.localZone(), (LocalZone{-5.5f, -1, QStringLiteral("HOME")}));
+    for (int i = 0; i < kWorldClockCount; ++i)
+        EXPECT_EQ(s.worldClock(i), clocks[i]) << i;
+    EXPECT_EQ(s.daylightMap(), (DaylightMapSetup{100, 200, 0xFF}));
     EXPECT_EQ(AutoTime.toString(), QStringLiteral("23:59"));
     EXPECT_EQ(ProxyName, QStringLiteral("www.proxy.example.org:8080"));
     EXPECT_EQ(HtmlDir, QStringLiteral("/srv/www/htdocs/"));
@@ -102,6 +110,51 @@ TEST_F(SettingsFile, EveryPersistedGlobalSurvivesSaveAndLoad) {
     EXPECT_EQ(TimeServerNo, 44);
     // And what is read back writes the very same bytes.
     EXPECT_EQ(saveAndRead(), before);
+}
+
+TEST_F(SettingsFile, FlagsReadZeroAsFalseAnyOtherValueAsTrueAndWriteTrueAsMinusOne) {
+    // Records 19 (analogue faces hidden), 28 (second hands), 37, 38 and 48.
+    const struct {
+        int record;
+        bool StripSetup::*flag;
+    } flags[] = {{19, &StripSetup::analogHidden},
+                 {28, &StripSetup::secondHandsShown},
+                 {37, &StripSetup::calendarShown},
+                 {38, &StripSetup::usedBefore},
+                 {48, &StripSetup::redBackground}};
+    for (const auto& f : flags) {
+        for (const quint8 low : {0x00, 0x01, 0xFF, 0x7F}) {
+            QByteArray file(kSettingsFileSize, '\0');
+            file[rec(f.record)] = char(low);
+            settings().decode(file);
+            EXPECT_EQ(settings().strip().*f.flag, low != 0) << f.record << " " << int(low);
+            QByteArray written;
+            ASSERT_TRUE(settings().encode(&written).ok);
+            EXPECT_EQ(bytesAt(written, f.record, 2),
+                      low ? QByteArray("\xFF\xFF", 2) : QByteArray(2, '\0'))
+                << f.record;
+        }
+    }
+}
+
+TEST_F(SettingsFile, ChangesAreAnnouncedOnceBySectionAndOnlyWhenTheyDiffer) {
+    QList<SettingsSection> seen;
+    QObject::connect(&settings(), &Settings::changed,
+                     [&](SettingsSection section) { seen.append(section); });
+    settings().updateStrip([](StripSetup& s) { s.width = 5495; });
+    settings().updateStrip([](StripSetup& s) { s.width = 5495; }); // the same again: silent
+    settings().updateWorldClock(3, [](WorldClock& c) { c.dstHour = 1; });
+    settings().updateZoneFollowing([](ZoneFollowing& f) { f.follow = false; });
+    EXPECT_EQ(seen, (QList<SettingsSection>{SettingsSection::Strip, SettingsSection::WorldClocks,
+                                            SettingsSection::ZoneFollowing}));
+    // A file read announces what it changed; the zone following is not in the file.
+    seen.clear();
+    QByteArray file(kSettingsFileSize, '\0');
+    file[rec(41)] = 7; // the daylight map's top
+    settings().decode(file);
+    EXPECT_EQ(seen, (QList<SettingsSection>{SettingsSection::WorldClocks, SettingsSection::Strip,
+                                            SettingsSection::DaylightMap}));
+    EXPECT_FALSE(settings().zoneFollowing().follow);
 }
 
 TEST_F(SettingsFile, SplitStringsKeepThirtyCharactersAndTrimTheirEnds) {
@@ -119,9 +172,9 @@ TEST_F(SettingsFile, SplitStringsKeepThirtyCharactersAndTrimTheirEnds) {
     };
     for (const Case& c : cases) {
         HtmlDir = c.value;
-        ASSERT_TRUE(SaveSettings().ok);
+        ASSERT_TRUE(SaveSettings(settings()).ok);
         HtmlDir.clear();
-        LoadSettings();
+        LoadSettings(settings());
         EXPECT_EQ(HtmlDir, c.expected) << c.value.toStdString();
     }
     HtmlDir = QStringLiteral("abcdefghijklmn xyz");
@@ -136,19 +189,21 @@ TEST_F(SettingsFile, ValueTooLongForItsRecordFailsAndKeepsThePreviousFile) {
     HtmlFile = QStringLiteral("index.html");
     const QByteArray before = saveAndRead();
     HtmlFile = QStringLiteral("sixteen-chars.ht"); // 16 characters
-    const FileResult r = SaveSettings();
+    const FileResult r = SaveSettings(settings());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("HtmlFile"))) << r.error.toStdString();
     EXPECT_EQ(readFile(settingsPath()), before);
 
     HtmlFile = QStringLiteral("ok.htm");
     AutoTime = QStringLiteral("12345678901234"); // a string Variant holds 13
-    EXPECT_FALSE(SaveSettings().ok);
+    EXPECT_FALSE(SaveSettings(settings()).ok);
     AutoTime = QStringLiteral("1234567890123");
-    EXPECT_TRUE(SaveSettings().ok);
+    EXPECT_TRUE(SaveSettings(settings()).ok);
 
-    CaptionE = QStringLiteral("Kraków \u4E2D"); // no Windows-1252 byte for it
-    EXPECT_FALSE(SaveSettings().ok);
+    settings().updateWorldClock(2, [&](WorldClock& v) {
+        v.caption = QStringLiteral("Kraków \u4E2D");
+    }); // no Windows-1252 byte for it
+    EXPECT_FALSE(SaveSettings(settings()).ok);
 }
 
 TEST_F(SettingsFile, DamagedFilesNeverStopTheLoad) {
@@ -161,24 +216,24 @@ TEST_F(SettingsFile, DamagedFilesNeverStopTheLoad) {
     f[rec(30)] = 8; // a string Variant claiming 200 characters
     f[rec(30) + 2] = char(200);
     writeFile(settingsPath(), f);
-    LoadSettings();
-    EXPECT_EQ(CaptionC, QStringLiteral("ABCDEFGHIJKLMNO"));
+    LoadSettings(settings());
+    EXPECT_EQ(settings().worldClock(0).caption, QStringLiteral("ABCDEFGHIJKLMNO"));
     EXPECT_EQ(AutoTime.toString().size(), 13);
 
     // A file cut off in the middle of a record: what is missing reads as zero.
     QByteArray cut(rec(2) + 1, '\0');
     cut[rec(2)] = char(0x34);
     writeFile(settingsPath(), cut);
-    LoadSettings();
-    EXPECT_EQ(WinHeight, 0x34);
-    EXPECT_EQ(WinWidth, 0);
+    LoadSettings(settings());
+    EXPECT_EQ(settings().strip().height, 0x34);
+    EXPECT_EQ(settings().strip().width, 0);
 
     // Garbage of every length decodes without a fault.
     for (int size : {1, 16, 17, 500, 968, 969, 5000}) {
         QByteArray junk(size, '\0');
         for (int i = 0; i < size; ++i)
             junk[i] = char((i * 131 + 7) & 0xFF);
-        DecodeSettings(junk);
+        settings().decode(junk);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "support/fixtures.h"
+#include "core/settings/settings_file.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/sound.h"
 #include "state/Module1.h"
-#include "state/settings_file.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "zones/zone_follow.h"
 
@@ -21,6 +22,7 @@ void TikuTest::SetUp() {
     OverrideProgramDir(program_.path());
     OverrideUserDataDir(data_.path());
     ResetSharedState();
+    InstallWindowSettings(&settings_);
     InstallClock([this] { return now_; });
     // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
     InstallSystemZone(QTimeZone::utc());
@@ -50,10 +52,17 @@ void TikuTest::TearDown() {
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
     seams_.restore();
     ResetSharedState();
+    InstallWindowSettings(nullptr);
+}
+
+void TikuTest::resetState() {
+    ResetSharedState();
+    settings_.decode(QByteArray());
+    settings_.setZoneFollowing({});
 }
 
 QString TikuTest::settingsPath() const {
-    return SettingsFilePath();
+    return settings_.filePath();
 }
 
 QByteArray TikuTest::readFile(const QString& path) const {

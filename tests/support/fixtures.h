@@ -1,6 +1,7 @@
 // The common test fixture: a fresh settings folder and program folder, a fake clock, a message
-// box responder and a sound recorder, and the shared state reset.
+// box responder and a sound recorder, the test's own Settings, and the shared state reset.
 #pragma once
+#include "core/settings/settings.h"
 #include "platform/msgbox.h"
 #include "support/seams.h"
 
@@ -25,6 +26,11 @@ protected:
     }
     QDateTime now() const { return now_; }
 
+    // The test's own Settings, installed as the windows' Settings.
+    Settings& settings() { return settings_; }
+    // The shared globals and the test's Settings back at their start values, as at a new start.
+    void resetState();
+
     // Queues the answer to the next message box; an unexpected Yes/No question fails the test.
     void answerNext(int answer) { answers_.push_back(answer); }
     const std::vector<MsgBoxCall>& boxes() const { return boxes_; }
@@ -47,6 +53,7 @@ private:
     QTemporaryDir config_;
     QTemporaryDir program_;
     QTemporaryDir data_;
+    Settings settings_;
     QDateTime now_{QDate(2026, 12, 16), QTime(10, 20, 30)};
     std::deque<int> answers_;
     std::vector<MsgBoxCall> boxes_;

@@ -231,10 +231,10 @@ TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
     EXPECT_EQ(w->Text2->text(), QStringLiteral("HOME"));
     w->Text2->clear();
     QTest::keyClicks(w->Text2, QStringLiteral("  Lisbon  "));
-    EXPECT_EQ(LocalCaption, QStringLiteral("Lisbon"));
+    EXPECT_EQ(settings().localZone().caption, QStringLiteral("Lisbon"));
     EXPECT_EQ(strip->LocCap->text(), QStringLiteral("Lisbon"));
     w->Text2->setText(QStringLiteral("    "));
-    EXPECT_EQ(LocalCaption, QString());
+    EXPECT_EQ(settings().localZone().caption, QString());
     EXPECT_EQ(strip->LocCap->text(), QString());
 }
 

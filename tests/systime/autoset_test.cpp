@@ -101,7 +101,7 @@ const QStringList kPlausibleFailure = {QStringLiteral("Seeking connection..."),
 TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     tikufrm* strip = Form<tikufrm>();
     TimeServerNo = 7;
-    LocalToGmt = -1; // one hour east of GMT
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; }); // one hour east of GMT
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     newsflash("Clocks go back on Sunday.");
     SystTimeFrm* w = open();
@@ -185,7 +185,7 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         clockCalls.clear();
-        LocalToGmt = c.localToGmt;
+        settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = c.localToGmt; });
         reply(7, QLatin1String(c.line));
         SystTimeFrm* w = reopen();
         w->AutoSetBtn_Click();
@@ -679,8 +679,9 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
 TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
     InstallClock({}); // the real clock: the measurement is of real time
     const QDateTime present = QDateTime::currentDateTime();
-    LocalToGmt = -float(present.offsetFromUtc()) / 3600.0f;
-    LocalDst = 0;
+    settings().updateLocalZone(
+        [&](LocalZone& v) { v.localToGmt = -float(present.offsetFromUtc()) / 3600.0f; });
+    settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
     SystTimeFrm::TimingRequests = 6;
     TimeServerNo = 7;
     SystTimeFrm* w = open();
@@ -703,8 +704,9 @@ TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
 TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
     InstallClock({}); // the real clock: the measurement is of real time
     const QDateTime present = QDateTime::currentDateTime();
-    LocalToGmt = -float(present.offsetFromUtc()) / 3600.0f;
-    LocalDst = 0;
+    settings().updateLocalZone(
+        [&](LocalZone& v) { v.localToGmt = -float(present.offsetFromUtc()) / 3600.0f; });
+    settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
     TimeServerNo = 7;
     std::vector<qint64> errorsMs;
     SystTimeFrm* w = open();

@@ -1,6 +1,7 @@
 // The system time window's fixture: a fake clock setter that records what would be set, and the
 // window's lasting state and hooks reset around each test.
 #pragma once
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
@@ -22,7 +23,6 @@ class SystTimeTest : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        ProgramDir = programDir();
         SystTimeFrm::AutoSetTries = 0;
         SystTimeFrm::UpdatesArmed = 0;
         // One reply per attempt: the tests of the flow count requests and serve fixed lines.
@@ -55,7 +55,7 @@ protected:
     int soundsOf(const char* file) const {
         int n = 0;
         for (const QString& s : sounds())
-            n += s == ProgramDir + QLatin1String(file);
+            n += s == ProgramDirPath() + QLatin1String(file);
         return n;
     }
 

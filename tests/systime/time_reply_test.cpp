@@ -76,8 +76,9 @@ TEST(TimeReply, ConvertsToLocalTimeAndDecidesTheDate) {
         {"Wed Dec 16 12:34:56 UTC 19x8\n", 1, 0, 0, "12:34:57", QDate(), false},
     };
     for (const ConversionCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.reply << " source " << c.source << " LocalToGmt "
-                                        << c.localToGmt << " LocalDst " << c.localDst);
+        SCOPED_TRACE(testing::Message()
+                     << c.reply << " source " << c.source << " settings().localZone().localToGmt "
+                     << c.localToGmt << " settings().localZone().localDst " << c.localDst);
         const TimeReplyReading r = ReadTimeReply(QString::fromLatin1(c.reply), c.source);
         ASSERT_EQ(r.outcome, Outcome::Read);
         EXPECT_EQ(r.bst, c.bst);

@@ -1,10 +1,10 @@
 // The file setup window: loading from the settings, the OK checks and what OK stores, the
 // backup copy, Cancel, and the naming rules behind them.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "platform/msgbox.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/FileLists.h"
@@ -184,8 +184,8 @@ TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
     EXPECT_EQ(panel->PathLabel->text(), site.path() + "/other.htm");
     EXPECT_EQ(panel->ImgPathLbl->text(), "clocks/TKG3----.png");
 
-    ResetSharedState();
-    LoadSettings();
+    resetState();
+    LoadSettings(settings());
     EXPECT_EQ(HtmlDir, site.path() + "/");
     EXPECT_EQ(HtmlFile, "other.htm");
     EXPECT_EQ(ImagePath, "clocks/");

@@ -49,9 +49,9 @@ protected:
         ImagePath = "/clocks/";
         ImageBase = "TKG3";
         ImageExt = ".gif";
-        CaptionD = "Tokyo";
-        OffsetD = 9;
-        OffsetE = -5;
+        settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
+        settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });
+        settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = -5; });
         writeFile(page(), kPage);
         panel->PathLabel->setText(HtmlDir + HtmlFile); // as the file setup leaves it
         strip->DrawHands();
@@ -88,7 +88,7 @@ TEST_F(GeneratorFrmTest, RunWithoutAPageHalts) {
 }
 
 TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
-    CaptionC.clear();
+    settings().updateWorldClock(0, [](WorldClock& c) { c.caption.clear(); });
     clickRun();
     EXPECT_EQ(status(), kRunning);
     EXPECT_EQ(strip->windowTitle(), "TIKU Pagelume - DHTML RUNNING");
@@ -99,7 +99,8 @@ TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
     EXPECT_TRUE(written.contains("/clocks/TKG30142.gif")); // D at 01:41 on Tuesday
     EXPECT_TRUE(written.contains(">am tue<"));
     EXPECT_TRUE(written.contains(">WELCOME<") && written.contains(">Tokyo<"));
-    EXPECT_EQ(CaptionC, "WELCOME"); // the clock window and later saves see it too
+    EXPECT_EQ(settings().worldClock(0).caption,
+              "WELCOME"); // the clock window and later saves see it too
     EXPECT_TRUE(written.contains(" - O12" + QByteArray("0903") + "1A ->"));
     EXPECT_TRUE(boxes().empty());
 

@@ -3,12 +3,12 @@
 // and that the password never reaches the settings file.
 #include "clockwin/tikufrm.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "core/settings/settings_file.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
@@ -287,7 +287,7 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     for (QWidget* w : QApplication::topLevelWidgets())
         delete w;
     UnloadWebClocks(); // the web clocks of the old run go with it, its password too
-    ResetSharedState();
+    resetState();
     Form<tikufrm>();
     EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_EQ(FtpServer, "ftp.example.com");

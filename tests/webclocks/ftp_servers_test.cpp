@@ -5,10 +5,10 @@
 #include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
+#include "core/settings/settings_file.h"
 #include "platform/inet.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
 #include "support/run_events.h"
@@ -300,10 +300,10 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     FtpPort = StoredFtpPort(sshd.port());
     FtpUser = account.user();
     FtpDir = kRemoteDir;
-    QByteArray settings;
-    ASSERT_TRUE(EncodeSettings(&settings));
+    QByteArray bytes;
+    ASSERT_TRUE(settings().encode(&bytes));
     const QString cfg = configDir() + "headless.cfg";
-    writeFile(cfg, settings);
+    writeFile(cfg, bytes);
     const QString passwordFile = configDir() + "password";
     writeFile(passwordFile, account.password().toUtf8() + "\n");
     ASSERT_TRUE(QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner));

@@ -60,8 +60,8 @@ protected:
         strip = Form<tikufrm>();
         panel = Form<GeneratorFrm>();
         panel->beep = [] {};
-        CaptionD = "Tokyo";
-        OffsetD = 9;
+        settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
+        settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });
         strip->DrawHands();
     }
 
@@ -309,7 +309,7 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     visitor.start();
     QTimer::singleShot(1200, [&] {
         EXPECT_TRUE(files->Uploading()) << "the upload is still under way";
-        CaptionE = "Lima";
+        settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = "Lima"; });
         setNow(now().addSecs(60)); // Timer1's next pass writes the page again
     });
     run();

@@ -2,9 +2,9 @@
 // display (its one-off write, its stop on SIGTERM, the lock against a second writer, the
 // password file, bad options), and its minute step driven in here with the fake clock.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "state/Module1.h"
 #include "state/forms.h"
-#include "state/settings_file.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "support/wait.h"
@@ -54,13 +54,12 @@ protected:
         ImagePath = "/clocks/";
         ImageBase = "TKG3";
         ImageExt = ".gif";
-        CaptionD = "Rio";
-        float* offsets[5] = {&OffsetC, &OffsetD, &OffsetE, &OffsetF, &OffsetG};
-        qint16* dsts[5] = {&DstC, &DstD, &DstE, &DstF, &DstG};
-        for (int i = 0; i < 5; ++i) {
-            *offsets[i] = kZones[i].offset;
-            *dsts[i] = kZones[i].dst;
-        }
+        settings().updateWorldClock(1, [](WorldClock& v) { v.caption = "Rio"; });
+        for (int i = 0; i < 5; ++i)
+            settings().updateWorldClock(i, [i](WorldClock& v) {
+                v.offsetHours = kZones[i].offset;
+                v.dstHour = kZones[i].dst;
+            });
         writeFile(page(), kPage);
         saveSettings(cfg());
     }
@@ -73,7 +72,7 @@ protected:
     QString cfg() const { return configDir() + "tikupage.cfg"; }
     void saveSettings(const QString& path) {
         QByteArray bytes;
-        ASSERT_TRUE(EncodeSettings(&bytes));
+        ASSERT_TRUE(settings().encode(&bytes));
         writeFile(path, bytes);
         if (path == cfg()) writeFile(settingsPath(), bytes);
     }
@@ -139,14 +138,15 @@ protected:
 // The labels the headless writer works out are the ones the strip shows, across midnight.
 TEST_F(WebClocks, LabelsAreTheStripsLabels) {
     tikufrm* strip = Form<tikufrm>();
-    LocalToGmt = -1; // the local zone one hour east of GMT
-    LocalDst = 0;
+    settings().updateLocalZone(
+        [&](LocalZone& v) { v.localToGmt = -1; }); // the local zone one hour east of GMT
+    settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
     for (const QDateTime& at :
          {QDateTime(QDate(2026, 3, 9), QTime(0, 10)), QDateTime(QDate(2026, 3, 9), QTime(12, 30)),
           QDateTime(QDate(2026, 3, 9), QTime(23, 59))}) {
         setNow(at);
         strip->DrawHands();
-        const WorldClockLabels labels = LabelsAt(at);
+        const WorldClockLabels labels = LabelsAt(settings(), at);
         const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
                                       strip->GTime};
         const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
@@ -164,8 +164,8 @@ TEST_F(WebClocks, LabelsAreTheStripsLabels) {
 // strip's page does), a missing page is counted and written again when it is back, and the
 // stop empties the region and tells of the failure in its status.
 TEST_F(WebClocks, MinuteStepWritesAsTheStripDoes) {
-    OffsetC = 0, DstC = 0;
-    LocalToGmt = 0;
+    settings().updateWorldClock(0, [](WorldClock& v) { v.offsetHours = 0, v.dstHour = 0; });
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = 0; });
     saveSettings(cfg());
     setNow(2026, 3, 9, 13, 0, 30);
     WebClocksRunner runner;
@@ -209,9 +209,9 @@ TEST_F(WebClocks, MinuteStepWritesAsTheStripDoes) {
 // Summer time comes at the start of a minute: the writer follows the zone before that minute's
 // write and saves the change into the settings file it was given, not the program's own.
 TEST_F(WebClocks, MinuteStepFollowsSummerTime) {
-    CaptionC = "BERLIN"; // 02:00 CET becomes 03:00 CEST at 01:00 UTC on 28 March 2027
-    OffsetC = 1, DstC = 0;
-    LocalToGmt = 0;
+    // 02:00 CET becomes 03:00 CEST at 01:00 UTC on 28 March 2027.
+    settings().setWorldClock(0, {QStringLiteral("BERLIN"), 1, 0});
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = 0; });
     saveSettings(cfg());
     const QString own = settingsPath();
     setNow(2027, 3, 28, 0, 59, 30); // the system zone is UTC in tests
@@ -220,19 +220,20 @@ TEST_F(WebClocks, MinuteStepFollowsSummerTime) {
     QString why;
     ASSERT_TRUE(runner.Prepare({}, cfg(), &why)) << why.toStdString();
     ASSERT_TRUE(runner.Start(&why)) << why.toStdString();
-    EXPECT_EQ(DstC, 0);
+    EXPECT_EQ(runner.settings().worldClock(0).dstHour, 0);
 
     setNow(2027, 3, 28, 1, 0, 0);
     runner.MinuteStep();
-    EXPECT_EQ(DstC, 1);
+    EXPECT_EQ(runner.settings().worldClock(0).dstHour, 1);
     // Written from the labels of the minute before in the new zone: 02:59 CEST, not 01:59 CET.
     EXPECT_TRUE(readFile(page()).contains("TKG30259.gif")) << readFile(page()).toStdString();
-    ResetSharedState();
-    DecodeSettings(readFile(cfg()));
-    EXPECT_EQ(DstC, 1) << "saved into the file it runs from";
+    resetState();
+    settings().decode(readFile(cfg()));
+    EXPECT_EQ(settings().worldClock(0).dstHour, 1) << "saved into the file it runs from";
     EXPECT_TRUE(QFile::exists(configDir() + "tikupage.zones"));
-    DecodeSettings(readFile(own));
-    EXPECT_EQ(DstC, 0) << "the program's own settings file is left alone";
+    settings().decode(readFile(own));
+    EXPECT_EQ(settings().worldClock(0).dstHour, 0)
+        << "the program's own settings file is left alone";
 }
 
 // A page whose tags are gone stops the writer, as it stops the strip's Run.

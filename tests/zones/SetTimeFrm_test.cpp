@@ -1,6 +1,7 @@
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_records.h"
 #include "help/TKHlpFrm.h"
-#include "state/settings_file.h"
 #include "zones_fixture.h"
 
 #include <QDir>
@@ -25,15 +26,15 @@ void expectShown(SetTimeFrm* w, Shown s) {
 }
 
 TEST_F(ZonesTest, OpeningAWorldClockShowsItsStoredSettings) {
-    OffsetC = -3.5f;
-    DstC = 0;
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = -3.5f; });
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 0; });
     SetTimeFrm* w = open("C", QStringLiteral("NEWFOUNDLAND"));
     expectShown(w, {"-3", "30", "0"});
-    EXPECT_EQ(PendingOffset, -3.5f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, -3.5f);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 3"));
     EXPECT_EQ(w->ApplyBtn->toolTip(), QStringLiteral("Save changes to clock 3"));
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("NEWFOUNDLAND"));
-    EXPECT_EQ(PendingCaption, QStringLiteral("NEWFOUNDLAND"));
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingCaption, QStringLiteral("NEWFOUNDLAND"));
     EXPECT_FALSE(w->GMTpanel1->isVisible());
     EXPECT_EQ(places(w),
               (QStringList{QStringLiteral("Newfoundland"), QStringLiteral("St JOHN'S")}));
@@ -52,21 +53,21 @@ TEST_F(ZonesTest, StoredOffsetsAreShownAndForcedToHalfHours) {
         {0.0f, {"0", "00", "0"}, 0.0f},
     };
     for (const auto& c : cases) {
-        OffsetE = c.stored;
+        settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = c.stored; });
         SetTimeFrm* w = open("E");
         expectShown(w, c.shown);
-        EXPECT_EQ(PendingOffset, c.pending) << c.stored;
+        EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, c.pending) << c.stored;
         delete w;
     }
 }
 
 TEST_F(ZonesTest, GmtClockEditsTheLocalZoneAndStoresNoCaption) {
-    LocalToGmt = -1;
-    LocalDst = -1;
-    CaptionC = QStringLiteral("KEEP");
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; });
+    settings().updateLocalZone([&](LocalZone& v) { v.localDst = -1; });
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = QStringLiteral("KEEP"); });
     SetTimeFrm* w = open("B", QStringLiteral("ignored"));
     expectShown(w, {"+1", "00", "+1"});
-    EXPECT_EQ(UsedBefore, -1);
+    EXPECT_TRUE(settings().strip().usedBefore);
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("GMT / UTC"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for GMT / UTC Clock"));
     EXPECT_EQ(w->ApplyBtn->toolTip(), QStringLiteral("save settings for GMT/UTC clock"));
@@ -78,9 +79,9 @@ TEST_F(ZonesTest, GmtClockEditsTheLocalZoneAndStoresNoCaption) {
                              "LOCATION ON THE MAP THEN CLICK ON THAT AREA."));
 
     click(w->ApplyBtn);
-    EXPECT_EQ(LocalToGmt, -1.0f);
-    EXPECT_EQ(LocalDst, -1);
-    EXPECT_EQ(CaptionC, QStringLiteral("KEEP"));
+    EXPECT_EQ(settings().localZone().localToGmt, -1.0f);
+    EXPECT_EQ(settings().localZone().localDst, -1);
+    EXPECT_EQ(settings().worldClock(0).caption, QStringLiteral("KEEP"));
 
     // Now the local zone becomes GMT -5 without summer time; GMT follows it.
     click(w->HourOnLbl);
@@ -88,8 +89,8 @@ TEST_F(ZonesTest, GmtClockEditsTheLocalZoneAndStoresNoCaption) {
         click(w->HourLbl, Qt::LeftButton);
     expectShown(w, {"-5", "00", "0"});
     click(w->ApplyBtn);
-    EXPECT_EQ(LocalToGmt, 5.0f);
-    EXPECT_EQ(LocalDst, 0);
+    EXPECT_EQ(settings().localZone().localToGmt, 5.0f);
+    EXPECT_EQ(settings().localZone().localDst, 0);
 
     // The same window opened for a world clock drops the local zone's tool tip and panel.
     OpenClockSettings(QStringLiteral("D"), QStringLiteral("ROME"));
@@ -100,35 +101,35 @@ TEST_F(ZonesTest, GmtClockEditsTheLocalZoneAndStoresNoCaption) {
 }
 
 TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
-    OffsetD = 12;
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 12; });
     SetTimeFrm* w = open("D");
     click(w->HourLbl, Qt::RightButton);
     expectShown(w, {"-12", "00", "0"});
-    EXPECT_EQ(PendingOffset, -12.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, -12.0f);
     click(w->HourLbl, Qt::LeftButton);
     expectShown(w, {"+12", "00", "0"});
     click(w->HourLbl, Qt::MiddleButton);
     expectShown(w, {"+12", "00", "0"});
-    EXPECT_EQ(PendingOffset, 12.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 12.0f);
 
-    OffsetD = 0;
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 0; });
     delete w;
     w = open("D");
     clearRecords();
     click(w->MinLbl); // "0" with "30" is half an hour east
     EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
-    EXPECT_EQ(PendingOffset, 0.5f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 0.5f);
     click(w->HourLbl, Qt::LeftButton); // -1 and 30: the half hour goes west too
     expectShown(w, {"-1", "30", "0"});
-    EXPECT_EQ(PendingOffset, -1.5f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, -1.5f);
     click(w->HourLbl, Qt::RightButton);
     expectShown(w, {"0", "30", "0"});
-    EXPECT_EQ(PendingOffset, 0.5f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 0.5f);
     click(w->HourLbl, Qt::RightButton);
-    EXPECT_EQ(PendingOffset, 1.5f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 1.5f);
     EXPECT_EQ(places(w), QStringList()); // no places at +1:30
     click(w->MinLbl);
-    EXPECT_EQ(PendingOffset, 1.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 1.0f);
     EXPECT_EQ(places(w).size(), 75); // every click on the labels refreshes the list
     EXPECT_EQ(places(w).first(), QStringLiteral("ALBANIA"));
     const std::vector<QString> expected(5, sound("a.wav"));
@@ -136,7 +137,7 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
 }
 
 TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
-    OffsetF = 2;
+    settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = 2; });
     SetTimeFrm* w = open("F", QStringLiteral("CAIRO"));
     click(w->HourLbl, Qt::RightButton);
     click(w->HourLbl, Qt::RightButton);
@@ -156,19 +157,19 @@ TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     expectShown(w, {"+2", "00", "0"});
-    EXPECT_EQ(PendingOffset, 2.0f);
-    EXPECT_EQ(PendingDst, 0);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 2.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingDst, 0);
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("My place"));
-    EXPECT_EQ(PendingCaption, QStringLiteral("My place"));
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingCaption, QStringLiteral("My place"));
 }
 
 TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     setNow(2026, 12, 16, 10, 20, 0);
     Form<tikufrm>(); // the strip, as at start-up
-    for (float* o : {&OffsetC, &OffsetD, &OffsetE, &OffsetF, &OffsetG})
-        *o = 1;
-    CaptionD = QStringLiteral("D");
-    CaptionE = QStringLiteral("E");
+    for (int i = 0; i < kWorldClockCount; ++i)
+        settings().updateWorldClock(i, [](WorldClock& v) { v.offsetHours = 1; });
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("D"); });
+    settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = QStringLiteral("E"); });
     SetTimeFrm* w = open("E", QStringLiteral("E"));
     clearRecords();
 
@@ -179,13 +180,14 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     w->LTxt->setText(QStringLiteral("DELHI-ish"));
     click(w->ApplyBtn);
 
-    EXPECT_EQ(OffsetE, 5.5f);
-    EXPECT_EQ(DstE, 1);
-    EXPECT_EQ(CaptionE, QStringLiteral("DELHI-ish"));
-    for (float o : {OffsetC, OffsetD, OffsetF, OffsetG})
+    EXPECT_EQ(settings().worldClock(2).offsetHours, 5.5f);
+    EXPECT_EQ(settings().worldClock(2).dstHour, 1);
+    EXPECT_EQ(settings().worldClock(2).caption, QStringLiteral("DELHI-ish"));
+    for (float o : {settings().worldClock(0).offsetHours, settings().worldClock(1).offsetHours,
+                    settings().worldClock(3).offsetHours, settings().worldClock(4).offsetHours})
         EXPECT_EQ(o, 1.0f);
-    EXPECT_EQ(CaptionD, QStringLiteral("D"));
-    EXPECT_EQ(ClockRefresh, 1);
+    EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("D"));
+    EXPECT_EQ(Loaded<tikufrm>()->PendingFaceRedraw(), FaceRedraw::AppliedClock);
     EXPECT_EQ(sounds().back(), sound("b.wav"));
     EXPECT_EQ(w->ApplyBtn->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
@@ -200,12 +202,12 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     EXPECT_EQ(strip->DTime->text(), QStringLiteral("11:20"));
 
     // It was saved: a fresh start reads it back.
-    ResetSharedState();
-    LoadSettings();
-    EXPECT_EQ(OffsetE, 5.5f);
-    EXPECT_EQ(DstE, 1);
-    EXPECT_EQ(CaptionE, QStringLiteral("DELHI-ish"));
-    EXPECT_EQ(OffsetD, 1.0f);
+    resetState();
+    LoadSettings(settings());
+    EXPECT_EQ(settings().worldClock(2).offsetHours, 5.5f);
+    EXPECT_EQ(settings().worldClock(2).dstHour, 1);
+    EXPECT_EQ(settings().worldClock(2).caption, QStringLiteral("DELHI-ish"));
+    EXPECT_EQ(settings().worldClock(1).offsetHours, 1.0f);
 }
 
 TEST_F(ZonesTest, EveryEditAfterApplyIsAnnounced) {
@@ -238,14 +240,14 @@ TEST_F(ZonesTest, FailedSaveIsReportedNotClaimed) {
     click(w->ApplyBtn);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].style, int(vbExclamation));
-    EXPECT_EQ(OffsetC, 1.0f); // the clock does show the new zone
+    EXPECT_EQ(settings().worldClock(0).offsetHours, 1.0f); // the clock does show the new zone
     EXPECT_NE(w->ApplyBtn->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
     EXPECT_EQ(w->ChangesApplied, 0);
 }
 
 TEST_F(ZonesTest, PlaceFromTheListBecomesTheCaption) {
-    OffsetD = 1;
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 1; });
     SetTimeFrm* w = open("D", QStringLiteral("OLD"));
     const QList<QListWidgetItem*> cet =
         w->CityList->findItems(QStringLiteral("CET / CEST"), Qt::MatchExactly);
@@ -256,7 +258,7 @@ TEST_F(ZonesTest, PlaceFromTheListBecomesTheCaption) {
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("CET / CEST"));
     EXPECT_EQ(sounds().back(), sound("a.wav"));
     click(w->ApplyBtn);
-    EXPECT_EQ(CaptionD, QStringLiteral("CET / CEST"));
+    EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("CET / CEST"));
 
     // For the local zone the list is only an example: no sound, no stored caption.
     delete w;
@@ -265,7 +267,7 @@ TEST_F(ZonesTest, PlaceFromTheListBecomesTheCaption) {
     w->CityList->setCurrentRow(0);
     EXPECT_TRUE(sounds().empty());
     click(w->ApplyBtn);
-    EXPECT_EQ(CaptionD, QStringLiteral("CET / CEST"));
+    EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("CET / CEST"));
 }
 
 TEST_F(ZonesTest, HelpPicturesAskForTheirTopics) {

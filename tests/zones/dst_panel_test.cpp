@@ -14,7 +14,7 @@ namespace {
 class DstPanelTest : public test::ZonesTest {
 protected:
     SetTimeFrm* openPanel() {
-        OffsetC = 1;
+        settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 1; });
         SetTimeFrm* w = open("C");
         clearRecords();
         click(w->Command1);

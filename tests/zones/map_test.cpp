@@ -12,7 +12,7 @@ int mapLeftTw(SetTimeFrm* w) {
 }
 
 TEST_F(ZonesTest, MapStartsAtTheWestEndAndScrollsToTheClocksZone) {
-    OffsetC = 5.5f;
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.5f; });
     SetTimeFrm* w = open("C");
     EXPECT_EQ(w->HScroll1->Value(), -3200); // "+5": the minutes play no part
     EXPECT_EQ(mapLeftTw(w), -3195);         // -3200 twips, to the pixel
@@ -46,83 +46,83 @@ TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
         {"Image75, an eastern extra, alone", 5055, 150, 10},
     };
     for (const auto& c : clicks) {
-        PendingOffset = 99;
+        Loaded<SetTimeFrm>()->pendingOffset = 99;
         mapClick(w, c.x, c.y);
-        EXPECT_EQ(PendingOffset, c.offset) << c.where;
+        EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, c.offset) << c.where;
     }
 }
 
 TEST_F(ZonesTest, MapClickPicksZonePlacesAndCaption) {
-    DstC = 1;
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 1; });
     SetTimeFrm* w = open("C", QStringLiteral("OLD"));
     clearRecords();
     mapPress(w, 5400, 2000); // Image61: central Australia, on the press already
-    EXPECT_EQ(PendingOffset, 9.5f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 9.5f);
     mapRelease(w, 5400, 2000);
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
     EXPECT_EQ(w->HourOnLbl->text(), QStringLiteral("+1")); // the DST hour stays
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("ADELAIDE"));
-    EXPECT_EQ(PendingCaption, QStringLiteral("ADELAIDE"));
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingCaption, QStringLiteral("ADELAIDE"));
     EXPECT_EQ(places(w).size(), 5);
     EXPECT_EQ(w->focusWidget(), w->CityList);
-    EXPECT_EQ(MapClicked, -1);
+    EXPECT_TRUE(Loaded<SetTimeFrm>()->hourSetByMap);
     EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
     const int scroll = w->HScroll1->Value();
 
     // After a map click a new activation does not move the map; a press on the hours does.
-    OffsetC = 9;
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
     OpenClockSettings(QStringLiteral("C"), QStringLiteral("OLD"));
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->HScroll1->Value(), scroll);
     click(w->HourLbl, Qt::RightButton);
-    EXPECT_EQ(MapClicked, 0);
+    EXPECT_FALSE(Loaded<SetTimeFrm>()->hourSetByMap);
     EXPECT_EQ(w->HScroll1->Value(), -4600);
 
     // Nothing lies at the bottom of the far west.
     clearRecords();
-    PendingOffset = 42;
+    Loaded<SetTimeFrm>()->pendingOffset = 42;
     mapClick(w, 100, 2700);
-    EXPECT_EQ(PendingOffset, 42.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 42.0f);
     EXPECT_TRUE(sounds().empty());
 }
 
 TEST_F(ZonesTest, ClickOnlyHotspotActsOnRelease) {
     SetTimeFrm* w = open("C");
-    PendingOffset = 42;
+    Loaded<SetTimeFrm>()->pendingOffset = 42;
     mapPress(w, 3300, 2450); // Image87, +2
-    EXPECT_EQ(PendingOffset, 42.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 42.0f);
     mapRelease(w, 3300, 2450);
-    EXPECT_EQ(PendingOffset, 2.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 2.0f);
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("ANKARA"));
 
     // Released elsewhere it is no click.
-    PendingOffset = 42;
+    Loaded<SetTimeFrm>()->pendingOffset = 42;
     mapPress(w, 3300, 2450);
     mapRelease(w, 3300, 2200);
-    EXPECT_EQ(PendingOffset, 42.0f);
+    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 42.0f);
 }
 
 TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
-    CaptionC = QStringLiteral("KEEP");
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = QStringLiteral("KEEP"); });
     SetTimeFrm* w = open("B");
     mapClick(w, 3000, 1000); // Image27, +1
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+1"));
     EXPECT_EQ(places(w).size(), 75);
     click(w->ApplyBtn);
-    EXPECT_EQ(LocalToGmt, -1.0f);
-    EXPECT_EQ(CaptionC, QStringLiteral("KEEP"));
+    EXPECT_EQ(settings().localZone().localToGmt, -1.0f);
+    EXPECT_EQ(settings().worldClock(0).caption, QStringLiteral("KEEP"));
 }
 
 TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
-    OffsetC = 0;
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 0; });
     SetTimeFrm* w = open("C");
     ASSERT_EQ(w->HScroll1->Value(), -1950);
     w->HScroll1->setFocus();
     QTest::keyClick(w->HScroll1, Qt::Key_Right); // the thumb goes right, the value falls
     EXPECT_EQ(w->HScroll1->Value(), -2050);
     EXPECT_EQ(mapLeftTw(w), -2055);
-    EXPECT_EQ(MapClicked, -1);
+    EXPECT_TRUE(Loaded<SetTimeFrm>()->hourSetByMap);
 
     QTest::keyClick(w->HScroll1, Qt::Key_End); // eastern end: the western end comes in view
     EXPECT_EQ(w->HScroll1->Value(), 1350);
@@ -131,8 +131,8 @@ TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
     EXPECT_EQ(w->HScroll1->Value(), -5880);
     EXPECT_EQ(mapLeftTw(w), -5880);
 
-    // The key set MapClicked: a later activation leaves the map where it is.
-    OffsetC = 9;
+    // The key marked the hour as set by the map: a later activation leaves the map where it is.
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
     OpenClockSettings(QStringLiteral("C"), QString());
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->HScroll1->Value(), -5880);

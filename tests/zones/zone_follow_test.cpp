@@ -3,8 +3,9 @@
 // hand or by the preference, the next change in the DST panel, and the web page at a change.
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
-#include "state/follow_state.h"
-#include "state/settings_file.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_records.h"
+#include "state/Module1.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "zones/place_zones.h"
@@ -95,14 +96,14 @@ TEST_F(ZoneFollowTest, PlacesWhoseListedOffsetIsOldFollowTheirZone) {
         ASSERT_EQ(r.offset * 4, float(int(r.offset * 4))); // whole quarter hours
         if (r.offset == e.offset) continue;
         moved.insert(name);
-        ResetSharedState();
+        resetState();
         setNow(at);
-        CaptionC = name;
-        OffsetC = e.offset;
-        DstC = 0;
-        EXPECT_TRUE(FollowZones());
-        EXPECT_EQ(OffsetC, r.offset);
-        EXPECT_EQ(DstC, r.dst);
+        settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = name; });
+        settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = e.offset; });
+        settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 0; });
+        EXPECT_TRUE(FollowZones(settings()));
+        EXPECT_EQ(settings().worldClock(0).offsetHours, r.offset);
+        EXPECT_EQ(settings().worldClock(0).dstHour, r.dst);
     }
     for (const char* settled : {"INDIA", "SEYCHELLES", "RANGOON", "BURMA", "NEPAL (5:45)"})
         EXPECT_TRUE(moved.contains(QString::fromUtf8(settled))) << settled;
@@ -132,29 +133,30 @@ TEST_F(ZoneFollowTest, LocalAndWorldClocksFollow2027Transitions) {
     };
     for (const Transition& t : cases) {
         SCOPED_TRACE(std::string(t.zone) + " " + t.at.toString(Qt::ISODate).toStdString());
-        ResetSharedState();
+        resetState();
         setSystem(t.zone);
-        LocalToGmt = 0.0f - t.before.offset;
-        LocalDst = qint16(-t.before.dst);
-        CaptionE = QString::fromUtf8(t.caption);
-        OffsetE = t.before.offset;
-        DstE = t.before.dst;
+        settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = 0.0f - t.before.offset; });
+        settings().updateLocalZone([&](LocalZone& v) { v.localDst = qint16(-t.before.dst); });
+        settings().updateWorldClock(
+            2, [&](WorldClock& v) { v.caption = QString::fromUtf8(t.caption); });
+        settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = t.before.offset; });
+        settings().updateWorldClock(2, [&](WorldClock& v) { v.dstHour = t.before.dst; });
         setNow(wall(t.zone, t.at.addSecs(-60)));
-        EXPECT_FALSE(FollowZones()); // already right a minute before
-        EXPECT_EQ(OffsetE, t.before.offset);
-        EXPECT_EQ(DstE, t.before.dst);
-        EXPECT_EQ(FollowedZone("B"), QByteArray(t.zone));
-        EXPECT_EQ(FollowedZone("E"), QByteArray(t.zone));
+        EXPECT_FALSE(FollowZones(settings())); // already right a minute before
+        EXPECT_EQ(settings().worldClock(2).offsetHours, t.before.offset);
+        EXPECT_EQ(settings().worldClock(2).dstHour, t.before.dst);
+        EXPECT_EQ(FollowedZone(settings(), "B"), QByteArray(t.zone));
+        EXPECT_EQ(FollowedZone(settings(), "E"), QByteArray(t.zone));
 
         setNow(wall(t.zone, t.at.addSecs(-1)));
-        EXPECT_FALSE(FollowZones());
+        EXPECT_FALSE(FollowZones(settings()));
         setNow(wall(t.zone, t.at));
-        EXPECT_TRUE(FollowZones()); // at the transition's minute
-        EXPECT_EQ(OffsetE, t.after.offset);
-        EXPECT_EQ(DstE, t.after.dst);
-        EXPECT_EQ(LocalToGmt, -t.after.offset);
-        EXPECT_EQ(LocalDst, -t.after.dst);
-        EXPECT_FALSE(FollowZones());
+        EXPECT_TRUE(FollowZones(settings())); // at the transition's minute
+        EXPECT_EQ(settings().worldClock(2).offsetHours, t.after.offset);
+        EXPECT_EQ(settings().worldClock(2).dstHour, t.after.dst);
+        EXPECT_EQ(settings().localZone().localToGmt, -t.after.offset);
+        EXPECT_EQ(settings().localZone().localDst, -t.after.dst);
+        EXPECT_FALSE(FollowZones(settings()));
     }
 }
 
@@ -170,18 +172,20 @@ TEST_F(ZoneFollowTest, ZonesWithoutSummerTimeStayPut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
-        ResetSharedState();
+        resetState();
         setSystem(c.zone);
-        CaptionD = QString::fromUtf8(c.caption);
-        LocalToGmt = -c.offset;
-        OffsetD = c.offset == 5.75f ? 5.5f : c.offset;
+        settings().updateWorldClock(
+            1, [&](WorldClock& v) { v.caption = QString::fromUtf8(c.caption); });
+        settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -c.offset; });
+        settings().updateWorldClock(
+            1, [&](WorldClock& v) { v.offsetHours = c.offset == 5.75f ? 5.5f : c.offset; });
         for (const QDateTime& at : {utc(2027, 1, 15, 12, 0), utc(2027, 7, 15, 12, 0)}) {
             setNow(wall(c.zone, at));
-            FollowZones();
-            EXPECT_EQ(OffsetD, c.offset);
-            EXPECT_EQ(DstD, 0);
-            EXPECT_EQ(LocalToGmt, -c.offset);
-            EXPECT_EQ(LocalDst, 0);
+            FollowZones(settings());
+            EXPECT_EQ(settings().worldClock(1).offsetHours, c.offset);
+            EXPECT_EQ(settings().worldClock(1).dstHour, 0);
+            EXPECT_EQ(settings().localZone().localToGmt, -c.offset);
+            EXPECT_EQ(settings().localZone().localDst, 0);
         }
         EXPECT_FALSE(NextZoneChange(QTimeZone(c.zone), utc(2027, 1, 1, 0, 0)).valid);
         EXPECT_EQ(NextChangeText(c.zone, utc(2027, 1, 1, 0, 0)),
@@ -219,23 +223,23 @@ TEST_F(ZoneFollowTest, FirstStartTakesTheSystemZoneAndAnExistingFileIsKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
-        ResetSharedState();
+        resetState();
         setSystem(c.zone);
         setNow(wall(c.zone, c.at));
-        StartZoneFollowing(true);
-        EXPECT_EQ(LocalToGmt, c.localToGmt);
-        EXPECT_EQ(LocalDst, c.localDst);
+        StartZoneFollowing(settings(), true);
+        EXPECT_EQ(settings().localZone().localToGmt, c.localToGmt);
+        EXPECT_EQ(settings().localZone().localDst, c.localDst);
     }
     // A settings file that exists keeps its zone, and a zone unlike the system's is the user's.
-    ResetSharedState();
-    QFile::remove(FollowFilePath());
+    resetState();
+    QFile::remove(FollowFilePath(settings()));
     setSystem("Europe/Berlin");
-    LocalToGmt = 3;
-    StartZoneFollowing(false);
-    EXPECT_EQ(LocalToGmt, 3);
-    EXPECT_EQ(LocalZoneByHand, -1);
-    EXPECT_FALSE(FollowZones());
-    EXPECT_EQ(LocalToGmt, 3);
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = 3; });
+    StartZoneFollowing(settings(), false);
+    EXPECT_EQ(settings().localZone().localToGmt, 3);
+    EXPECT_TRUE(settings().zoneFollowing().localZoneByHand);
+    EXPECT_FALSE(FollowZones(settings()));
+    EXPECT_EQ(settings().localZone().localToGmt, 3);
 }
 
 // The real system zone, as the TZ variable names it: the program's own path, without the seam.
@@ -257,11 +261,11 @@ TEST_F(ZoneFollowTest, FirstStartUnderTzValues) {
         SCOPED_TRACE(c.tz);
         qputenv("TZ", c.tz);
         tzset();
-        ResetSharedState();
+        resetState();
         setNow(QDateTime(QDate(2027, 7, 15), QTime(12, 0))); // a local reading, as the clock gives
-        StartZoneFollowing(true);
-        EXPECT_EQ(LocalToGmt, c.localToGmt);
-        EXPECT_EQ(LocalDst, c.localDst);
+        StartZoneFollowing(settings(), true);
+        EXPECT_EQ(settings().localZone().localToGmt, c.localToGmt);
+        EXPECT_EQ(settings().localZone().localDst, c.localDst);
     }
     if (saved.isNull())
         qunsetenv("TZ");
@@ -279,13 +283,14 @@ TEST_F(ZoneFollowTest, StripFollowsSummerTimeAtItsMinuteAndSaves) {
     const QDateTime change = utc(2027, 3, 28, 1, 0);
     setNow(wall("Europe/Berlin", change.addSecs(-25)));
     tikufrm* strip = Form<tikufrm>(); // a first start: the local zone comes from the system
-    EXPECT_EQ(LocalToGmt, -1);
-    EXPECT_EQ(LocalDst, 0);
-    CaptionC = "SYDNEY";
-    OffsetC = 10;
-    DstC = 0; // wrong in March: the first tick puts it right
+    EXPECT_EQ(settings().localZone().localToGmt, -1);
+    EXPECT_EQ(settings().localZone().localDst, 0);
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = "SYDNEY"; });
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 10; });
+    settings().updateWorldClock(
+        0, [&](WorldClock& v) { v.dstHour = 0; }); // wrong in March: the first tick puts it right
     strip->Timer1_Timer();
-    EXPECT_EQ(DstC, 1);
+    EXPECT_EQ(settings().worldClock(0).dstHour, 1);
     EXPECT_EQ(strip->CTime->text(), "11:59");
     for (int s = -24; s <= 0; ++s) {
         setNow(wall("Europe/Berlin", change.addSecs(s)));
@@ -294,10 +299,10 @@ TEST_F(ZoneFollowTest, StripFollowsSummerTimeAtItsMinuteAndSaves) {
     EXPECT_EQ(strip->LocTime->text(), "03:00");
     EXPECT_EQ(strip->GMTtime->text(), "01:00");
     EXPECT_EQ(strip->CTime->text(), "12:00");
-    EXPECT_EQ(LocalDst, -1);
+    EXPECT_EQ(settings().localZone().localDst, -1);
     const QByteArray file = readFile(settingsPath());
     ASSERT_EQ(file.size(), kSettingsFileSize);
-    EXPECT_EQ(quint8(file[17 * 14]), 0xFF); // record 15, LocalDst = -1
+    EXPECT_EQ(quint8(file[17 * 14]), 0xFF); // record 15, localDst = -1
     EXPECT_EQ(quint8(file[17 * 14 + 1]), 0xFF);
 }
 
@@ -316,12 +321,14 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     ImagePath = "/c/";
     ImageBase = "T";
     ImageExt = ".gif";
-    CaptionC = "NEW YORK"; // its own summer time lasts a week longer
-    OffsetC = -5;
-    DstC = 1;
-    CaptionD = "BERLIN";
-    OffsetD = 1;
-    DstD = 1;
+    settings().updateWorldClock(0, [&](WorldClock& v) {
+        v.caption = "NEW YORK";
+    }); // its own summer time lasts a week longer
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = -5; });
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 1; });
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "BERLIN"; });
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 1; });
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.dstHour = 1; });
     const QString page = site.filePath("index.html");
     writeFile(page, "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>");
     panel->PathLabel->setText(page);
@@ -344,65 +351,65 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     EXPECT_FALSE(firstWinterMinute.contains("/c/T0259.gif"));
     EXPECT_TRUE(nextMinute.contains("/c/T0201.gif"));
     EXPECT_TRUE(nextMinute.contains("/c/T0901.gif")); // New York 21:00, unchanged
-    EXPECT_EQ(DstD, 0);
-    EXPECT_EQ(DstC, 1);
+    EXPECT_EQ(settings().worldClock(1).dstHour, 0);
+    EXPECT_EQ(settings().worldClock(0).dstHour, 1);
 }
 
 // ---- following stopped ----
 
 TEST_F(ZoneFollowTest, DstSetByHandStopsFollowingUntilTheCaptionChanges) {
     setNow(wall("Europe/Tirane", utc(2027, 1, 15, 12, 0)));
-    CaptionD = "TIRANA";
-    OffsetD = 1;
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "TIRANA"; });
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 1; });
     SetTimeFrm* w = open("D", "TIRANA");
     EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Tirane");
     click(w->HourOnLbl); // summer time by hand in January
     EXPECT_EQ(w->FollowLbl->text(), "set by hand");
     click(w->ApplyBtn);
-    EXPECT_EQ(DstD, 1);
-    EXPECT_FALSE(FollowZones());
-    EXPECT_EQ(DstD, 1);
-    EXPECT_TRUE(FollowedZone("D").isEmpty());
-    EXPECT_TRUE(readFile(FollowFilePath()).contains("\nD=TIRANA\n"));
+    EXPECT_EQ(settings().worldClock(1).dstHour, 1);
+    EXPECT_FALSE(FollowZones(settings()));
+    EXPECT_EQ(settings().worldClock(1).dstHour, 1);
+    EXPECT_TRUE(FollowedZone(settings(), "D").isEmpty());
+    EXPECT_TRUE(readFile(FollowFilePath(settings())).contains("\nD=TIRANA\n"));
     EXPECT_EQ(readFile(settingsPath()).size(), kSettingsFileSize);
 
     // Kept across a restart of the program: the state beside the settings file.
-    ResetFollowState();
-    ASSERT_TRUE(LoadFollowState());
-    EXPECT_EQ(ByHandCaption[1], "TIRANA");
+    settings().setZoneFollowing({});
+    ASSERT_TRUE(LoadFollowState(settings()));
+    EXPECT_EQ(settings().zoneFollowing().byHandCaption[1], "TIRANA");
 
     // A new caption naming a place: following again, and the place's zone applies at once.
     w->LTxt->setText("PARIS");
     EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Paris");
     click(w->ApplyBtn);
-    EXPECT_EQ(CaptionD, "PARIS");
-    EXPECT_EQ(DstD, 0);
+    EXPECT_EQ(settings().worldClock(1).caption, "PARIS");
+    EXPECT_EQ(settings().worldClock(1).dstHour, 0);
     EXPECT_EQ(w->HourOnLbl->text(), "0");
-    EXPECT_EQ(FollowedZone("D"), "Europe/Paris");
-    EXPECT_FALSE(readFile(FollowFilePath()).contains("D="));
+    EXPECT_EQ(FollowedZone(settings(), "D"), "Europe/Paris");
+    EXPECT_FALSE(readFile(FollowFilePath(settings())).contains("D="));
 
     // A place whose standard offset moved: the zone's offset replaces the list's.
     w->LTxt->setText("W.SAMOA");
     click(w->ApplyBtn);
-    EXPECT_EQ(OffsetD, 13);
+    EXPECT_EQ(settings().worldClock(1).offsetHours, 13);
     EXPECT_EQ(w->HourLbl->text(), "+13");
 }
 
 TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     setSystem("Europe/Berlin");
     setNow(wall("Europe/Berlin", utc(2027, 7, 15, 12, 0)));
-    LocalToGmt = -1;
-    LocalDst = -1;
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; });
+    settings().updateLocalZone([&](LocalZone& v) { v.localDst = -1; });
     SetTimeFrm* w = open("B");
     EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
     click(w->HourOnLbl);
     click(w->ApplyBtn);
-    EXPECT_EQ(LocalZoneByHand, -1);
-    EXPECT_FALSE(FollowZones());
-    EXPECT_EQ(LocalDst, 0);
+    EXPECT_TRUE(settings().zoneFollowing().localZoneByHand);
+    EXPECT_FALSE(FollowZones(settings()));
+    EXPECT_EQ(settings().localZone().localDst, 0);
     click(w->HourOnLbl); // back to what the system says: following again
     click(w->ApplyBtn);
-    EXPECT_EQ(LocalZoneByHand, 0);
+    EXPECT_FALSE(settings().zoneFollowing().localZoneByHand);
     EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
     w->close();
 
@@ -411,19 +418,19 @@ TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     p->show();
     EXPECT_TRUE(p->ZoneFollowChk->isChecked());
     click(p->ZoneFollowChk);
-    EXPECT_EQ(ZonesFollow, 0);
-    EXPECT_TRUE(readFile(FollowFilePath()).contains("following=off"));
-    LocalDst = 0;
-    CaptionC = "SYDNEY";
-    EXPECT_FALSE(FollowZones());
-    EXPECT_EQ(LocalDst, 0);
-    EXPECT_EQ(FollowText("C", "SYDNEY", false), "set by hand");
+    EXPECT_FALSE(settings().zoneFollowing().follow);
+    EXPECT_TRUE(readFile(FollowFilePath(settings())).contains("following=off"));
+    settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = "SYDNEY"; });
+    EXPECT_FALSE(FollowZones(settings()));
+    EXPECT_EQ(settings().localZone().localDst, 0);
+    EXPECT_EQ(FollowText(settings(), "C", "SYDNEY", false), "set by hand");
 }
 
 TEST_F(ZoneFollowTest, DstPanelShowsTheNextChangeOfAFollowingClock) {
     setNow(wall("Australia/Sydney", utc(2027, 5, 1, 0, 0)));
-    CaptionE = "SYDNEY";
-    OffsetE = 10;
+    settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = "SYDNEY"; });
+    settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = 10; });
     SetTimeFrm* w = open("E", "SYDNEY");
     click(w->Command1);
     EXPECT_EQ(w->NextChangeLbl->text(),

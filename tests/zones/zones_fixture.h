@@ -3,7 +3,6 @@
 #pragma once
 #include "platform/event_controls.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "zones/SetTimeFrm.h"
@@ -17,10 +16,7 @@ namespace tiku::test {
 
 class ZonesTest : public TikuTest {
 protected:
-    void SetUp() override {
-        TikuTest::SetUp();
-        ProgramDir = programDir();
-    }
+    void SetUp() override { TikuTest::SetUp(); }
 
     SetTimeFrm* open(const char* clockId, const QString& caption = QString()) {
         OpenClockSettings(QLatin1String(clockId), caption);

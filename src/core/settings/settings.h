@@ -4,6 +4,7 @@
 #pragma once
 #include "state/file_result.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -36,7 +37,7 @@ struct StripSetup {
     qint32 top = 0;    // twips
     qint32 left = 0;   // twips
     bool analogHidden = false;
-    bool secondHandsHidden = false;
+    bool secondHandsShown = false; // the analogue faces draw second hands
     bool calendarShown = false;
     qint16 captionColour = 0;
     bool redBackground = false;
@@ -73,16 +74,27 @@ enum class SettingsSection {
     TimeSync
 };
 
+// What the settings file holds of Settings, as one value: the record table reads and writes it.
+struct SettingsValues {
+    std::array<WorldClock, kWorldClockCount> worldClocks;
+    LocalZone localZone;
+    StripSetup strip;
+    DaylightMapSetup daylightMap;
+    friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
+};
+
 class Settings : public QObject {
     Q_OBJECT
 public:
     explicit Settings(QObject* parent = nullptr);
 
-    const std::array<WorldClock, kWorldClockCount>& worldClocks() const { return worldClocks_; }
-    const WorldClock& worldClock(int index) const { return worldClocks_[size_t(index)]; }
-    const LocalZone& localZone() const { return localZone_; }
-    const StripSetup& strip() const { return strip_; }
-    const DaylightMapSetup& daylightMap() const { return daylightMap_; }
+    const std::array<WorldClock, kWorldClockCount>& worldClocks() const {
+        return values_.worldClocks;
+    }
+    const WorldClock& worldClock(int index) const { return values_.worldClocks[size_t(index)]; }
+    const LocalZone& localZone() const { return values_.localZone; }
+    const StripSetup& strip() const { return values_.strip; }
+    const DaylightMapSetup& daylightMap() const { return values_.daylightMap; }
     const ZoneFollowing& zoneFollowing() const { return zoneFollowing_; }
 
     // Each setter emits changed(section) when the value differs; none of them saves.
@@ -92,8 +104,44 @@ public:
     void setDaylightMap(const DaylightMapSetup& map);
     void setZoneFollowing(const ZoneFollowing& following);
 
+    // One group changed in place through its setter: settings.updateStrip([](StripSetup& s) {
+    // s.width = 5495; }).
+    template <class F> void updateWorldClock(int index, F&& change) {
+        WorldClock c = worldClock(index);
+        change(c);
+        setWorldClock(index, c);
+    }
+    template <class F> void updateLocalZone(F&& change) {
+        LocalZone z = values_.localZone;
+        change(z);
+        setLocalZone(z);
+    }
+    template <class F> void updateStrip(F&& change) {
+        StripSetup s = values_.strip;
+        change(s);
+        setStrip(s);
+    }
+    template <class F> void updateDaylightMap(F&& change) {
+        DaylightMapSetup m = values_.daylightMap;
+        change(m);
+        setDaylightMap(m);
+    }
+    template <class F> void updateZoneFollowing(F&& change) {
+        ZoneFollowing f = zoneFollowing_;
+        change(f);
+        setZoneFollowing(f);
+    }
+
+    // The settings file these settings are loaded from and saved to: the configuration folder +
+    // the program's base name + ".cfg", unless another file was named (the web page clocks
+    // without a desktop are given theirs, and run under another program name). An empty path goes
+    // back to the program's own file.
+    QString filePath() const;
+    void setFilePath(const QString& path);
+
     // The settings file's bytes (969 of them, Windows-1252 text, little-endian numbers). Decoding
-    // never fails: whatever lies beyond the end of a short file reads as zero or empty.
+    // never fails: whatever lies beyond the end of a short file reads as zero or empty. Encoding
+    // fails, with the reason for the user, when a value does not fit its record.
     void decode(const QByteArray& file);
     FileResult encode(QByteArray* file) const;
 
@@ -101,11 +149,9 @@ signals:
     void changed(SettingsSection section);
 
 private:
-    std::array<WorldClock, kWorldClockCount> worldClocks_;
-    LocalZone localZone_;
-    StripSetup strip_;
-    DaylightMapSetup daylightMap_;
+    SettingsValues values_;
     ZoneFollowing zoneFollowing_;
+    QString namedFilePath_;
 };
 
 } // namespace tiku

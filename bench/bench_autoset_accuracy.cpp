@@ -3,11 +3,13 @@
 // The server is tests/support/http_peer.py, serving the machine's own clock in whole seconds.
 // Prints one JSON object: median and worst absolute error in ms, with all timing replies and
 // with the first reply alone.
+#include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
+#include "systime/time_sync_wiring.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -34,14 +36,16 @@ Figures measure(int runs, int timingRequests) {
         if (c.kind == SystemClockCall::Kind::TimeOfDay) last = c, called = true;
         return QString();
     });
-    SystTimeFrm::TimingRequests = timingRequests;
+    TimeSync().setTimingRequests(timingRequests);
     Figures f;
     for (int run = 0; run < runs; ++run) {
-        SystTimeFrm::AutoSetTries = 0;
+        TimeSync().setAttemptsSinceAnswer(0);
         TimeServerNo = 7;
         called = false;
         SystTimeFrm* w = Form<SystTimeFrm>();
         w->AutoSetBtn_Click();
+        while (TimeSync().busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (!called) {
             ++f.failed;
             continue;

@@ -54,11 +54,6 @@ extern qint16 PendingDst;
 extern qint16 MapClicked;
 extern QString WidthToggleText;
 extern float MenuAnchorX;
-extern qint16 AutoState;
-extern QString UpdateServerBase;
-extern qint16 TimeSourceIndex;
-extern qint16 LinkAnimFrame;
-extern qint16 TimeSetResult;
 extern qint16 ClearingClocks;
 extern qint16 FtpActive;
 extern QString FtpPassword; // memory only: never written anywhere

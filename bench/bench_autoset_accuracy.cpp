@@ -4,12 +4,14 @@
 // Prints one JSON object: median and worst absolute error in ms, with all timing replies and
 // with the first reply alone.
 #include "core/settings/settings.h"
+#include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
 #include "ui/window_context.h"
+#include "systime/time_sync_wiring.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,14 +38,16 @@ Figures measure(int runs, int timingRequests) {
         if (c.kind == SystemClockCall::Kind::TimeOfDay) last = c, called = true;
         return QString();
     });
-    SystTimeFrm::TimingRequests = timingRequests;
+    TimeSync().setTimingRequests(timingRequests);
     Figures f;
     for (int run = 0; run < runs; ++run) {
-        SystTimeFrm::AutoSetTries = 0;
+        TimeSync().setAttemptsSinceAnswer(0);
         TimeServerNo = 7;
         called = false;
         SystTimeFrm* w = Form<SystTimeFrm>();
         w->AutoSetBtn_Click();
+        while (TimeSync().busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (!called) {
             ++f.failed;
             continue;

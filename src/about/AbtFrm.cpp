@@ -1,6 +1,7 @@
 #include "about/AbtFrm.h"
 #include "clockwin/strip_window.h"
 #include "core/settings/settings_file.h"
+#include "core/timesync/time_sync_service.h"
 #include "help/maker_contact.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -10,6 +11,7 @@
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "systime/time_sync_wiring.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 
@@ -149,8 +151,8 @@ void AbtFrm::animtime_Timer() {
 }
 
 void AbtFrm::Form_GotFocus() {
-    if (UpdateServerBase.size() > 10)
-        Label6->setText(UpdateServerBase + QStringLiteral("tiku.htm"));
+    const QString base = TimeSync().updateServerBase();
+    if (base.size() > 10) Label6->setText(base + QStringLiteral("tiku.htm"));
 }
 
 void AbtFrm::showEvent(QShowEvent* e) {

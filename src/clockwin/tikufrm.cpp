@@ -224,7 +224,6 @@ void tikufrm::Form_Load() {
     if (h < 990) dnred->show();
     LastMinute = -1;
     UpdateCaptions();
-    AutoState = 0;
     if (AutoEnabled == -1) ACTTimer->start();
     PanelWindow()->show();
 }

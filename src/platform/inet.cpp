@@ -6,7 +6,6 @@
 #include "platform/modules.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -87,13 +86,17 @@ struct Inet::Running {
     After after = After::Nothing;
     QString newRemoteDir;
     QString passwordInUse; // scrubbed from texts even when the property changes meanwhile
+    bool fetch = false;    // ends with Fetched
 };
+
+QString InetReply::text() const {
+    return body.isEmpty() ? QString() : inet_detail::DecodeReplyText(body, contentType);
+}
 
 Inet::Inet(QObject* parent) : QObject(parent) {}
 
 Inet::~Inet() {
     stopRunning();
-    if (waitLoop_) waitLoop_->quit();
 }
 
 void Inet::setAccessType(int type) {
@@ -124,32 +127,16 @@ void Inet::setURL(const QString& url) {
     if (parsed.port() > 0) remotePort_ = parsed.port();
 }
 
-QString Inet::OpenURL(const QString& url, qint64 maxBytes) {
-    QByteArray contentType;
-    const QByteArray bytes = fetch(url, maxBytes, &contentType);
-    return bytes.isEmpty() ? QString() : inet_detail::DecodeReplyText(bytes, contentType);
-}
-
-QByteArray Inet::OpenURLBytes(const QString& url, qint64 maxBytes) {
-    QByteArray contentType;
-    return fetch(url, maxBytes, &contentType);
-}
-
-QByteArray Inet::fetch(const QString& url, qint64 maxBytes, QByteArray* contentType) {
-    if (running_) {
-        refuse(icBusy, tr("Still executing the last request"));
-        return {};
-    }
+void Inet::Fetch(const QString& url, qint64 maxBytes) {
+    if (running_) return refuseFetch(icBusy, tr("Still executing the last request"));
     QString text = url.trimmed();
     if (!text.contains(QLatin1String("://"))) text.prepend(QLatin1String("http://"));
     const QUrl parsed(text, QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
     const bool ftp = scheme == QLatin1String("ftp") || scheme == QLatin1String("ftps");
     if (!parsed.isValid() || parsed.host().isEmpty() ||
-        !(ftp || scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
-        refuse(icBadRequest, tr("Not a usable address: %1").arg(url));
-        return {};
-    }
+        !(ftp || scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        return refuseFetch(icBadRequest, tr("Not a usable address: %1").arg(url));
 
     TransferRequest request;
     request.kind = TransferRequest::Kind::Get;
@@ -161,19 +148,26 @@ QByteArray Inet::fetch(const QString& url, qint64 maxBytes, QByteArray* contentT
         request.password = password_.toUtf8();
     }
     auto run = std::make_unique<Running>();
-    if (!start(std::move(request), std::move(run))) return {};
+    run->fetch = true;
+    if (!start(std::move(request), std::move(run))) refuseFetch(responseCode_, responseInfo_);
+}
 
-    QPointer<Inet> self(this);
-    QEventLoop loop;
-    waitLoop_ = &loop;
-    loop.exec();
-    if (!self) return {}; // destroyed by an event handled while waiting
-    waitLoop_ = nullptr;
-    if (running_) // the loop was ended from outside (the application quits)
-        Cancel();
-    if (responseCode_ != 0) return {};
-    *contentType = lastContentType_;
-    return std::exchange(lastBody_, QByteArray());
+// A refusal is told like any other end, but never from inside the call that asked.
+void Inet::refuseFetch(int code, const QString& info) {
+    refuse(code, info);
+    const quint64 id = nextId_++;
+    refusalId_ = id;
+    InetReply reply;
+    reply.code = responseCode_;
+    reply.info = responseInfo_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, reply] {
+            if (refusalId_ != id) return; // cancelled meanwhile
+            refusalId_ = 0;
+            Q_EMIT Fetched(reply);
+        },
+        Qt::QueuedConnection);
 }
 
 bool Inet::Execute(const QString& url, const QString& operation) {
@@ -331,10 +325,8 @@ bool Inet::start(TransferRequest request, std::unique_ptr<Running> run) {
     request.timeoutSeconds = requestTimeout_;
     responseCode_ = 0;
     responseInfo_.clear();
-    lastBody_.clear();
-    lastContentType_.clear();
     responseHeaders_.clear();
-    requestSentMs_ = replyStartedMs_ = 0;
+    refusalId_ = 0;
 
     const quint64 id = nextId_++;
     run->id = id;
@@ -382,8 +374,6 @@ void Inet::onFinished(quint64 id) {
     pendingFingerprint_ = outcome.code == icUnknownHostKey ? outcome.hostKeyFingerprint : QString();
     if (outcome.ok) acceptedHostKey_.clear();
     responseHeaders_ = outcome.headers;
-    requestSentMs_ = outcome.requestSentMs;
-    replyStartedMs_ = outcome.replyStartedMs;
     responseInfo_ = scrub(outcome.info);
     if (!usedPassword.isEmpty()) responseInfo_.replace(usedPassword, QStringLiteral("****"));
     if (outcome.ok) {
@@ -391,13 +381,23 @@ void Inet::onFinished(quint64 id) {
             remoteDir_ = run->newRemoteDir;
         else if (run->after == Running::After::KeepListing)
             replyData_ = outcome.body;
-        lastBody_ = outcome.body;
-        lastContentType_ = outcome.contentType;
     }
     const bool ok = outcome.ok;
     const bool disconnectReported = outcome.disconnectReported;
+    const bool fetch = run->fetch;
+    InetReply reply;
+    if (fetch) {
+        reply.code = responseCode_;
+        reply.info = responseInfo_;
+        if (ok) {
+            reply.body = outcome.body;
+            reply.contentType = outcome.contentType;
+        }
+        reply.headers = outcome.headers;
+        reply.requestSentMs = outcome.requestSentMs;
+        reply.replyStartedMs = outcome.replyStartedMs;
+    }
     run.reset();
-    if (waitLoop_) waitLoop_->quit();
 
     // Every state is emitted with StillExecuting already false; a handler may delete us.
     QPointer<Inet> self(this);
@@ -406,19 +406,20 @@ void Inet::onFinished(quint64 id) {
     };
     if (!ok) {
         emitState(icError);
-        return;
+    } else {
+        if (!disconnectReported) emitState(icDisconnecting);
+        emitState(icDisconnected);
+        emitState(icResponseCompleted);
     }
-    if (!disconnectReported) emitState(icDisconnecting);
-    emitState(icDisconnected);
-    emitState(icResponseCompleted);
+    if (fetch && self) Q_EMIT Fetched(reply);
 }
 
 void Inet::Cancel() {
+    refusalId_ = 0;
     if (!running_) return;
     stopRunning();
     responseCode_ = inet_detail::kCurlAbortedByCallback;
     responseInfo_ = tr("Transfer cancelled");
-    if (waitLoop_) waitLoop_->quit();
 }
 
 void Inet::stopRunning() {

@@ -1,6 +1,5 @@
 // The Internet Transfer control: HTTP downloads and FTP operations over libcurl. Transfers run
-// on a worker thread; OpenURL waits for its reply in a nested event loop so that timers and
-// clicks go on, Execute returns at once and reports through StateChanged.
+// on a worker thread and report by signal: Fetch by Fetched, Execute through StateChanged.
 #pragma once
 #include <QByteArray>
 #include <QList>
@@ -9,14 +8,30 @@
 #include <QStringList>
 #include <memory>
 
-class QEventLoop;
-
 namespace tiku {
 
 struct FtpOperation;
 namespace inet_detail {
 struct TransferRequest;
 }
+
+// What a Fetch brought back.
+struct InetReply {
+    int code = 0;    // 0 success, else as Inet::ResponseCode
+    QString info;    // why it failed, or the server's last reply line
+    QByteArray body; // empty after a failure
+    QByteArray contentType;
+    // The header lines of every HTTP response (redirects and error pages included; the status
+    // lines among them), also after a failure.
+    QList<QByteArray> headers;
+    // When the request went out and its reply began, on the real clock (ms since the epoch; 0
+    // when it did not get that far).
+    qint64 requestSentMs = 0, replyStartedMs = 0;
+
+    bool ok() const { return code == 0; }
+    // The body decoded by the reply's charset, else as UTF-8 when valid, else Windows-1252.
+    QString text() const;
+};
 
 class Inet : public QObject {
     Q_OBJECT
@@ -61,7 +76,7 @@ public:
     // Seconds without any reply before a request fails (connecting included); 0: no limit.
     int RequestTimeout() const { return requestTimeout_; }
     void setRequestTimeout(int seconds) { requestTimeout_ = qMax(0, seconds); }
-    // HTTP: whether OpenURL follows redirects (up to 5); when false a redirect is the reply.
+    // HTTP: whether Fetch follows redirects (up to 5); when false a redirect is the reply.
     bool FollowRedirects() const { return followRedirects_; }
     void setFollowRedirects(bool follow) { followRedirects_ = follow; }
     // Setting the URL also sets RemoteHost, RemotePort when it names one, and Protocol when it
@@ -98,14 +113,11 @@ public:
     // Certificates trusted instead of the system's (a test's own authority); empty: the system's.
     static void SetTrustedCertificates(const QString& caFile);
 
-    // Fetches a document; waits (running events) until it has arrived. Empty on failure, with
-    // ResponseCode and ResponseInfo saying why. A reply above maxBytes fails, as do HTTP status
-    // 400 and above and more than 5 redirects. Text is decoded by the reply's charset, else as
-    // UTF-8 when valid, else as Windows-1252. When an event handled meanwhile deletes this
-    // object, it returns empty at once; a caller whose own window may close should check that
-    // it still exists (QPointer) before going on.
-    QString OpenURL(const QString& url, qint64 maxBytes = kDefaultMaxReply);
-    QByteArray OpenURLBytes(const QString& url, qint64 maxBytes = kDefaultMaxReply);
+    // Starts fetching a document and returns at once; Fetched brings the reply, also for a
+    // request refused at once (busy, not a usable address), then on the next pass of the event
+    // loop. A reply above maxBytes fails, as do HTTP status 400 and above and more than 5
+    // redirects. Cancel ends it without a Fetched.
+    void Fetch(const QString& url, qint64 maxBytes = kDefaultMaxReply);
 
     // Starts an FTP operation on the host of url (URL when empty) and returns at once; false
     // when it could not start (busy, no host, an operation it does not know). Operations:
@@ -129,13 +141,8 @@ public:
     int ResponseCode() const { return responseCode_; }
     // The server's last reply line (after state 8 and after success) or why the request failed.
     QString ResponseInfo() const { return responseInfo_; }
-    // The header lines of every HTTP response of the last OpenURL (redirects and error pages
-    // included; the status lines among them), kept after a failure too.
+    // The header lines of every HTTP response of the last Fetch, kept after a failure too.
     QList<QByteArray> ResponseHeaders() const { return responseHeaders_; }
-    // When the last OpenURL's request went out and its reply began, on the real clock
-    // (milliseconds since the epoch; 0 when it did not get that far).
-    qint64 RequestSentMs() const { return requestSentMs_; }
-    qint64 ReplyStartedMs() const { return replyStartedMs_; }
     // Stops a transfer under way at once (no state follows); ResponseCode becomes 42.
     void Cancel();
 
@@ -145,12 +152,14 @@ Q_SIGNALS:
     // 10 and 12, a failure with 11. The last one comes with StillExecuting already false.
     // Cancel emits nothing. A handler may delete the object.
     void StateChanged(int state);
+    // The end of a Fetch, after its last StateChanged. A handler may delete the object.
+    void Fetched(const tiku::InetReply& reply);
 
 private:
     struct Running;
 
     bool startFtp(const QString& url, const FtpOperation& op);
-    QByteArray fetch(const QString& url, qint64 maxBytes, QByteArray* contentType);
+    void refuseFetch(int code, const QString& info);
     bool start(inet_detail::TransferRequest request, std::unique_ptr<Running> run);
     bool refuse(int code, const QString& info);
     void onState(quint64 id, int state, const QString& info);
@@ -175,17 +184,13 @@ private:
     int responseCode_ = 0;
     QString responseInfo_;
     QByteArray replyData_;
-    QByteArray lastBody_; // the reply of an OpenURL, taken by it
-    QByteArray lastContentType_;
     QString remoteDir_;
     bool followRedirects_ = true;
     QList<QByteArray> responseHeaders_;
-    qint64 requestSentMs_ = 0;
-    qint64 replyStartedMs_ = 0;
 
     std::unique_ptr<Running> running_;
     quint64 nextId_ = 1;
-    QEventLoop* waitLoop_ = nullptr; // the nested loop of an OpenURL under way
+    quint64 refusalId_ = 0; // a refused Fetch whose Fetched is still to come
 };
 
 } // namespace tiku

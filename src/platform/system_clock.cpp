@@ -9,7 +9,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QEventLoop>
+#include <QPointer>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -87,26 +87,7 @@ QString keptRefusal() {
               "settings.");
 }
 
-QString setThroughTimedated(qint64 usecUtc) {
-    QDBusConnection bus = timeServiceBus();
-    if (!bus.isConnected())
-        return tr("TIKU Pagelume may not set the computer's clock, and the system's time "
-                  "service cannot be reached. Set the time in the system's own date and time "
-                  "settings.");
-    if (ntpIsOn(bus)) return keptRefusal();
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
-                                       QLatin1String(kInterface), QStringLiteral("SetTime"));
-    call << qlonglong(usecUtc) << false << true; // absolute time, may ask the user
-    call.setInteractiveAuthorizationAllowed(true);
-    // polkit may keep the question open for a long time: the answer is awaited with events
-    // running, so the clocks, the web page and every timer go on meanwhile.
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call, kPolkitWaitMs));
-    QEventLoop loop;
-    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-    if (!watcher.isFinished()) loop.exec();
-    const QDBusMessage reply = watcher.reply();
-    if (reply.type() == QDBusMessage::ReplyMessage) return {};
+QString timedatedRefusal(const QDBusMessage& reply) {
     const QString why = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
     if (reply.errorName() == QLatin1String("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"))
         return keptRefusal();
@@ -117,35 +98,78 @@ QString setThroughTimedated(qint64 usecUtc) {
     return tr("The system did not let TIKU Pagelume set the clock: %1").arg(why);
 }
 
-QString setReal(const SystemClockCall& call) {
+// Ends a request: the setter is free again, and the asker hears the answer if it is still there.
+void answer(const QPointer<QObject>& context, bool hadContext, const SystemClock::Answer& done,
+            const QString& refusal) {
+    setterBusy() = false;
+    if (done && (!hadContext || context)) done(refusal);
+}
+
+void setThroughTimedated(qint64 usecUtc, const QPointer<QObject>& context, bool hadContext,
+                         const SystemClock::Answer& done) {
+    QDBusConnection bus = timeServiceBus();
+    if (!bus.isConnected())
+        return answer(context, hadContext, done,
+                      tr("TIKU Pagelume may not set the computer's clock, and the system's time "
+                         "service cannot be reached. Set the time in the system's own date and "
+                         "time settings."));
+    if (ntpIsOn(bus)) return answer(context, hadContext, done, keptRefusal());
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                       QLatin1String(kInterface), QStringLiteral("SetTime"));
+    call << qlonglong(usecUtc) << false << true; // absolute time, may ask the user
+    call.setInteractiveAuthorizationAllowed(true);
+    // polkit may keep the question open for a long time; the answer comes by signal.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kPolkitWaitMs));
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, context, hadContext, done] {
+            watcher->deleteLater();
+            const QDBusMessage reply = watcher->reply();
+            answer(context, hadContext, done,
+                   reply.type() == QDBusMessage::ReplyMessage ? QString()
+                                                              : timedatedRefusal(reply));
+        });
+}
+
+void setReal(const SystemClockCall& call, const QPointer<QObject>& context, bool hadContext,
+             const SystemClock::Answer& done) {
     if (!testBusAddress().isEmpty())
-        return setThroughTimedated(call.target.toMSecsSinceEpoch() * 1000);
+        return setThroughTimedated(call.target.toMSecsSinceEpoch() * 1000, context, hadContext,
+                                   done);
     if (auto& hook = guardHook()) {
         hook(QStringLiteral("the real clock setter was called for %1")
                  .arg(call.target.toString(Qt::ISODateWithMs)));
-        return tr("Setting the computer's clock is blocked here.");
+        return answer(context, hadContext, done,
+                      tr("Setting the computer's clock is blocked here."));
     }
     const qint64 ms = call.target.toMSecsSinceEpoch();
     timespec ts{};
     ts.tv_sec = time_t(ms / 1000);
     ts.tv_nsec = long(ms % 1000) * 1000000L;
-    if (ms >= 0 && clock_settime(CLOCK_REALTIME, &ts) == 0) return {};
+    if (ms >= 0 && clock_settime(CLOCK_REALTIME, &ts) == 0)
+        return answer(context, hadContext, done, QString());
     const int error = ms >= 0 ? errno : EINVAL;
-    if (error == EPERM) return setThroughTimedated(ms * 1000);
-    return tr("The computer's clock could not be set: %1")
-        .arg(QString::fromLocal8Bit(std::strerror(error)));
+    if (error == EPERM) return setThroughTimedated(ms * 1000, context, hadContext, done);
+    answer(context, hadContext, done,
+           tr("The computer's clock could not be set: %1")
+               .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
-QString perform(SystemClockCall call) {
+void perform(SystemClockCall call, QObject* context, const SystemClock::Answer& done) {
     call.trueUtc = QDateTime::currentDateTimeUtc();
-    if (auto& fake = fakeSetter()) return fake(call);
+    if (auto& fake = fakeSetter()) {
+        const QString refusal = fake(call);
+        if (done) done(refusal);
+        return;
+    }
     // One request at a time: another one while the time service still asks the user is told
     // to wait rather than stacked behind it.
-    if (setterBusy()) return tr("The clock is being set already; wait for that to finish.");
+    if (setterBusy()) {
+        if (done) done(tr("The clock is being set already; wait for that to finish."));
+        return;
+    }
     setterBusy() = true;
-    const QString refusal = setReal(call);
-    setterBusy() = false;
-    return refusal;
+    setReal(call, QPointer<QObject>(context), context != nullptr, done);
 }
 
 } // namespace
@@ -164,20 +188,26 @@ QDateTime TimeOfDayTarget(const QDateTime& presentLocal, const QTime& time,
     return best;
 }
 
-QString SystemClock::SetTimeOfDay(const QTime& time, DayChoice day) {
-    if (!time.isValid()) return tr("That is not a time of day.");
+void SystemClock::SetTimeOfDay(const QTime& time, DayChoice day, QObject* context, Answer done) {
+    if (!time.isValid()) {
+        if (done) done(tr("That is not a time of day."));
+        return;
+    }
     SystemClockCall call;
     call.kind = SystemClockCall::Kind::TimeOfDay;
     call.target = TimeOfDayTarget(Now(), time, day);
-    return perform(call);
+    perform(call, context, done);
 }
 
-QString SystemClock::SetDate(const QDate& date) {
-    if (!date.isValid()) return tr("That is not a date.");
+void SystemClock::SetDate(const QDate& date, QObject* context, Answer done) {
+    if (!date.isValid()) {
+        if (done) done(tr("That is not a date."));
+        return;
+    }
     SystemClockCall call;
     call.kind = SystemClockCall::Kind::Date;
     call.target = QDateTime(date, Now().time());
-    return perform(call);
+    perform(call, context, done);
 }
 
 bool SystemClock::KeptByTimeService() {

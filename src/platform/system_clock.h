@@ -8,6 +8,8 @@
 #include <QTime>
 #include <functional>
 
+class QObject;
+
 namespace tiku {
 
 class SystemClock {
@@ -18,12 +20,14 @@ public:
         Nearest, // the date that puts the new time closest to the present one
     };
 
-    // Each returns an empty text when the clock was set, else why not (for a message box).
-    // When the system's time service must ask the user (polkit), the answer is awaited with
-    // events running, so clocks and timers go on; a second request meanwhile is refused.
-    static QString SetTimeOfDay(const QTime& time, DayChoice day = DayChoice::Today);
+    // The answer: an empty text when the clock was set, else why not (for a message box).
+    using Answer = std::function<void(const QString& refusal)>;
+    // Each hands its answer to done: at once when it is known at once, else when the system's
+    // time service answers (polkit may be asking the user meanwhile; nothing waits for it). No
+    // answer comes once context is gone. A second request meanwhile is refused.
+    static void SetTimeOfDay(const QTime& time, DayChoice day, QObject* context, Answer done);
     // Keeps the present time of day.
-    static QString SetDate(const QDate& date);
+    static void SetDate(const QDate& date, QObject* context, Answer done);
 
     // Whether the system keeps its clock by a time service (NTP): then it is not ours to set.
     static bool KeptByTimeService();

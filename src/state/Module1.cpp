@@ -20,12 +20,6 @@ QString HtmlFile;
 QString FtpServer;
 qint16 FtpPort;
 
-qint16 AutoState;
-QString UpdateServerBase;
-qint16 TimeSourceIndex;
-qint16 LinkAnimFrame;
-qint16 TimeSetResult;
-
 void ResetSharedState() {
     HtmlDrive.clear();
     UpdateServerNo = 0;
@@ -42,12 +36,6 @@ void ResetSharedState() {
     HtmlFile.clear();
     FtpServer.clear();
     FtpPort = 0;
-
-    AutoState = 0;
-    UpdateServerBase.clear();
-    TimeSourceIndex = 0;
-    LinkAnimFrame = 0;
-    TimeSetResult = 0;
 }
 
 } // namespace tiku

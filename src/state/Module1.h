@@ -27,13 +27,6 @@ extern QString HtmlFile;
 extern QString FtpServer;
 extern qint16 FtpPort;
 
-// Not persisted.
-extern qint16 AutoState;
-extern QString UpdateServerBase;
-extern qint16 TimeSourceIndex;
-extern qint16 LinkAnimFrame;
-extern qint16 TimeSetResult;
-
 // Returns every global to its start value (program start and tests).
 void ResetSharedState();
 

@@ -1,16 +1,16 @@
-// The window, its controls and the manual setting; the internet time attempt is in
+// The window, its controls and the manual setting; how it shows the time sync service is in
 // SystTimeFrm_autoset.cpp.
 #include "systime/SystTimeFrm.h"
 #include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
 #include "core/settings/settings.h"
+#include "core/timesync/time_sync_service.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
-#include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/own_pictures.h"
@@ -23,6 +23,7 @@
 #include "systime/date_time_text.h"
 #include "systime/time_sources.h"
 #include "ui/window_context.h"
+#include "systime/time_sync_wiring.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -109,7 +110,7 @@ QPixmap updatesLogo() {
 
 } // namespace
 
-SystTimeFrm::SystTimeFrm() {
+SystTimeFrm::SystTimeFrm() : service_(TimeSync()) {
     setObjectName(QStringLiteral("SystTimeFrm"));
     setWindowTitle(tr("Set Local System Time"));
     // A fixed dialog without minimise or maximise button and without a taskbar entry.
@@ -206,8 +207,6 @@ void SystTimeFrm::buildControls() {
     PictureClip1 = PictureClip(OwnPicture(QStringLiteral(":/assets/linkanim.png")), 6);
     ShowLinkCell(0);
 
-    Inet1 = new Inet(this);
-    Inet1->setObjectName(QStringLiteral("Inet1"));
     LinkAniTimer = new QTimer(this);
     LinkAniTimer->setObjectName(QStringLiteral("LinkAniTimer"));
     LinkAniTimer->setInterval(40);
@@ -228,6 +227,8 @@ void SystTimeFrm::buildControls() {
     connect(Command2, &QPushButton::clicked, this, &SystTimeFrm::Command2_Click);
     connect(LinkAniImg, &EventLabel::doubleClicked, this, &SystTimeFrm::LinkAniImg_DblClick);
     connect(Image1, &EventLabel::doubleClicked, this, &SystTimeFrm::Image1_DblClick);
+    connect(&service_, &TimeSyncService::progress, this, &SystTimeFrm::showProgress);
+    connect(&service_, &TimeSyncService::finished, this, &SystTimeFrm::showResult);
 }
 
 void SystTimeFrm::Form_Load() {
@@ -236,13 +237,11 @@ void SystTimeFrm::Form_Load() {
     if (const QWidget* strip = LoadedStripWindow()) setWindowIcon(strip->windowIcon());
     if (!ReminderShowing()) MakeTopmost(this);
     Text2->setText(StripLocalCaption(WindowSettings().localZone().caption));
-    Inet1->setAccessType(NetAccess);
-    if (NetAccess == Inet::icNamedProxy) Inet1->setProxy(ProxyName);
+    FeedTimeSyncSettings();
     Timer1->start();
     playSound("b.wav");
     Text1->setText(Now().toString(QStringLiteral("HH:mm:ss")));
-    TimeSourceIndex = 0;
-    UpdatesArmed = 0;
+    service_.windowOpened();
 }
 
 void SystTimeFrm::Timer1_Timer() {
@@ -260,16 +259,16 @@ void SystTimeFrm::Command1_Click() {
                tr("System Time Not Changed"));
         return;
     }
-    // The system's time service may ask the user first; events run meanwhile.
-    QPointer<SystTimeFrm> self(this);
-    const QString refusal = SystemClock::SetTimeOfDay(*time);
-    if (!self) return;
-    if (!refusal.isEmpty()) {
-        MsgBox(refusal, vbExclamation, tr("System Time Not Changed"));
-        return;
-    }
-    close();
-    playSound("b.wav");
+    // The system's time service may ask the user first; the answer comes when it is given.
+    SystemClock::SetTimeOfDay(*time, SystemClock::DayChoice::Today, this,
+                              [this](const QString& refusal) {
+                                  if (!refusal.isEmpty()) {
+                                      MsgBox(refusal, vbExclamation, tr("System Time Not Changed"));
+                                      return;
+                                  }
+                                  close();
+                                  playSound("b.wav");
+                              });
 }
 
 void SystTimeFrm::Text2_Change() {
@@ -291,10 +290,8 @@ void SystTimeFrm::HelpImg_MouseDown(int) {
 }
 
 bool SystTimeFrm::Form_QueryUnload() {
-    Inet1->setRequestTimeout(1);
     LinkAniTimer->stop();
-    stopWaiting();
-    Inet1->Cancel();
+    service_.stop();
     return true;
 }
 

@@ -1,20 +1,18 @@
 #include "systime/TTimesFrm.h"
 #include "alarm/alarm_state.h"
+#include "core/timesync/time_sync_service.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
-#include "platform/atomic_file.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
-#include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/print_target.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
-#include "state/data_files.h"
 #include "state/forms.h"
-#include "systime/SystTimeFrm.h"
+#include "systime/time_sync_wiring.h"
 #include "systime/updates.h"
 #include "systime/verified_download.h"
 
@@ -24,7 +22,6 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <utility>
@@ -58,7 +55,7 @@ void TTimesFrm::SetPrinterFactory(PrinterFactory factory) {
     printerFactory() = std::move(factory);
 }
 
-TTimesFrm::TTimesFrm() {
+TTimesFrm::TTimesFrm() : service_(TimeSync()) {
     setObjectName(QStringLiteral("TTimesFrm"));
     setWindowTitle(tr("TIKU TIMES Newsletter"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -119,22 +116,19 @@ TTimesFrm::TTimesFrm() {
     HelpImg->setStyleSheet(
         QStringLiteral("color: white; background: rgb(0, 0, 128); border-radius: 8px;"));
     HelpImg->setToolTip(tr("Get Help"));
-    Inet1 = new Inet(this);
-    Inet1->setObjectName(QStringLiteral("Inet1"));
 
     connect(Label4, &EventLabel::doubleClicked, this, &TTimesFrm::Label4_DblClick);
     connect(HelpImg, &EventLabel::clicked, this, &TTimesFrm::HelpImg_Click);
     connect(DLDBtn, &QPushButton::clicked, this, &TTimesFrm::DLDBtn_Click);
+    connect(&service_, &TimeSyncService::finished, this, &TTimesFrm::downloadFinished);
 }
 
 void TTimesFrm::Form_Load() {
     DateLbl->setText(QLocale::c().toString(Now().date(), QStringLiteral("dddd dd MMM yyyy")));
-    Inet1->setAccessType(NetAccess);
-    if (NetAccess == Inet::icNamedProxy) Inet1->setProxy(ProxyName);
 }
 
 bool TTimesFrm::Form_QueryUnload() {
-    Inet1->Cancel();
+    if (downloading_) service_.stop();
     showMinimized();
     return true;
 }
@@ -191,44 +185,30 @@ void TTimesFrm::DLDBtn_Click() {
         CancelAlarm(); // the window may have gone while the question was open
     }
 
-    const QString caption = DLDBtn->text();
+    buttonCaption_ = DLDBtn->text();
     DLDBtn->setText(tr("WAIT"));
-    if (SystTimeFrm* systime = Loaded<SystTimeFrm>()) systime->Inet1->Cancel();
-
-    QPointer<TTimesFrm> self(this);
-    const QString url = UpdateServerBase + QLatin1String(kInstallerPath);
-    const QString path = DataFileForWriting(QLatin1String(kInstallerFile));
     downloading_ = true;
-    const QByteArray installer = Inet1->OpenURLBytes(url, kMaxProgramReply);
-    if (!self) return;
-    bool ok = Inet1->ResponseCode() == 0;
-    QString why = Inet1->ResponseInfo();
-    if (ok) {
-        const FileResult written = WriteFileAtomically(path, installer);
-        ok = written.ok;
-        why = written.error;
-    }
-    QByteArray signature;
-    if (ok) {
-        Inet1->Cancel();
-        signature = Inet1->OpenURLBytes(url + QLatin1String(kSignatureSuffix), kMaxSignatureReply);
-        if (!self) return;
-        if (Inet1->ResponseCode() != 0) signature.clear();
-    }
-    downloading_ = false;
-    Inet1->setRequestTimeout(1);
-    Inet1->Cancel();
-    WaitLbl->hide();
-    DLDBtn->setText(caption);
+    FeedTimeSyncSettings();
+    // Whatever the system time window is fetching is stopped for this download.
+    service_.downloadInstaller();
+}
 
-    if (!ok) {
+void TTimesFrm::downloadFinished(TimeSyncResult result) {
+    if (!downloading_) return;
+    if (result != TimeSyncResult::InstallerArrived && result != TimeSyncResult::InstallerFailed)
+        return;
+    downloading_ = false;
+    WaitLbl->hide();
+    DLDBtn->setText(buttonCaption_);
+    if (result == TimeSyncResult::InstallerFailed) {
         DLDBtn->show();
-        MsgBox(tr("Sorry - your file could not be downloaded.") + QLatin1Char('\n') + why,
+        MsgBox(tr("Sorry - your file could not be downloaded.") + QLatin1Char('\n') +
+                   service_.downloadError(),
                vbExclamation, tr("Download Failed"));
         return;
     }
     MsgBox(tr("Your new file 'inst.exe' has arrived."), vbInformation, tr("TIKU Pagelume"));
-    if (!StartIfVerified(path, signature))
+    if (!StartIfVerified(service_.downloadedPath(), service_.downloadedSignature()))
         MsgBox(update_texts::RunItYourself(QStringLiteral("inst.exe")), vbInformation,
                tr("Installing the New File"));
 }

@@ -11,8 +11,9 @@ class QPushButton;
 namespace tiku {
 
 class EventLabel;
-class Inet;
 class PrintJob;
+class TimeSyncService;
+enum class TimeSyncResult;
 
 class TTimesFrm : public QWidget {
     Q_OBJECT
@@ -40,14 +41,16 @@ public:
     QLabel* WaitLbl = nullptr;
     EventLabel* Label4 = nullptr;
     EventLabel* HelpImg = nullptr;
-    Inet* Inet1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void downloadEnded();
+    void downloadFinished(TimeSyncResult result);
+    TimeSyncService& service_;
     bool downloading_ = false;
+    QString buttonCaption_;
 };
 
 } // namespace tiku

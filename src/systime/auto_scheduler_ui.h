@@ -1,4 +1,5 @@
-// The auto scheduler on the windows: the clock window's one-minute ACTTimer tick.
+// The auto scheduler on the windows: the clock window's one-minute ACTTimer tick, and the
+// windows that show what the scheduler does.
 #pragma once
 
 class QTimer;

@@ -3,11 +3,14 @@
 #include "about/AbtFrm.h"
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
 #include "platform/window_geometry.h"
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
+#include "systime/time_sources.h"
+#include "systime/time_sync_wiring.h"
 #include "webclocks/GeneratorFrm.h"
 
 #include <QLabel>
@@ -113,21 +116,29 @@ TEST_F(AboutWindow, ClosesAfterSixSecondsOrAtAClickAndBringsTheStripBack) {
 }
 
 TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
+    // The base the time sync has chosen: an update trigger chooses it (and only arms).
+    const auto chooseBase = [](const QString& base) {
+        OverrideUpdateServerBases({base, base, base});
+        FeedTimeSyncSettings();
+        TimeSync().requestUpdates(UpdateRequest::Logo);
+    };
     AbtFrm* about = open();
     const QString design = about->Label6->text();
     EXPECT_FALSE(design.isEmpty());
     about->close();
     flushDeletes();
 
-    UpdateServerBase = QStringLiteral("short.ex/"); // 10 characters or fewer: kept
+    chooseBase(QStringLiteral("short.ex/")); // 10 characters or fewer: kept
     about = open();
     EXPECT_EQ(about->Label6->text(), design);
     about->close();
     flushDeletes();
 
-    UpdateServerBase = QStringLiteral("updates.example.org/x/");
+    chooseBase(QStringLiteral("updates.example.org/x/"));
     about = open();
     EXPECT_EQ(about->Label6->text(), QStringLiteral("updates.example.org/x/tiku.htm"));
+    OverrideUpdateServerBases({});
+    ResetTimeSyncForTests();
 }
 
 TEST_F(AboutWindow, ReloadingTheSettingsLosesNoUnsavedChoice) {

@@ -79,21 +79,38 @@ protected:
     }
     static QString url(const char* path) { return peer_->url(QLatin1String(path)); }
 
+    // Fetches and lets events run until the reply is there.
+    static InetReply fetch(Inet& inet, const QString& address,
+                           qint64 maxBytes = Inet::kDefaultMaxReply) {
+        InetReply got;
+        bool arrived = false;
+        const QMetaObject::Connection c =
+            QObject::connect(&inet, &Inet::Fetched, [&](const InetReply& r) {
+                got = r;
+                arrived = true;
+            });
+        inet.Fetch(address, maxBytes);
+        (void)QTest::qWaitFor([&] { return arrived; }, 60000);
+        QObject::disconnect(c);
+        EXPECT_TRUE(arrived) << address.toStdString();
+        return got;
+    }
+    QString text(const QString& address) { return fetch(inet_, address).text(); }
+
     static inline HttpPeer* peer_ = nullptr;
     Inet inet_;
 };
 
 TEST_F(InetHttpTest, DownloadsTextAndBytes) {
-    EXPECT_EQ(inet_.OpenURL(url("/hello.txt")), QStringLiteral("Grüße aus Köln\n"));
+    EXPECT_EQ(text(url("/hello.txt")), QStringLiteral("Grüße aus Köln\n"));
     EXPECT_EQ(inet_.ResponseCode(), 0);
     // Not UTF-8 and no charset given: Windows-1252, as the update files are written.
-    EXPECT_EQ(inet_.OpenURL(url("/latin.txt")), QStringLiteral("été €\n"));
-    EXPECT_EQ(inet_.OpenURLBytes(url("/blob.bin")), blob());
+    EXPECT_EQ(text(url("/latin.txt")), QStringLiteral("été €\n"));
+    EXPECT_EQ(fetch(inet_, url("/blob.bin")).body, blob());
     // The time source table has no scheme.
-    EXPECT_EQ(
-        inet_.OpenURL(peer_->hostPort() +
-                      QStringLiteral("/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56%20UTC%201998")),
-        QStringLiteral("Wed Dec 16 12:34:56 UTC 1998\n"));
+    EXPECT_EQ(text(peer_->hostPort() +
+                   QStringLiteral("/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56%20UTC%201998")),
+              QStringLiteral("Wed Dec 16 12:34:56 UTC 1998\n"));
     EXPECT_EQ(inet_.ResponseCode(), 0);
 }
 
@@ -117,7 +134,7 @@ TEST_F(InetHttpTest, FailuresGiveEmptyReplyAndReason) {
     };
     for (const HttpCase& c : cases) {
         SCOPED_TRACE(c.path);
-        const QByteArray reply = inet_.OpenURLBytes(url(c.path), c.maxBytes);
+        const QByteArray reply = fetch(inet_, url(c.path), c.maxBytes).body;
         EXPECT_EQ(inet_.ResponseCode(), c.code) << inet_.ResponseInfo().toStdString();
         if (c.code == 0) {
             EXPECT_FALSE(reply.isEmpty());
@@ -126,9 +143,9 @@ TEST_F(InetHttpTest, FailuresGiveEmptyReplyAndReason) {
             EXPECT_FALSE(inet_.ResponseInfo().isEmpty());
         }
     }
-    EXPECT_TRUE(inet_.OpenURL(QStringLiteral("http://127.0.0.1:1/")).isEmpty());
+    EXPECT_TRUE(text(QStringLiteral("http://127.0.0.1:1/")).isEmpty());
     EXPECT_EQ(inet_.ResponseCode(), 7); // could not connect
-    EXPECT_TRUE(inet_.OpenURL(QStringLiteral("file:///etc/passwd")).isEmpty());
+    EXPECT_TRUE(text(QStringLiteral("file:///etc/passwd")).isEmpty());
     EXPECT_EQ(inet_.ResponseCode(), Inet::icBadRequest);
 }
 
@@ -141,22 +158,24 @@ TEST_F(InetHttpTest, KeepsHeadersAndCanStopAtARedirect) {
             if (line.toLower().startsWith("date:")) out << line;
         return out;
     };
-    EXPECT_TRUE(inet_.OpenURL(url("/status?code=404&date=Wed,%2016%20Dec%202026%2012:34:56%20GMT"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        text(url("/status?code=404&date=Wed,%2016%20Dec%202026%2012:34:56%20GMT")).isEmpty());
     EXPECT_EQ(inet_.ResponseCode(), 404);
     EXPECT_EQ(dates(), QList<QByteArray>({"Date: Wed, 16 Dec 2026 12:34:56 GMT"}));
     EXPECT_TRUE(inet_.ResponseHeaders().value(0).startsWith("HTTP/1.")); // the status line
 
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    EXPECT_EQ(inet_.OpenURL(url("/redirect?n=2")), QStringLiteral("arrived"));
+    const InetReply redirected = fetch(inet_, url("/redirect?n=2"));
+    EXPECT_EQ(redirected.text(), QStringLiteral("arrived"));
     EXPECT_EQ(dates().size(), 3); // two redirects and the page
-    EXPECT_GE(inet_.RequestSentMs(), before);
-    EXPECT_GE(inet_.ReplyStartedMs(), inet_.RequestSentMs());
-    EXPECT_LE(inet_.ReplyStartedMs(), QDateTime::currentMSecsSinceEpoch());
+    EXPECT_EQ(redirected.headers, inet_.ResponseHeaders());
+    EXPECT_GE(redirected.requestSentMs, before);
+    EXPECT_GE(redirected.replyStartedMs, redirected.requestSentMs);
+    EXPECT_LE(redirected.replyStartedMs, QDateTime::currentMSecsSinceEpoch());
 
     inet_.setFollowRedirects(false);
     const qsizetype seen = peer_->requests().size();
-    EXPECT_EQ(inet_.OpenURL(url("/redirect?n=2")), QString());
+    EXPECT_EQ(text(url("/redirect?n=2")), QString());
     EXPECT_EQ(inet_.ResponseCode(), 0);
     EXPECT_EQ(dates().size(), 1);
     EXPECT_TRUE(inet_.ResponseHeaders().value(0).contains(" 302"));
@@ -167,67 +186,74 @@ TEST_F(InetHttpTest, SilentServerTimesOut) {
     inet_.setRequestTimeout(1);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(inet_.OpenURL(url("/slow?ms=4000")).isEmpty());
+    EXPECT_TRUE(text(url("/slow?ms=4000")).isEmpty());
     EXPECT_EQ(inet_.ResponseCode(), 28);
     // Well short of the server's four seconds, with room for a loaded machine.
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
-TEST_F(InetHttpTest, CancelFromTimerEndsTransferAtOnce) {
+TEST_F(InetHttpTest, CancelEndsTransferAtOnceWithoutAReply) {
+    bool arrived = false;
+    QObject::connect(&inet_, &Inet::Fetched, [&] { arrived = true; });
+    inet_.Fetch(url("/slow?ms=4000"));
+    EXPECT_TRUE(inet_.StillExecuting());
+    QTest::qWait(150);
     QElapsedTimer sinceCancel;
-    QTimer::singleShot(150, [&] {
-        sinceCancel.start();
-        inet_.Cancel();
-    });
-    EXPECT_TRUE(inet_.OpenURL(url("/slow?ms=4000")).isEmpty());
-    ASSERT_TRUE(sinceCancel.isValid());
+    sinceCancel.start();
+    inet_.Cancel();
     EXPECT_LT(sinceCancel.elapsed(), 1000); // the server would take four seconds
     EXPECT_EQ(inet_.ResponseCode(), 42);
     EXPECT_FALSE(inet_.StillExecuting());
+    QTest::qWait(100);
+    EXPECT_FALSE(arrived);
 }
 
-TEST_F(InetHttpTest, EventsRunWhileWaitingAndSecondRequestIsRefused) {
+// Fetch returns at once: events run while the reply comes, a second request meanwhile is
+// refused by its own reply, and a refusal never arrives inside the call that asked.
+TEST_F(InetHttpTest, EventsRunWhileFetchingAndSecondRequestIsRefused) {
+    QList<InetReply> replies;
+    QObject::connect(&inet_, &Inet::Fetched, [&](const InetReply& r) { replies << r; });
     int ticks = 0;
-    QString nested = QStringLiteral("unset");
-    int nestedCode = 0;
     QTimer timer;
     timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks == 1) {
-            nested = inet_.OpenURL(url("/hello.txt"));
-            nestedCode = inet_.ResponseCode();
-        }
-    });
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
-    EXPECT_EQ(inet_.OpenURL(url("/slow?ms=300")), QStringLiteral("slow"));
-    EXPECT_EQ(inet_.ResponseCode(), 0);
+    inet_.Fetch(url("/slow?ms=300"));
+    inet_.Fetch(url("/hello.txt"));
+    EXPECT_TRUE(replies.isEmpty());
+    (void)QTest::qWaitFor([&] { return replies.size() == 2; }, 10000);
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_EQ(replies[0].code, Inet::icBusy);
+    EXPECT_EQ(replies[1].code, 0);
+    EXPECT_EQ(replies[1].text(), QStringLiteral("slow"));
     EXPECT_GE(ticks, 5);
-    EXPECT_TRUE(nested.isEmpty());
-    EXPECT_EQ(nestedCode, Inet::icBusy);
 }
 
-TEST_F(InetHttpTest, DeletedWhileWaitingReturnsEmpty) {
+TEST_F(InetHttpTest, DeletedWhileFetchingEndsQuietly) {
     auto* inet = new Inet;
-    QPointer<Inet> watch(inet);
-    QTimer::singleShot(100, [&] { delete inet; });
+    bool arrived = false;
+    QObject::connect(inet, &Inet::Fetched, [&] { arrived = true; });
+    inet->Fetch(url("/slow?ms=3000"));
+    QTest::qWait(100);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(inet->OpenURL(url("/slow?ms=3000")).isEmpty());
+    delete inet;
     EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_TRUE(watch.isNull());
+    QTest::qWait(100);
+    EXPECT_FALSE(arrived);
 }
 
 TEST_F(InetHttpTest, AccessTypeChoosesProxyOrDirect) {
     inet_.setAccessType(Inet::icNamedProxy);
     inet_.setProxy(peer_->hostPort());
-    EXPECT_EQ(inet_.OpenURL(QStringLiteral("http://time.invalid/cgi-bin/date?text=via%20proxy")),
+    EXPECT_EQ(text(QStringLiteral("http://time.invalid/cgi-bin/date?text=via%20proxy")),
               QStringLiteral("via proxy\n"));
     EXPECT_EQ(peer_->requests().constLast(),
               QStringLiteral("GET http://time.invalid/cgi-bin/date?text=via%20proxy"));
 
     inet_.setAccessType(Inet::icDirect);
-    EXPECT_EQ(inet_.OpenURL(url("/cgi-bin/date?text=direct")), QStringLiteral("direct\n"));
+    EXPECT_EQ(text(url("/cgi-bin/date?text=direct")), QStringLiteral("direct\n"));
     EXPECT_EQ(peer_->requests().constLast(), QStringLiteral("GET /cgi-bin/date?text=direct"));
 }
 

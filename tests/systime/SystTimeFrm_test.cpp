@@ -4,7 +4,6 @@
 #include "clockwin/tikufrm.h"
 #include "help/TKHlpFrm.h"
 #include "platform/event_controls.h"
-#include "platform/inet.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "systime/date_time_text.h"
@@ -93,9 +92,8 @@ TEST_F(SystTimeWindow, ControlsCarryTheirTexts) {
 }
 
 TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
-    SystTimeFrm::AutoSetTries = 3;
-    SystTimeFrm::UpdatesArmed = -1;
-    TimeSourceIndex = 17;
+    service().setAttemptsSinceAnswer(3);
+    service().setUpdatesArmed(true);
     NetAccess = 2;
     ProxyName = QStringLiteral("proxy.local:3128");
     setNow(2026, 12, 16, 7, 8, 9);
@@ -103,11 +101,11 @@ TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
     EXPECT_EQ(w->Text1->text(), QStringLiteral("07:08:09"));
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_EQ(soundsOf("b.wav"), 1);
-    EXPECT_EQ(w->Inet1->AccessType(), 2);
-    EXPECT_EQ(w->Inet1->Proxy(), QStringLiteral("proxy.local:3128"));
-    EXPECT_EQ(TimeSourceIndex, 0);
-    EXPECT_EQ(SystTimeFrm::UpdatesArmed, 0);
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 3); // survives closing and opening
+    EXPECT_EQ(service().setup().netAccess, TimeSyncSetup::NetAccess::NamedProxy);
+    EXPECT_EQ(service().setup().proxyName, QStringLiteral("proxy.local:3128"));
+    EXPECT_EQ(service().timeSourceIndex(), 0);
+    EXPECT_FALSE(service().updatesArmed());
+    EXPECT_EQ(service().attemptsSinceAnswer(), 3); // survives closing and opening
     EXPECT_TRUE(topmost(w));
 }
 

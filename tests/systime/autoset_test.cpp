@@ -106,7 +106,7 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     newsflash("Clocks go back on Sunday.");
     SystTimeFrm* w = open();
     setNow(2026, 12, 17, 10, 20, 30); // a new day since the strip drew its calendar
-    QTest::mouseClick(w->AutoSetBtn, Qt::LeftButton);
+    settle([&] { QTest::mouseClick(w->AutoSetBtn, Qt::LeftButton); });
 
     EXPECT_EQ(
         w->StatLines(),
@@ -121,10 +121,10 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     EXPECT_GE(clockCalls[0].target.time().msec(), 500);
     EXPECT_EQ(clockCalls[1].kind, SystemClockCall::Kind::Date);
     EXPECT_EQ(clockCalls[1].target.date(), QDate(1998, 12, 16));
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
     EXPECT_EQ(TimeServerNo, 7);
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 0);
-    EXPECT_EQ(UpdateServerBase, base(1));
+    EXPECT_EQ(service().attemptsSinceAnswer(), 0);
+    EXPECT_EQ(service().updateServerBase(), base(1));
     EXPECT_EQ(shownCell(w), 4);
     EXPECT_FALSE(w->LinkAniTimer->isActive());
     EXPECT_TRUE(w->AutoPanel->isVisible());
@@ -188,7 +188,7 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
         settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = c.localToGmt; });
         reply(7, QLatin1String(c.line));
         SystTimeFrm* w = reopen();
-        w->AutoSetBtn_Click();
+        settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->StatLines(), c.lines);
         ASSERT_EQ(clockCalls.size(), c.date ? 2u : 1u);
         EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), c.set);
@@ -199,7 +199,7 @@ TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
     TimeServerNo = 4;
     reply(4, QStringLiteral("Wed Jun 17 13:00:00 BST 1998"));
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().value(0), QStringLiteral("UTC acquired at 13:00:00  (GMT)"));
     ASSERT_EQ(clockCalls.size(), 1u); // no date
     EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(13, 0, 0));
@@ -211,7 +211,7 @@ TEST_F(AutoSet, MidnightKeepsTheRightDay) {
     TimeServerNo = 7;
     reply(7, QStringLiteral("Thu Dec 17 00:00:00 UTC 2026"));
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(clockCalls.size(), 1u); // hour 0: the date rule leaves the date alone
     EXPECT_EQ(clockCalls[0].target.date(), QDate(2026, 12, 17));
     EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(0, 0, 0));
@@ -231,22 +231,22 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
     for (const QString& shape : shapes) {
         SCOPED_TRACE(shape.toStdString());
         TimeServerNo = 7;
-        SystTimeFrm::AutoSetTries = 0;
-        TimeSetResult = 4;
+        service().setAttemptsSinceAnswer(0);
+        service().setOutcome(TimeSyncOutcome::Done);
         address(7, shape);
         SystTimeFrm* w = reopen();
-        w->AutoSetBtn_Click();
+        settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->StatLines(), kPlausibleFailure);
         EXPECT_EQ(TimeServerNo, 8);
-        EXPECT_EQ(TimeSetResult, 5);
-        EXPECT_EQ(SystTimeFrm::AutoSetTries, 0);
+        EXPECT_TRUE(failed());
+        EXPECT_EQ(service().attemptsSinceAnswer(), 0);
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_TRUE(clockCalls.empty());
         EXPECT_EQ(w->Label2->text().size(), 85); // no newsflash without a time
     }
     // The next attempt asks the next source.
     SystTimeFrm* w = Loaded<SystTimeFrm>();
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
     EXPECT_EQ(sourcesAsked().last(), 8);
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
 }
@@ -255,12 +255,12 @@ TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
     TimeServerNo = 7;
     reply(7, QStringLiteral("Wed Dec 16 99:99:99 UTC 1998"));
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Result: 99:99:99 "),
                                            QStringLiteral("(the result may be useful)"),
                                            QStringLiteral("Bad time data: ")}));
     EXPECT_EQ(TimeServerNo, 7);
-    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_TRUE(failed());
     EXPECT_EQ(shownCell(w), 5);
     EXPECT_TRUE(clockCalls.empty());
 }
@@ -277,15 +277,15 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
     const int expectedServer[] = {2, 1, 2, 1, 2};
     for (int attempt = 0; attempt < 5; ++attempt) {
         SCOPED_TRACE(attempt);
-        w->Command2_Click();
+        settle([&] { w->Command2_Click(); });
         const int index = 10 + attempt;
         EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Seeking connection..."),
                                                QStringLiteral("Time source ATS%1").arg(index),
                                                QStringLiteral("Retry")}));
-        EXPECT_EQ(TimeSourceIndex, index);
+        EXPECT_EQ(service().timeSourceIndex(), index);
         EXPECT_EQ(TimeServerNo, 11 + attempt);
-        EXPECT_EQ(TimeSetResult, 5);
-        EXPECT_EQ(SystTimeFrm::AutoSetTries, attempt + 1);
+        EXPECT_TRUE(failed());
+        EXPECT_EQ(service().attemptsSinceAnswer(), attempt + 1);
         EXPECT_EQ(UpdateServerNo, expectedServer[attempt]);
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
@@ -294,9 +294,9 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
     EXPECT_TRUE(clockCalls.empty());
     // Server 2 after more than four tries gives way to server 3.
     UpdateServerNo = 2;
-    w->SetMserver();
-    EXPECT_EQ(UpdateServerNo, 3);
-    EXPECT_EQ(UpdateServerBase, base(3));
+    settle([&] { w->Command2_Click(); });
+    EXPECT_EQ(requests().filter(QStringLiteral("/u3/x__c51/flash2.txt")).size(), 1);
+    EXPECT_EQ(service().updateServerBase(), base(3));
 }
 
 TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
@@ -305,13 +305,13 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     TimeServerNo = 1;
     SystTimeFrm* w = open();
     for (int attempt = 1; attempt <= 7; ++attempt)
-        w->AutoSetBtn_Click();
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 7);
+        settle([&] { w->AutoSetBtn_Click(); });
+    EXPECT_EQ(service().attemptsSinceAnswer(), 7);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(prefsShown_, 0);
 
     const qint16 serverNo = TimeServerNo;
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
               QStringLiteral("If you are consistently unable to connect with the current "
@@ -321,13 +321,13 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     EXPECT_EQ(boxes()[0].style, int(vbInformation));
     EXPECT_EQ(prefsShown_, 1);
     EXPECT_FALSE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 0);
+    EXPECT_EQ(service().attemptsSinceAnswer(), 0);
     EXPECT_EQ(TimeServerNo, serverNo); // no transfer
     EXPECT_TRUE(w->StatLines().isEmpty());
     // The count starts again: the next attempt connects.
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().value(2), QStringLiteral("Retry"));
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 1);
+    EXPECT_EQ(service().attemptsSinceAnswer(), 1);
 }
 
 TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
@@ -335,10 +335,10 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
         SCOPED_TRACE(name);
         NetAccess = 2;
         ProxyName = QLatin1String(name);
-        TimeSetResult = 4;
+        service().setOutcome(TimeSyncOutcome::Done);
         prefsShown_ = 0;
         SystTimeFrm* w = reopen();
-        w->AutoSetBtn_Click();
+        settle([&] { w->AutoSetBtn_Click(); });
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text,
                   QStringLiteral("You are attempting to connect via a proxy server but you have "
@@ -346,7 +346,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
                                  "Connection' settings in 'Preferences'."));
         EXPECT_EQ(boxes()[0].title, QStringLiteral("Proxy Error"));
         EXPECT_EQ(prefsShown_, 1);
-        EXPECT_EQ(TimeSetResult, 4);
+        EXPECT_TRUE(timeSet());
         EXPECT_TRUE(requests().isEmpty());
     }
     // A real proxy name is used: the peer answers as the proxy.
@@ -355,7 +355,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
     address(7, QStringLiteral("http://time.invalid/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56"
                               "%20UTC%201998"));
     SystTimeFrm* w = reopen();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_FALSE(requests().isEmpty());
     EXPECT_TRUE(requests().first().startsWith(QStringLiteral("GET http://")))
@@ -368,26 +368,26 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     address(45, peer_->hostPort() + QStringLiteral("/empty.txt?date=none"));
     serveAt(QStringLiteral("empty.txt"), "");
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(TimeServerNo, 46);
     w = reopen();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(sourcesAsked(), QList<int>({1}));
     EXPECT_EQ(TimeServerNo, 1);
 
     // Two transfer failures, the window closed and opened again: index 1.
     TimeServerNo = 20;
-    SystTimeFrm::AutoSetTries = 0;
+    service().setAttemptsSinceAnswer(0);
     address(20, closedPortUrl());
     address(21, closedPortUrl());
     w = reopen();
-    w->AutoSetBtn_Click();
-    w->AutoSetBtn_Click();
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 2);
+    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { w->AutoSetBtn_Click(); });
+    EXPECT_EQ(service().attemptsSinceAnswer(), 2);
     w = reopen();
-    w->AutoSetBtn_Click();
-    EXPECT_EQ(TimeSourceIndex, 1);
+    settle([&] { w->AutoSetBtn_Click(); });
+    EXPECT_EQ(service().timeSourceIndex(), 1);
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(sourcesAsked(), QList<int>({1, 1}));
 }
@@ -395,9 +395,9 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
 TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
     TimeServerNo = 0;
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     const int expected = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch())) % 45 + 1;
-    EXPECT_EQ(TimeSourceIndex, expected);
+    EXPECT_EQ(service().timeSourceIndex(), expected);
     EXPECT_EQ(sourcesAsked(), QList<int>({expected}));
 }
 
@@ -405,29 +405,31 @@ TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
     TimeServerNo = 7;
     address(7, closedPortUrl());
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click(); // the first attempt fails; tries stays 1
+    settle([&] { w->AutoSetBtn_Click(); }); // the first attempt fails; tries stays 1
     setNow(2026, 12, 16, 10, 21, 0);
     const int random = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch()));
-    QTest::mousePress(w->Command2, Qt::RightButton);
-    QTest::mouseRelease(w->Command2, Qt::RightButton);
+    settle([&] {
+        QTest::mousePress(w->Command2, Qt::RightButton);
+        QTest::mouseRelease(w->Command2, Qt::RightButton);
+    });
     const int expected = random % 45 + 1;
-    EXPECT_EQ(TimeSourceIndex, expected);
+    EXPECT_EQ(service().timeSourceIndex(), expected);
     EXPECT_EQ(sourcesAsked(), QList<int>({expected}));
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     // The left button does not jump.
     QTest::mousePress(w->Command2, Qt::LeftButton);
-    EXPECT_EQ(TimeSourceIndex, expected);
-    QTest::mouseRelease(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(service().timeSourceIndex(), expected);
+    settle([&] { QTest::mouseRelease(w->Command2, Qt::LeftButton); });
 }
 
 TEST_F(AutoSet, NewsflashOncePerOpening) {
     TimeServerNo = 7;
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click(); // no flash2.txt on the server: 404
+    settle([&] { w->AutoSetBtn_Click(); }); // no flash2.txt on the server: 404
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
     newsflash("Late news");
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
     EXPECT_EQ(requests().filter(QStringLiteral("flash2.txt")).size(), 1);
 
@@ -444,7 +446,7 @@ TEST_F(AutoSet, NewsflashOncePerOpening) {
     for (const auto& c : cases) {
         newsflash(c.body);
         w = reopen();
-        w->AutoSetBtn_Click();
+        settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->Label2->text(), c.shown);
         EXPECT_EQ(w->Label2->textFormat(), Qt::PlainText);
     }
@@ -458,34 +460,33 @@ TEST_F(AutoSet, NewsflashTransferFailureEndsAsAFailure) {
     OverrideUpdateServerBases(
         {closedPortUrl().section(QLatin1Char('/'), 0, 0) + "/", base(2), base(3)});
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(clockCalls.size(), 2u); // the time was set
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
-    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_TRUE(failed());
     EXPECT_EQ(TimeServerNo, 8);
     EXPECT_EQ(UpdateServerNo, 2);
 }
 
 TEST_F(AutoSet, FetchOffer) {
     TimeServerNo = 7;
-    int fetches = 0;
-    SystTimeFrm::SetFetchHandler([&](SystTimeFrm&) { ++fetches; });
     newsflash("TIKU 5.1 is here: press the Fetch Button"); // not one of the two forms
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
 
     newsflash("TIKU 5.1 is here: Press the FETCH button");
     w = reopen();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
     EXPECT_EQ(w->Command2->toolTip(), QString());
-    const int asked = sourcesAsked().size();
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
-    EXPECT_EQ(fetches, 1);
+    const int asked = int(sourcesAsked().size());
+    settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
+    EXPECT_EQ(requests().filter(QStringLiteral("x__c51/new.ex")).size(), 1); // none served
+    w = Loaded<SystTimeFrm>();
+    ASSERT_TRUE(w);
     EXPECT_EQ(sourcesAsked().size(), asked); // no time attempt
-    // The offer is tested again after each attempt, also without a new newsflash.
-    w->AutoSetBtn_Click();
+    // A failed download leaves the offer for another try.
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
 }
 
@@ -494,18 +495,16 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
     TimeServerNo = 7;
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
                                            QStringLiteral("Your system time was 10:20:30 (local)"),
                                            QStringLiteral("System time NOT changed."),
                                            QStringLiteral("Could not set the system time.")}));
     EXPECT_EQ(clockCalls.size(), 1u); // no date either
-    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_TRUE(failed());
     EXPECT_EQ(TimeServerNo, 7); // the source answered
     EXPECT_EQ(shownCell(w), 5);
     // The reason comes in a message box once the attempt is over; the window stays.
-    EXPECT_TRUE(boxes().empty());
-    QCoreApplication::processEvents();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, clockRefusal);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("System Time Not Changed"));
@@ -528,25 +527,25 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     });
     QElapsedTimer clock;
     clock.start();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_GE(frames, 3);
     ASSERT_EQ(cellsSeen.size(), 1);
     EXPECT_TRUE(cellsSeen[0] >= 0 && cellsSeen[0] <= 3) << cellsSeen[0];
-    EXPECT_EQ(SystTimeFrm::AutoSetTries, 1);
+    EXPECT_EQ(service().attemptsSinceAnswer(), 1);
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
-    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_TRUE(failed());
     EXPECT_EQ(TimeServerNo, 8);
 
     // Closing the window stops it too.
     TimeServerNo = 7;
-    SystTimeFrm::AutoSetTries = 0;
+    service().setAttemptsSinceAnswer(0);
     QPointer<SystTimeFrm> closing = reopen();
     QTimer::singleShot(300, closing, [&] { closing->close(); });
     clock.restart();
-    closing->AutoSetBtn_Click();
+    settle([&] { closing->AutoSetBtn_Click(); });
     EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_TRUE(failed());
     EXPECT_EQ(TimeServerNo, 8);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
@@ -554,17 +553,12 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
 
 TEST_F(AutoSet, ConnectionAnimationCycles) {
     SystTimeFrm* w = open();
-    LinkAnimFrame = 0;
     QList<int> cells;
     for (int i = 0; i < 8; ++i) {
         w->LinkAniTimer_Timer();
         cells << shownCell(w);
-        EXPECT_EQ(LinkAnimFrame, cells.last());
     }
     EXPECT_EQ(cells, QList<int>({1, 2, 3, 0, 1, 2, 3, 0}));
-    LinkAnimFrame = 5; // after a result picture
-    w->LinkAniTimer_Timer();
-    EXPECT_EQ(shownCell(w), 1);
     // Six different pictures of one size.
     const QImage strip(QStringLiteral(":/assets/linkanim.png"));
     ASSERT_FALSE(strip.isNull());
@@ -601,10 +595,10 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
         SCOPED_TRACE(c.url.toStdString());
         clockCalls.clear();
         TimeServerNo = 7;
-        SystTimeFrm::AutoSetTries = 0;
+        service().setAttemptsSinceAnswer(0);
         address(7, c.url);
         SystTimeFrm* w = reopen();
-        w->AutoSetBtn_Click();
+        settle([&] { w->AutoSetBtn_Click(); });
         if (*c.utc == 0) {
             EXPECT_EQ(w->StatLines(), kPlausibleFailure);
             EXPECT_EQ(TimeServerNo, 8);
@@ -617,7 +611,7 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
         ASSERT_EQ(clockCalls.size(), 2u); // GMT at a safe hour: the date is set too
         EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), ReadTimeOfDay(c.utc));
         EXPECT_EQ(clockCalls[1].target.date(), QDate(2026, 12, 16));
-        EXPECT_EQ(TimeSetResult, 4);
+        EXPECT_TRUE(timeSet());
         EXPECT_EQ(TimeServerNo, 7);
     }
     EXPECT_TRUE(requests().filter(QStringLiteral("/redirect?n=0")).isEmpty());
@@ -632,10 +626,8 @@ TEST_F(AutoSet, ThroughANamedProxy) {
     TimeServerNo = 7;
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystTimeFrm* w = open();
-    ASSERT_EQ(w->Inet1->AccessType(), Inet::icNamedProxy);
-    w->AutoSetBtn_Click();
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."))
-        << w->Inet1->ResponseCode() << " " << w->Inet1->ResponseInfo().toStdString();
+    settle([&] { w->AutoSetBtn_Click(); });
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(clockCalls.size(), 2u);
     EXPECT_EQ(sourcesAsked(), QList<int>({7}));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
@@ -643,7 +635,7 @@ TEST_F(AutoSet, ThroughANamedProxy) {
     proxy.kill();
     TimeServerNo = 7;
     clockCalls.clear();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
     EXPECT_TRUE(clockCalls.empty());
 }
@@ -657,7 +649,7 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     newsflash("All well.");
     SystTimeFrm* w = open();
     setNow(2026, 12, 16, 12, 34, 59); // about two and a half seconds ahead
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     SetFakeTimeServiceForTests(false);
     const QStringList lines = w->StatLines();
     ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
@@ -668,7 +660,7 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     EXPECT_TRUE(ahead.match(lines[2]).hasMatch()) << lines[2].toStdString();
     EXPECT_EQ(lines[3], QStringLiteral("Your clock is kept by the system time service"));
     EXPECT_TRUE(clockCalls.empty());
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
     EXPECT_EQ(TimeServerNo, 7);
     EXPECT_EQ(shownCell(w), 4);
     EXPECT_EQ(w->Label2->text(), QStringLiteral("All well."));
@@ -679,13 +671,14 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
 TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
     InstallClock({}); // the real clock: the measurement is of real time
     const QDateTime present = QDateTime::currentDateTime();
-    settings().updateLocalZone(
-        [&](LocalZone& v) { v.localToGmt = -float(present.offsetFromUtc()) / 3600.0f; });
-    settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
-    SystTimeFrm::TimingRequests = 6;
+    settings().updateLocalZone([&](LocalZone& v) {
+        v.localToGmt = -float(present.offsetFromUtc()) / 3600.0f;
+        v.localDst = 0;
+    });
+    service().setTimingRequests(6);
     TimeServerNo = 7;
     SystTimeFrm* w = open();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_GE(clockCalls.size(), 1u);
     const QStringList asked = requests().filter(QStringLiteral("/s7/cgi-bin/date"));
@@ -714,7 +707,7 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
         clockCalls.clear();
         QElapsedTimer attempt;
         attempt.start();
-        w->AutoSetBtn_Click();
+        settle([&] { w->AutoSetBtn_Click(); });
         const qint64 attemptMs = attempt.elapsed();
         ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
         ASSERT_GE(clockCalls.size(), 1u);

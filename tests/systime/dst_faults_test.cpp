@@ -32,14 +32,14 @@ protected:
         ASSERT_TRUE((fs.get()->*fault)());
         SystTimeFrm* w = Form<SystTimeFrm>();
         w->show();
-        SystTimeFrm::UpdatesArmed = -1;
-        w->Image1_DblClick();
+        service().setUpdatesArmed(true);
+        settle([&] { w->Image1_DblClick(); });
 
         EXPECT_EQ(readFile(dst()), before);
         ASSERT_FALSE(w->StatLines().isEmpty());
         EXPECT_EQ(w->StatLines().last(), QStringLiteral("bad link"));
         EXPECT_FALSE(w->StatLines().contains(QStringLiteral("RETRIEVAL COMPLETE")));
-        EXPECT_EQ(TimeSetResult, 5);
+        EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
         EXPECT_TRUE(w->isVisible());

@@ -39,23 +39,24 @@ protected:
 TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     serveUpdates(longDst, "Big news", "There is plenty of free disk space today.", gif);
     SystTimeFrm* w = open();
+    w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
     setNow(2026, 12, 13, 8, 5, 9);
 
-    w->Image1_DblClick();
+    settle([&] { w->Image1_DblClick(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Ready to retrieve updates"),
                                            QStringLiteral("double-click again to proceed.")}));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Getting Updates"));
     EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")));
 
     QPointer<SystTimeFrm> window(w);
-    w->Image1_DblClick();
+    settle([&] { w->Image1_DblClick(); });
     EXPECT_EQ(
         w->StatLines(),
         QStringList({QStringLiteral("Establishing connection..."), QStringLiteral("TIKU server 1"),
                      QStringLiteral("Retrieving Updates..."), QStringLiteral("PLEASE WAIT"),
                      QStringLiteral("Retrieved dst.txt at 08:05:09 (local)"),
                      QStringLiteral("RETRIEVAL COMPLETE")}));
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
     EXPECT_EQ(shownCell(w), 4);
     EXPECT_FALSE(w->isVisible()); // closed: the newsletter has taken over
 
@@ -81,10 +82,9 @@ TEST_F(Retrieval, ShortNewsletterKeepsTheWindowAndSchedulerTriggerKeepsAShortDst
     writeOldDst(QStringLiteral("old rules"));
     serveUpdates(QByteArray(300, 'n'), "head", "short", gif);
     SystTimeFrm* w = open();
-    w->TIKULBL_DblClick(1);
-    w->TIKULBL_DblClick(1);
+    settle([&] { w->TIKULBL_DblClick(1); });
+    settle([&] { w->TIKULBL_DblClick(1); });
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Updates"));
-    EXPECT_EQ(w->Inet1->RequestTimeout(), 45);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->StatLines().mid(5), QStringList({QStringLiteral("No TIKU TIMES today."),
                                                   QStringLiteral("RETRIEVAL COMPLETE")}));
@@ -92,8 +92,7 @@ TEST_F(Retrieval, ShortNewsletterKeepsTheWindowAndSchedulerTriggerKeepsAShortDst
     EXPECT_EQ(dstText(), QStringLiteral("old rules")); // 300 characters: not saved
 
     // The logo saves whatever arrives.
-    w->Image1_DblClick();
-    EXPECT_EQ(w->Inet1->RequestTimeout(), 55);
+    settle([&] { w->Image1_DblClick(); });
     EXPECT_EQ(dstText(), QString(300, QLatin1Char('n')));
 }
 
@@ -119,10 +118,10 @@ TEST_F(Retrieval, FailuresEndInBadLinkAndKeepTheOldDstFile) {
             serve(QStringLiteral("picc2.gif"), gif);
         }
         SystTimeFrm* w = open();
-        SystTimeFrm::UpdatesArmed = -1;
-        w->Image1_DblClick();
+        service().setUpdatesArmed(true);
+        settle([&] { w->Image1_DblClick(); });
         EXPECT_EQ(w->StatLines().last(), QStringLiteral("bad link"));
-        EXPECT_EQ(TimeSetResult, 5);
+        EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
         EXPECT_FALSE(Loaded<TTimesFrm>());
@@ -136,13 +135,18 @@ TEST_F(Retrieval, FailuresEndInBadLinkAndKeepTheOldDstFile) {
 
 TEST_F(Retrieval, BusyWhileAnotherTransferRuns) {
     SystTimeFrm* w = open();
-    SystTimeFrm::UpdatesArmed = -1;
-    w->AddStat(QStringLiteral("earlier"));
-    w->LinkAniTimer->start();
+    service().setUpdatesArmed(true);
+    // An attempt whose time source takes its time.
+    TimeServerNo = 7;
+    OverrideTimeSources(
+        QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/slow?ms=3000")));
+    w->AutoSetBtn_Click();
+    ASSERT_TRUE(service().busy());
     w->TIKULBL_DblClick(1);
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("BUSY - PLEASE WAIT.")}));
     w->Image1_DblClick();
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral(" - PLEASE WAIT - ")}));
+    settle([&] { w->LinkAniImg_DblClick(); });
     EXPECT_TRUE(requests().filter(QStringLiteral("x__c51")).isEmpty());
 }
 
@@ -150,8 +154,15 @@ class Fetch : public Retrieval {
 protected:
     SystTimeFrm* fetchReady() {
         SystTimeFrm* w = open();
-        UpdateServerBase = base(1);
-        w->Command2->setText(QStringLiteral("FETCH"));
+        // As an attempt leaves it when the newsflash offers a program.
+        serve(QStringLiteral("flash2.txt"), "TIKU 5.1 is here: Press the FETCH button");
+        OverrideTimeSources(QStringList(
+            kTimeSourceCount,
+            peer_->hostPort() +
+                QStringLiteral("/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56%20UTC%201998")));
+        settle([&] { w->AutoSetBtn_Click(); });
+        clearRecords();
+        EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
         return w;
     }
     const QByteArray program = QByteArray("MZ-new-program-") + QByteArray(5000, '\x90');
@@ -163,13 +174,14 @@ protected:
 TEST_F(Fetch, SignedProgramArrivesAndStarts) {
     serveSigned(QStringLiteral("new.ex"), program);
     QPointer<SystTimeFrm> w = fetchReady();
-    w->Command2_Click();
+    w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
+    settle([&] { w->Command2_Click(); });
     EXPECT_EQ(dataFile("new.exe"), program);
     EXPECT_EQ(started_, QStringList({UserDataDirPath() + QStringLiteral("new.exe")}));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Your new file 'NEW.EXE' has arrived."));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Download Successful"));
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->WaitLbl->isVisible());
@@ -197,7 +209,7 @@ TEST_F(Fetch, UnverifiedProgramIsKeptButNeverStarted) {
         serve(QStringLiteral("new.ex"), c.served);
         if (!c.sig.isEmpty()) serve(QStringLiteral("new.ex.sig"), c.sig);
         delete Loaded<SystTimeFrm>();
-        fetchReady()->Command2_Click();
+        settle([&] { fetchReady()->Command2_Click(); });
         EXPECT_EQ(dataFile("new.exe"), c.served);
         EXPECT_TRUE(started_.isEmpty());
         ASSERT_EQ(boxes().size(), 2u);
@@ -208,14 +220,14 @@ TEST_F(Fetch, UnverifiedProgramIsKeptButNeverStarted) {
 
 TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
     QPointer<SystTimeFrm> w = fetchReady();
-    w->Command2_Click(); // nothing on the server
+    settle([&] { w->Command2_Click(); }); // nothing on the server
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("bad link")}));
     EXPECT_FALSE(w->WaitLbl->isVisible());
     EXPECT_FALSE(w->LinkAniTimer->isActive());
     EXPECT_EQ(shownCell(w), 5);
-    EXPECT_EQ(TimeSetResult, 5);
+    EXPECT_TRUE(failed());
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(started_.isEmpty());

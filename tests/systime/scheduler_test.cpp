@@ -1,11 +1,11 @@
 // The auto scheduler's tick driven by the fake clock through whole days, first on recorded
 // actions, then on the real windows against a loopback time source and update server; and the
 // sticky note's drag, bin and closing.
+#include "core/timesync/auto_scheduler.h"
 #include "platform/event_controls.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "systime/ACTdoneFrm.h"
-#include "systime/auto_scheduler.h"
 #include "systime/auto_scheduler_ui.h"
 #include "updates_fixture.h"
 
@@ -15,76 +15,38 @@
 namespace tiku::test {
 namespace {
 
-// The rules on recorded actions: each attempt takes its outcome from a list.
-class Scheduler : public SystTimeTest {
-protected:
-    void SetUp() override {
-        SystTimeTest::SetUp();
-        AutoEnabled = -1;
-        AutoTime = QStringLiteral("05:45");
-        AutoGetNews = 0;
-        AutoState = 0;
-        TimeSetResult = 0;
-    }
-    // One tick at h:m; returns what happened, in order.
-    QStringList tick(int h, int m) {
-        QStringList log;
-        AutoSchedulerActions a;
-        auto attempt = [this, &log](const char* name) {
-            log << QLatin1String(name);
-            TimeSetResult = outcomes.isEmpty() ? 5 : outcomes.takeFirst();
-        };
-        a.startAttempt = [attempt] { attempt("attempt"); };
-        a.retryAttempt = [attempt] { attempt("retry"); };
-        a.showNote = [&log](const QString& t) { log << t; };
-        a.retrieveUpdates = [&log] { log << QStringLiteral("retrieve"); };
-        AutoSchedulerTick(QTime(h, m, 0), a);
-        return log;
-    }
-    QList<int> outcomes;
-    const QString failed =
-        QStringLiteral("Note: TIKU Pagelume didn't get to check the system time.");
-};
-
-TEST_F(Scheduler, SuccessFirstTryReportsAtTheNextTick) {
-    outcomes = {4};
-    EXPECT_TRUE(tick(5, 44).isEmpty());
-    EXPECT_EQ(tick(5, 45), QStringList({QStringLiteral("attempt")}));
-    EXPECT_EQ(AutoState, 2);
-    EXPECT_EQ(tick(5, 46),
-              QStringList({QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am")}));
-    EXPECT_EQ(AutoState, 0);
-    EXPECT_TRUE(tick(5, 47).isEmpty());
-}
-
-TEST_F(Scheduler, FailureRetriesAndReportsInTheSameTick) {
-    AutoGetNews = -1;
-    outcomes = {5, 4};
-    EXPECT_EQ(tick(5, 45),
-              QStringList({QStringLiteral("attempt"), QStringLiteral("retry"),
-                           QStringLiteral("TIKU Pagelume adjusted your system time at 05:44am"),
-                           QStringLiteral("retrieve")}));
-    outcomes = {5, 5};
-    AutoTime = QStringLiteral("17:00");
-    EXPECT_EQ(tick(17, 0), QStringList({QStringLiteral("attempt"), QStringLiteral("retry"), failed,
-                                        QStringLiteral("retrieve")}));
-    EXPECT_EQ(AutoState, 0);
-}
-
-TEST_F(Scheduler, NeverFiresOnALooseTimeOrWhenOffAndAPendingReportWaits) {
-    AutoTime = QStringLiteral("5:45");
-    EXPECT_TRUE(tick(5, 45).isEmpty());
-    AutoTime = QVariant();
-    EXPECT_TRUE(tick(0, 0).isEmpty());
-
-    AutoTime = QStringLiteral("05:45");
-    outcomes = {4};
-    tick(5, 45);
-    AutoEnabled = 0;
-    EXPECT_TRUE(tick(5, 46).isEmpty());
-    EXPECT_EQ(AutoState, 2);
-    AutoEnabled = -1;
-    EXPECT_EQ(tick(9, 0).size(), 1);
+// The rules, evaluated from the top: a due report waits while the scheduler is off, a success
+// makes the report due, a failure retries, and only the exact time text triggers.
+TEST(SchedulerRules, NextStep) {
+    TimeSyncSetup on;
+    on.autoEnabled = true;
+    on.autoTime = QStringLiteral("05:45");
+    TimeSyncSetup off = on;
+    off.autoEnabled = false;
+    TimeSyncSetup loose = on;
+    loose.autoTime = QStringLiteral("5:45");
+    const QTime at(5, 45), other(9, 0);
+    const struct {
+        AutoState state;
+        bool timeSet;
+        TimeSyncSetup setup;
+        QTime now;
+        AutoStep step;
+    } cases[] = {
+        {AutoState::Idle, false, on, at, AutoStep::Trigger},
+        {AutoState::Idle, false, on, other, AutoStep::Nothing},
+        {AutoState::Idle, false, off, at, AutoStep::Nothing},
+        {AutoState::Idle, false, loose, at, AutoStep::Nothing},
+        {AutoState::Attempted, true, on, at, AutoStep::MarkReportDue},
+        {AutoState::Attempted, false, on, at, AutoStep::Retry},
+        {AutoState::ReportDue, true, on, other, AutoStep::Report},
+        {AutoState::ReportDue, false, on, other, AutoStep::Report},
+        {AutoState::ReportDue, true, off, other, AutoStep::Nothing}, // waits until it is on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextAutoStep(c.state, c.timeSet, c.setup, c.now), c.step)
+            << int(c.state) << c.timeSet << c.setup.autoEnabled << c.setup.autoTime.toStdString()
+            << c.now.toString().toStdString();
 }
 
 TEST(SchedulerRules, ReportTimeIsOneMinuteEarlierIn12HourForm) {
@@ -109,7 +71,6 @@ protected:
         TimeServerNo = 3;
         AutoEnabled = -1;
         AutoTime = QStringLiteral("05:45");
-        AutoState = 0;
         serve(QStringLiteral("flash2.txt"), "All well.");
         serveUpdates(QByteArray(800, 'd'), "Headline", "Today's newsletter text.", "GIF89a");
     }
@@ -119,7 +80,7 @@ protected:
 TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     AutoGetNews = -1;
     setNow(2026, 12, 13, 5, 45, 0);
-    ACTTimer_Timer();
+    settle([] { ACTTimer_Timer(); });
     SystTimeFrm* w = Loaded<SystTimeFrm>();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->AutoPanel->isVisible());
@@ -127,7 +88,7 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     EXPECT_FALSE(Loaded<ACTdoneFrm>());
 
     setNow(2026, 12, 13, 5, 46, 0);
-    ACTTimer_Timer();
+    settle([] { ACTTimer_Timer(); });
     ACTdoneFrm* note = Loaded<ACTdoneFrm>();
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisible());
@@ -144,12 +105,12 @@ TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope?date=none")));
     setNow(2026, 12, 13, 5, 45, 0);
-    ACTTimer_Timer();
+    settle([] { ACTTimer_Timer(); });
     ACTdoneFrm* note = Loaded<ACTdoneFrm>();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->Label1->text(),
               QStringLiteral("Note: TIKU Pagelume didn't get to check the system time."));
-    EXPECT_EQ(AutoState, 0);
+    EXPECT_EQ(TimeSyncScheduler().state(), AutoState::Idle);
     EXPECT_TRUE(requests().filter(QStringLiteral("x__c51/dst.txt")).isEmpty());
 }
 

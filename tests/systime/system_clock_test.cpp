@@ -12,6 +12,19 @@ namespace {
 
 using Day = SystemClock::DayChoice;
 
+// The answers the fake and the guard give at once.
+const QString kNoAnswer = QStringLiteral("no answer yet");
+QString setTime(const QTime& time) {
+    QString answer = kNoAnswer;
+    SystemClock::SetTimeOfDay(time, Day::Today, nullptr, [&](const QString& r) { answer = r; });
+    return answer;
+}
+QString setDate(const QDate& date) {
+    QString answer = kNoAnswer;
+    SystemClock::SetDate(date, nullptr, [&](const QString& r) { answer = r; });
+    return answer;
+}
+
 TEST(SystemClockTarget, TimeOfDayTakesTodayOrTheNearestDate) {
     const QDate d16(2026, 12, 16), d17(2026, 12, 17);
     const struct {
@@ -56,10 +69,10 @@ TEST_F(SystemClockFake, RecordsWhatWouldBeSetAndPassesRefusalsOn) {
     });
     setNow(2026, 12, 16, 10, 20, 30);
     const QDateTime before = QDateTime::currentDateTimeUtc();
-    EXPECT_EQ(SystemClock::SetTimeOfDay(QTime(14, 5, 30)), QString());
-    EXPECT_EQ(SystemClock::SetDate(QDate(1998, 12, 16)), QString());
+    EXPECT_EQ(setTime(QTime(14, 5, 30)), QString());
+    EXPECT_EQ(setDate(QDate(1998, 12, 16)), QString());
     answer = QStringLiteral("no right");
-    EXPECT_EQ(SystemClock::SetTimeOfDay(QTime(1, 2, 3)), QStringLiteral("no right"));
+    EXPECT_EQ(setTime(QTime(1, 2, 3)), QStringLiteral("no right"));
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, SystemClockCall::Kind::TimeOfDay);
     EXPECT_EQ(calls[0].target, QDateTime(QDate(2026, 12, 16), QTime(14, 5, 30)));
@@ -69,8 +82,9 @@ TEST_F(SystemClockFake, RecordsWhatWouldBeSetAndPassesRefusalsOn) {
     EXPECT_GE(calls[0].trueUtc, before);
     EXPECT_LE(calls[0].trueUtc, QDateTime::currentDateTimeUtc());
     // Nonsense never reaches a setter.
-    EXPECT_FALSE(SystemClock::SetTimeOfDay(QTime()).isEmpty());
-    EXPECT_FALSE(SystemClock::SetDate(QDate()).isEmpty());
+    EXPECT_FALSE(setTime(QTime()).isEmpty());
+    EXPECT_NE(setTime(QTime()), kNoAnswer);
+    EXPECT_FALSE(setDate(QDate()).isEmpty());
     EXPECT_EQ(calls.size(), 3u);
 }
 
@@ -80,9 +94,10 @@ TEST_F(SystemClockFake, GuardStopsTheRealSetter) {
     ASSERT_TRUE(RealSystemClockGuarded()) << "the tests' main must guard the real clock";
     static QString refusal;
     const QDateTime before = QDateTime::currentDateTime();
-    EXPECT_NONFATAL_FAILURE(refusal = SystemClock::SetTimeOfDay(QTime(3, 0, 0)),
+    EXPECT_NONFATAL_FAILURE(refusal = setTime(QTime(3, 0, 0)),
                             "a test reached the real system clock");
     EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_NE(refusal, kNoAnswer);
     // The machine's clock did not jump to 03:00 (or anywhere else).
     EXPECT_LT(qAbs(before.msecsTo(QDateTime::currentDateTime())), 5000);
 }

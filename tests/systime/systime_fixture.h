@@ -2,6 +2,7 @@
 // window's lasting state and hooks reset around each test.
 #pragma once
 #include "platform/dirs.h"
+#include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
@@ -10,11 +11,14 @@
 #include "support/peers.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
+#include "systime/time_sync_wiring.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <vector>
 
 namespace tiku::test {
@@ -23,24 +27,23 @@ class SystTimeTest : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        SystTimeFrm::AutoSetTries = 0;
-        SystTimeFrm::UpdatesArmed = 0;
+        ResetTimeSyncForTests();
         // One reply per attempt: the tests of the flow count requests and serve fixed lines.
-        SystTimeFrm::TimingRequests = 1;
+        TimeSync().setTimingRequests(1);
         InstallSystemClockForTests([this](const SystemClockCall& c) {
             clockCalls.push_back(c);
             return clockRefusal;
         });
     }
     void TearDown() override {
+        // Nothing still under way may reach the real setter once the fake is gone.
+        ResetTimeSyncForTests();
         InstallSystemClockForTests({});
         OverrideTimeSources({});
         OverrideUpdateServerBases({});
-        SystTimeFrm::SetFetchHandler({});
         SystTimeFrm::SetPreferencesOpener({});
-        SystTimeFrm::AutoSetTries = 0;
-        SystTimeFrm::TimingRequests = 5;
         TikuTest::TearDown();
+        ResetTimeSyncForTests();
     }
 
     // The cell of the connection strip LinkAniImg shows, or -1.
@@ -57,6 +60,22 @@ protected:
         for (const QString& s : sounds())
             n += s == ProgramDirPath() + QLatin1String(file);
         return n;
+    }
+
+    static TimeSyncService& service() { return TimeSync(); }
+    static bool timeSet() { return TimeSync().outcome() == TimeSyncOutcome::Done; }
+    static bool failed() { return TimeSync().outcome() == TimeSyncOutcome::Failed; }
+    // Does what start does and lets events run until the service has been idle a moment (an
+    // attempt, a retrieval, a scheduler's tick with its retry and report).
+    template <class F> static void settle(F start) {
+        start();
+        QElapsedTimer clock;
+        clock.start();
+        int idle = 0;
+        while (idle < 3 && clock.elapsed() < 60000) {
+            QTest::qWait(10);
+            idle = TimeSync().busy() ? 0 : idle + 1;
+        }
     }
 
     std::vector<SystemClockCall> clockCalls;

@@ -1,6 +1,7 @@
 // Setting the clock through the system's time service (timedated) as python3-dbusmock mocks it
 // on a private bus: an answer that takes seconds while the window goes on ticking, a refusal,
 // and a service that keeps the clock by NTP. The machine's clock is never touched.
+#include "core/timesync/auto_scheduler.h"
 #include "platform/second_source.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace tiku::test {
@@ -59,8 +61,8 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     // As the scheduler leaves it after starting the attempt; its next tick comes while the
     // service is still asking and must wait for the outcome rather than report a failure.
     AutoEnabled = -1;
-    AutoState = 1;
-    TimeSetResult = 5;
+    TimeSyncScheduler().setState(AutoState::Attempted);
+    service().setOutcome(TimeSyncOutcome::Failed);
     bool tickedMeanwhile = false;
     QTimer::singleShot(2000, w, [&] {
         ACTTimer_Timer();
@@ -68,9 +70,9 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     });
     QElapsedTimer clock;
     clock.start();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_TRUE(tickedMeanwhile);
-    EXPECT_EQ(AutoState, 1);
+    EXPECT_EQ(TimeSyncScheduler().state(), AutoState::Attempted);
     EXPECT_FALSE(Loaded<ACTdoneFrm>());
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_GE(ticks, 4) << "the window's one-second timer stopped while the service was asked";
@@ -79,7 +81,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
         w->StatLines().contains(QStringLiteral("System time now set at 13:34:56 (local)")) ||
         w->StatLines().contains(QStringLiteral("System time now set at 12:34:56 (local)")))
         << w->StatLines().join(u'|').toStdString();
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
     ACTTimer_Timer(); // success seen
     ACTTimer_Timer(); // the report
     ASSERT_TRUE(Loaded<ACTdoneFrm>());
@@ -94,7 +96,14 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
 TEST_F(TimeService, RefusalIsReported) {
     START_OR_SKIP(TimeServicePeer::Options{.refuse = true});
     EXPECT_FALSE(SystemClock::KeptByTimeService());
-    const QString refusal = SystemClock::SetTimeOfDay(QTime(3, 4, 5, 600));
+    QString refusal;
+    bool answered = false;
+    SystemClock::SetTimeOfDay(QTime(3, 4, 5, 600), SystemClock::DayChoice::Today, nullptr,
+                              [&](const QString& why) {
+                                  refusal = why;
+                                  answered = true;
+                              });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
     EXPECT_TRUE(refusal.startsWith(QLatin1String("The system did not let TIKU Pagelume set the "
                                                  "clock")))
         << refusal.toStdString();
@@ -116,10 +125,10 @@ TEST_F(TimeService, NtpKeepsTheClock) {
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/cgi-bin/date")));
     SystTimeFrm* w = Form<SystTimeFrm>();
     w->show();
-    w->AutoSetBtn_Click();
+    settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(),
               QStringLiteral("Your clock is kept by the system time service"));
-    EXPECT_EQ(TimeSetResult, 4);
+    EXPECT_TRUE(timeSet());
 
     w->Text1_Click();
     w->Text1->setText(QStringLiteral("14:05:30"));

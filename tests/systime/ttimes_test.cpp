@@ -25,7 +25,9 @@ protected:
         setNow(2026, 12, 13, 9, 0, 0);
         TTimesFrm* t = Form<TTimesFrm>();
         t->show();
-        UpdateServerBase = base(1);
+        // The update server an attempt or a trigger has chosen.
+        FeedTimeSyncSettings();
+        service().requestUpdates(UpdateRequest::Logo);
         return t;
     }
     void printTo(const QString& pdf) {
@@ -138,7 +140,7 @@ TEST_F(Times, SignedInstallerArrivesAndStartsUnsignedDoesNot) {
     serveSigned(QStringLiteral("self.ex"), installer);
     TTimesFrm* t = open();
     t->DLDBtn->show();
-    t->DLDBtn_Click();
+    settle([&] { t->DLDBtn_Click(); });
     EXPECT_EQ(dataFile("inst.exe"), installer);
     EXPECT_EQ(started_, QStringList({UserDataDirPath() + QStringLiteral("inst.exe")}));
     EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("Your new file 'inst.exe' has arrived.")}));
@@ -147,7 +149,7 @@ TEST_F(Times, SignedInstallerArrivesAndStartsUnsignedDoesNot) {
     clearRecords();
     started_.clear();
     serve(QStringLiteral("self.ex"), installer + "tampered");
-    t->DLDBtn_Click();
+    settle([&] { t->DLDBtn_Click(); });
     EXPECT_TRUE(started_.isEmpty());
     EXPECT_EQ(boxTexts(),
               QStringList({QStringLiteral("Your new file 'inst.exe' has arrived."), runIt}));
@@ -161,7 +163,7 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     t->DLDBtn->show();
 
     answerNext(vbNo);
-    t->DLDBtn_Click();
+    settle([&] { t->DLDBtn_Click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(boxes()[0].style, vbYesNo | vbCritical);
@@ -172,14 +174,14 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
 
     clearRecords();
     answerNext(vbYes);
-    t->DLDBtn_Click();
+    settle([&] { t->DLDBtn_Click(); });
     EXPECT_FALSE(alarm->Timer1->isActive());
     EXPECT_EQ(started_.size(), 1);
 
     // Nothing on the server: reported, the button back, the notice gone.
     clearRecords();
     QDir(peer_->root()).removeRecursively();
-    t->DLDBtn_Click();
+    settle([&] { t->DLDBtn_Click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Download Failed"));
     EXPECT_FALSE(t->DLDBtn->isHidden());

@@ -1,0 +1,46 @@
+#include "core/timesync/time_sync_ports.h"
+
+#include <utility>
+
+namespace tiku {
+
+InetTransfers::InetTransfers() : inet_(std::make_unique<Inet>()) {
+    QObject::connect(inet_.get(), &Inet::Fetched, inet_.get(), [this](const InetReply& reply) {
+        if (Done done = std::exchange(done_, Done())) done(reply);
+    });
+}
+
+InetTransfers::~InetTransfers() = default;
+
+void InetTransfers::get(const Request& request, Done done) {
+    inet_->setAccessType(request.accessType);
+    inet_->setProxy(request.proxy);
+    inet_->setRequestTimeout(request.timeoutSeconds);
+    inet_->setFollowRedirects(request.followRedirects);
+    done_ = std::move(done);
+    inet_->Fetch(request.url, request.maxBytes);
+}
+
+void InetTransfers::cancel() {
+    done_ = Done();
+    inet_->Cancel();
+}
+
+PlatformClock::PlatformClock() : context_(std::make_unique<QObject>()) {}
+
+PlatformClock::~PlatformClock() = default;
+
+void PlatformClock::setTimeOfDay(const QTime& time, Answer done) {
+    SystemClock::SetTimeOfDay(time, SystemClock::DayChoice::Nearest, context_.get(),
+                              std::move(done));
+}
+
+void PlatformClock::setDate(const QDate& date, Answer done) {
+    SystemClock::SetDate(date, context_.get(), std::move(done));
+}
+
+bool PlatformClock::keptByTimeService() {
+    return SystemClock::KeptByTimeService();
+}
+
+} // namespace tiku

@@ -10,8 +10,8 @@
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
-#include "ui/window_context.h"
 #include "systime/time_sync_wiring.h"
+#include "ui/window_context.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -7,8 +7,8 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "clockwin/tikufrm.h"
-#include "core/webclocks/web_clocks_service.h"
 #include "core/settings/settings.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
 #include "state/Module1.h"
 #include "state/forms.h"

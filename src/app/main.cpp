@@ -1,8 +1,8 @@
 // Starts the clock strip; everything else opens from it.
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
-#include "core/webclocks/inet_page_transfer.h"
 #include "core/settings/settings.h"
+#include "core/webclocks/inet_page_transfer.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -11,8 +11,8 @@
 #include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
-#include "webclocks/web_clock_panel.h"
 #include "ui/window_context.h"
+#include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clocks_runner.h"
 
 #include <QApplication>

@@ -22,8 +22,8 @@
 #include "state/forms.h"
 #include "systime/date_time_text.h"
 #include "systime/time_sources.h"
-#include "ui/window_context.h"
 #include "systime/time_sync_wiring.h"
+#include "ui/window_context.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

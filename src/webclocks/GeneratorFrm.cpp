@@ -2,8 +2,8 @@
 #include "alarm/alarm_state.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
-#include "core/webclocks/web_clocks_service.h"
 #include "core/settings/settings.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
 #include "platform/inet.h"
@@ -315,11 +315,10 @@ void ConnectWebClocksToPanel(WebClocksService& service) {
     QObject::connect(&service, &WebClocksService::clearFailed, &service,
                      [] { Form<GeneratorFrm>()->Picture6->show(); });
     // The clock window and later saves see the caption the page shows.
-    QObject::connect(&service, &WebClocksService::firstCaptionDefaulted, &service,
-                     [](const QString& caption) {
-                         WindowSettings().updateWorldClock(
-                             0, [&](WorldClock& c) { c.caption = caption; });
-                     });
+    QObject::connect(
+        &service, &WebClocksService::firstCaptionDefaulted, &service, [](const QString& caption) {
+            WindowSettings().updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
+        });
     PageUpload* upload = service.upload();
     if (!upload) return;
     // Not the server it claims to be: the user must look.

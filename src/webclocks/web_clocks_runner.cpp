@@ -1,7 +1,7 @@
 #include "webclocks/web_clocks_runner.h"
+#include "core/settings/settings_records.h"
 #include "core/webclocks/page_transfer.h"
 #include "core/webclocks/web_clocks_service.h"
-#include "core/settings/settings_records.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/termination.h"

@@ -2,8 +2,8 @@
 // file, writes the page's clock region at the start of every minute exactly as the strip's Run
 // does (and uploads it when asked to), and empties the region when it is told to stop.
 #pragma once
-#include "core/webclocks/page_files.h"
 #include "core/settings/settings.h"
+#include "core/webclocks/page_files.h"
 #include "platform/page_lock.h"
 
 #include <QObject>

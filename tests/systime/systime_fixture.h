@@ -1,8 +1,8 @@
 // The system time window's fixture: a fake clock setter that records what would be set, and the
 // window's lasting state and hooks reset around each test.
 #pragma once
-#include "platform/dirs.h"
 #include "core/timesync/time_sync_service.h"
+#include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"

@@ -2,8 +2,8 @@
 // the server check, the remote folder, the log texts, what OK hands to the transfer control,
 // and that the password never reaches the settings file.
 #include "clockwin/tikufrm.h"
-#include "core/webclocks/web_clocks_service.h"
 #include "core/settings/settings_file.h"
+#include "core/webclocks/web_clocks_service.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"

@@ -2,10 +2,10 @@
 // renames refused) and OpenSSH's sshd (SFTP with a password or the user's own key), with the
 // certificate and host key checks that keep a password from going to the wrong server.
 #include "clockwin/tikufrm.h"
+#include "core/settings/settings_file.h"
 #include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
-#include "core/settings/settings_file.h"
 #include "platform/inet.h"
 #include "state/Module1.h"
 #include "state/forms.h"

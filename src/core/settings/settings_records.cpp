@@ -40,6 +40,8 @@ struct Record {
 
 // The one table of the file: records 2..57 in order (record 1 is the banner). The records of the
 // upload, page and time-sync setup are still bound to their shared globals.
+// One line a record, so the table reads as the file is laid out.
+// clang-format off
 const Record kRecords[] = {
     {2, "WinHeight", [](SettingsValues& v) -> Field { return &v.strip.height; }},
     {3, "HtmlDrive", [](SettingsValues&) -> Field { return &HtmlDrive; }},
@@ -98,6 +100,7 @@ const Record kRecords[] = {
     {56, "FtpDir", [](SettingsValues&) -> Field { return Split{&FtpDir, true}; }},
     {57, "FtpPort", [](SettingsValues&) -> Field { return &FtpPort; }},
 };
+// clang-format on
 
 // Reads inside one record; bytes beyond the end of the file read as zero.
 class RecordReader {

@@ -1,7 +1,7 @@
 // The settings file's layout: 57 records of 17 bytes, little-endian, Windows-1252 text, and the
 // one table that maps each record to the value it holds.
 #pragma once
-#include "core/settings/settings.h"
+#include "core/settings/settings_values.h"
 #include "state/file_result.h"
 
 #include <QByteArray>

@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return RUN_ALL_TESTS();
     tiku::test::XServer x;
     if (x.display().isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+        std::fprintf(stderr, "Xvfb did not start\n%s", qPrintable(x.messages()));
         return 1;
     }
     qputenv("DISPLAY", x.display().toLocal8Bit());

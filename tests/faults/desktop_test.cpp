@@ -21,7 +21,8 @@ protected:
             ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 << tool << " is needed (scripts/install-deps test)";
         x = std::make_unique<XServer>();
-        ASSERT_FALSE(x->display().isEmpty()) << "Xvfb did not start";
+        ASSERT_FALSE(x->display().isEmpty()) << "Xvfb did not start\n"
+                                             << x->messages().toStdString();
         ASSERT_TRUE(logs.isValid());
     }
     void TearDown() override {
@@ -107,7 +108,7 @@ TEST_F(Desktop, InAWaylandSessionTheProgramRunsOnXWithExactTitles) {
     const QString panel = QStringLiteral("TIKU Pagelume Control Panel");
     ASSERT_TRUE(waitFor([&] { return titlesInclude(strip) && titlesInclude(panel); }, 15000))
         << "titles seen: " << titles().join(QStringLiteral(" | ")).toStdString() << "\n"
-        << output();
+        << output() << "\nXvfb: " << x->messages().toStdString();
     // Exactly the texts the program sets: nothing appended, no other window.
     QStringList all = titles();
     all.sort();
@@ -136,7 +137,7 @@ TEST_F(Desktop, SigtermWhileAMessageBoxIsOpenEndsTheProgramThroughItsExitPath) {
     const QString box = QStringLiteral("TIKU Pagelume");
     ASSERT_TRUE(waitFor([&] { return titlesInclude(strip) && titlesInclude(box); }, 15000))
         << "titles seen: " << titles().join(QStringLiteral(" | ")).toStdString() << "\n"
-        << output();
+        << output() << "\nXvfb: " << x->messages().toStdString();
     QThread::msleep(300); // the box's own event loop is running
 
     QElapsedTimer took;

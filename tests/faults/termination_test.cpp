@@ -41,7 +41,7 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
             << tool << " is needed (scripts/install-deps test)";
     ASSERT_TRUE(site.isValid());
     XServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start\n" << x.messages().toStdString();
 
     // Settings as a user leaves them: the page chosen, the scheduler off (so nothing asks for
     // the system clock), used before = 0, which only the exit's save turns to -1.

@@ -1,6 +1,6 @@
 // The topic texts of the help catalogue (kept apart from the lookup logic because they are long).
 #pragma once
-#include "help/help_topics.h"
+#include "help/help_topic.h"
 
 #include <vector>
 

@@ -5,10 +5,6 @@
 
 namespace tiku {
 
-QString ParagraphBreak() {
-    return QStringLiteral("\r\n\r\n");
-}
-
 const std::vector<HelpTopic>& HelpCatalogue() {
     static const std::vector<HelpTopic> catalogue = MakeHelpCatalogue();
     return catalogue;

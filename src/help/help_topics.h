@@ -1,25 +1,13 @@
 // The help catalogue that ShowTopic searches: every title it knows, which titles share a text,
 // which titles the topics list offers, and the texts themselves (the program's manual).
 #pragma once
+#include "help/help_topic.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace tiku {
-
-// Paragraphs of a topic text are joined by this break (CR LF CR LF).
-QString ParagraphBreak();
-
-struct HelpTitle {
-    QString title;
-    bool listed = false; // offered in the topics list
-};
-
-struct HelpTopic {
-    std::vector<HelpTitle> titles; // one or two titles share the text
-    QStringList paragraphs;
-    QString text() const { return paragraphs.join(ParagraphBreak()); }
-};
 
 // The whole catalogue, in the order ShowTopic tests the titles.
 const std::vector<HelpTopic>& HelpCatalogue();

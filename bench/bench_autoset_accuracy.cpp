@@ -6,7 +6,6 @@
 #include "core/settings/settings.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sources.h"
@@ -42,7 +41,7 @@ Figures measure(int runs, int timingRequests) {
     Figures f;
     for (int run = 0; run < runs; ++run) {
         TimeSync().setAttemptsSinceAnswer(0);
-        TimeServerNo = 7;
+        WindowSettings().updateTimeSync([](TimeSyncSetup& t) { t.timeServerNo = 7; });
         called = false;
         SystTimeFrm* w = Form<SystTimeFrm>();
         w->AutoSetBtn_Click();
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     using namespace tiku;
-    ResetSharedState();
     Settings settings; // the program's, as main makes it
     InstallWindowSettings(&settings);
 
@@ -98,7 +96,8 @@ int main(int argc, char** argv) {
 
     OverrideTimeSources(QStringList(kTimeSourceCount, host + QStringLiteral("/cgi-bin/date")));
     OverrideUpdateServerBases(QStringList(3, host + QStringLiteral("/u/")));
-    NetAccess = 1;
+    settings.updateConnection(
+        [](InternetConnection& c) { c.access = InternetConnection::Access::Direct; });
     // Local time as the program computes it from the zone settings: the machine's own zone.
     settings.setLocalZone({-float(QDateTime::currentDateTime().offsetFromUtc()) / 3600.0f, 0, {}});
 

@@ -4,7 +4,6 @@
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings.h"
 #include "platform/now.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
 #include "zones/zone_follow.h"
@@ -29,7 +28,6 @@ QDateTime fakeNow;
 tiku::tikufrm* strip() {
     static tiku::tikufrm* w = [] {
         tiku::InstallClock([] { return fakeNow; });
-        tiku::ResetSharedState();
         fakeNow = at(20, 0);
         auto* f = tiku::Form<tiku::tikufrm>();
         f->Timer1->stop(); // the benchmark drives the passes itself

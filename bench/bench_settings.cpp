@@ -2,7 +2,6 @@
 // reloads it: the real reader and writer on a real file in a temporary configuration folder.
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
-#include "state/Module1.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,7 +14,6 @@ using namespace tiku;
 
 // A well-used set of settings: every text record filled, the long values split over two.
 void fillSettings(Settings& settings) {
-    ResetSharedState();
     settings.updateStrip([](StripSetup& s) {
         s.height = 2275, s.width = 7625, s.top = 4200, s.left = 1500;
         s.secondHandsShown = true, s.calendarShown = true, s.usedBefore = true;
@@ -26,14 +24,19 @@ void fillSettings(Settings& settings) {
     settings.setWorldClock(2, {QStringLiteral("New York"), -5, 1});
     settings.setWorldClock(3, {QStringLiteral("Delhi"), 5.5f, 0});
     settings.setWorldClock(4, {QStringLiteral("Honolulu"), -10, 0});
-    AutoTime = QStringLiteral("05:45");
-    ProxyName = QStringLiteral("proxy.example.org:8080");
-    HtmlDir = QStringLiteral("/var/www/html/offices/");
-    HtmlFile = QStringLiteral("index.html");
-    ImagePath = QStringLiteral("/clocks/"), ImageBase = QStringLiteral("TKG3");
-    ImageExt = QStringLiteral(".gif");
-    FtpServer = QStringLiteral("ftp.example.org"), FtpUser = QStringLiteral("webmaster");
-    FtpDir = QStringLiteral("/public_html/offices/"), FtpPort = 21;
+    settings.updateTimeSync([](TimeSyncSetup& t) { t.autoTime = QStringLiteral("05:45"); });
+    settings.updateConnection(
+        [](InternetConnection& c) { c.proxyName = QStringLiteral("proxy.example.org:8080"); });
+    settings.updatePage([](PageSetup& p) {
+        p.folder = QStringLiteral("/var/www/html/offices/");
+        p.fileName = QStringLiteral("index.html");
+        p.imagePath = QStringLiteral("/clocks/"), p.imageBase = QStringLiteral("TKG3");
+        p.imageExt = QStringLiteral(".gif");
+    });
+    settings.updateUpload([](UploadSetup& u) {
+        u.server = QStringLiteral("ftp.example.org"), u.user = QStringLiteral("webmaster");
+        u.folder = QStringLiteral("/public_html/offices/"), u.port = 21;
+    });
 }
 
 void BM_SettingsSave(benchmark::State& state) {
@@ -54,9 +57,9 @@ void BM_SettingsLoad(benchmark::State& state) {
     }
     for (auto _ : state) {
         LoadSettings(settings);
-        benchmark::DoNotOptimize(HtmlDir.size());
+        benchmark::DoNotOptimize(settings.page().folder.size());
     }
-    if (HtmlDir != QLatin1String("/var/www/html/offices/"))
+    if (settings.page().folder != QLatin1String("/var/www/html/offices/"))
         state.SkipWithError("the settings read back differ");
 }
 BENCHMARK(BM_SettingsLoad)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,6 @@
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
 #include "webclocks/GeneratorFrm.h"
@@ -167,7 +166,6 @@ int main(int argc, char** argv) {
     const QDateTime start(QDate(2027, 12, 20), QTime(0, 0), QTimeZone::utc());
     fakeNow = start.addSecs(-60);
     tiku::InstallClock([] { return fakeNow; });
-    tiku::ResetSharedState();
     tiku::Settings settings; // the program's, as main makes it
     tiku::InstallWindowSettings(&settings);
     auto* strip = tiku::Form<tiku::tikufrm>(); // loads the settings and opens the panel
@@ -188,11 +186,13 @@ int main(int argc, char** argv) {
     });
     for (size_t i = 0; i < 5; ++i)
         settings.setWorldClock(int(i), {zones[i].caption, zones[i].offset, zones[i].dst});
-    tiku::HtmlDir = pageDir.path() + QLatin1Char('/');
-    tiku::HtmlFile = QStringLiteral("clocks.htm");
-    tiku::ImagePath = QStringLiteral("/clocks/");
-    tiku::ImageBase = QStringLiteral("TKG3");
-    tiku::ImageExt = QStringLiteral(".gif");
+    settings.updatePage([&](tiku::PageSetup& p) {
+        p.folder = pageDir.path() + QLatin1Char('/');
+        p.fileName = QStringLiteral("clocks.htm");
+        p.imagePath = QStringLiteral("/clocks/");
+        p.imageBase = QStringLiteral("TKG3");
+        p.imageExt = QStringLiteral(".gif");
+    });
     tiku::WebClocks().setFtpOn(false);
     strip->show();
     strip->DrawHands();
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     // Run, as the user presses it once the file setup has named the page.
     tiku::GeneratorFrm* panel = tiku::Form<tiku::GeneratorFrm>();
     panel->Timer2->stop(); // its red flashing and beeps have no part here
-    panel->PathLabel->setText((tiku::HtmlDir + tiku::HtmlFile).trimmed());
+    panel->PathLabel->setText(settings.page().pagePath());
     panel->ActivateCheck->setChecked(true);
     QApplication::processEvents();
     if (panel->OffLBL->text() != QLatin1String("RUNNING")) {
@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
             if (f.open(QIODevice::ReadOnly)) page = f.readAll();
         }
         const QByteArray region =
-            expectedRegion(fakeNow, zones, tiku::ImagePath, tiku::ImageBase, tiku::ImageExt);
+            expectedRegion(fakeNow, zones, settings.page().imagePath, settings.page().imageBase,
+                           settings.page().imageExt);
         const bool ok = page.size() == pre.size() + region.size() + post.size() &&
                         page.startsWith(pre) && page.endsWith(post) &&
                         QByteArrayView(page).sliced(pre.size(), region.size()) == region;

@@ -277,25 +277,34 @@ def main():
         '#include "zones/place_zones.h"',
         "",
         "namespace tiku {",
+        "namespace {",
         "",
         "// clang-format off",
-        "const PlaceZone kPlaceZones[] = {",
+        "constexpr PlaceZone kPlaceZones[] = {",
     ]
     for name in sorted(table, key=lambda n: (key(n), n)):
         lines.append('    {u"%s", "%s"},' % (c16(name), table[name]))
     lines += [
         "};",
-        "const int kPlaceZoneCount = int(std::size(kPlaceZones));",
         "",
         "// Countries of iso3166.tab that have one zone only.",
-        "const PlaceZone kCountryZones[] = {",
+        "constexpr PlaceZone kCountryZones[] = {",
     ]
     for name, z in single:
         lines.append('    {u"%s", "%s"},' % (c16(name), z))
     lines += [
         "};",
-        "const int kCountryZoneCount = int(std::size(kCountryZones));",
         "// clang-format on",
+        "",
+        "} // namespace",
+        "",
+        "std::span<const PlaceZone> PlaceZones() {",
+        "    return kPlaceZones;",
+        "}",
+        "",
+        "std::span<const PlaceZone> CountryZones() {",
+        "    return kCountryZones;",
+        "}",
         "",
         "} // namespace tiku",
         "",

@@ -9,7 +9,6 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/time_sync_wiring.h"
 #include "ui/window_context.h"

@@ -8,7 +8,6 @@
 #include "platform/msgbox.h"
 #include "platform/msgbox_widgets.h"
 #include "platform/termination.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "ui/window_context.h"
@@ -105,7 +104,6 @@ int main(int argc, char* argv[]) {
     tiku::RegisterBundledFonts();
     traceStep("fonts");
     tiku::InstallWidgetMsgBox();
-    tiku::ResetSharedState();
     // The program's one Settings: the strip loads it, every window works on it.
     tiku::Settings settings;
     tiku::InstallWindowSettings(&settings);

@@ -12,7 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
 
@@ -219,7 +218,8 @@ void PrefsFrm::buildControls() {
     LoginChk->setToolTip(tr("The scheduler and the web page clocks only work while TIKU Pagelume "
                             "runs."));
 
-    setConnectionFrameHeight(0); // the design: proxy name box cut off
+    // The design: proxy name box cut off.
+    setConnectionFrameHeight(InternetConnection::Access::SystemDefault);
 
     dummy = place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
 
@@ -255,17 +255,20 @@ void PrefsFrm::Form_Load() {
         MinOpt->setChecked(true);
     else
         NormOpt->setChecked(true);
-    if (AutoEnabled == -1) AutoChk->setChecked(true);
-    if (AutoEnabled == 0) AutoChk->setChecked(false);
-    if (AutoGetNews == -1) GetCTchk->setChecked(true);
-    if (AutoGetNews == 0) GetCTchk->setChecked(false);
-    AutoTime = AutoTimeShown(AutoTime);
-    AutCorrTime->setText(AutoTime.toString());
-    if (NetAccess == 0) SystemOpt->setChecked(true);
-    if (NetAccess == 2) Proxy->setChecked(true);
-    if (NetAccess == 1) DirectOpt->setChecked(true);
-    ProxyName = ProxyNameShown(ProxyName);
-    Text1->setText(ProxyName);
+    Settings& settings = WindowSettings();
+    AutoChk->setChecked(settings.timeSync().autoEnabled.isOn());
+    GetCTchk->setChecked(settings.timeSync().autoGetNews.isOn());
+    settings.updateTimeSync([](TimeSyncSetup& t) { t.autoTime = AutoTimeShown(t.autoTime); });
+    AutCorrTime->setText(*settings.timeSync().autoTime);
+    // A number the file holds beyond the three selects no option.
+    using Access = InternetConnection::Access;
+    const Access access = settings.connection().access;
+    if (access == Access::SystemDefault) SystemOpt->setChecked(true);
+    if (access == Access::NamedProxy) Proxy->setChecked(true);
+    if (access == Access::Direct) DirectOpt->setChecked(true);
+    settings.updateConnection(
+        [](InternetConnection& c) { c.proxyName = ProxyNameShown(c.proxyName); });
+    Text1->setText(settings.connection().proxyName);
     ZoneFollowChk->setChecked(WindowSettings().zoneFollowing().follow);
     const QSignalBlocker quiet(LoginChk);
     LoginChk->setChecked(AutostartEnabled());
@@ -360,16 +363,17 @@ void PrefsFrm::HlpImg2_Click() {
 void PrefsFrm::Frame7_MouseMove() {
     // Only a timer that changes state is touched: restarting it would delay its next tick.
     QTimer* timer = strip()->ACTTimer;
-    if (AutoEnabled == -1 && !timer->isActive())
+    const bool enabled = WindowSettings().timeSync().autoEnabled.isOn();
+    if (enabled && !timer->isActive())
         timer->start();
-    else if (AutoEnabled != -1 && timer->isActive())
+    else if (!enabled && timer->isActive())
         timer->stop();
 }
 
 // ---- internet connection ----
 
-void PrefsFrm::setConnectionFrameHeight(qint16 netAccess) {
-    const int height = ConnectionFrameHeightTw(netAccess);
+void PrefsFrm::setConnectionFrameHeight(InternetConnection::Access access) {
+    const int height = ConnectionFrameHeightTw(access);
     Frame4->setFixedHeight(tw(height));
     const int zoneTop = kFrame4Top + height + kZoneRowGap;
     ZoneFollowChk->move(tw(240), tw(zoneTop));
@@ -379,23 +383,26 @@ void PrefsFrm::setConnectionFrameHeight(qint16 netAccess) {
     setFixedHeight(tw(loginTop + kLoginH + kBottomMargin));
 }
 
+void PrefsFrm::chooseAccess(InternetConnection::Access access) {
+    WindowSettings().updateConnection([access](InternetConnection& c) { c.access = access; });
+    setConnectionFrameHeight(access);
+}
+
 void PrefsFrm::DirectOpt_Click() {
-    NetAccess = 1;
-    setConnectionFrameHeight(NetAccess);
+    chooseAccess(InternetConnection::Access::Direct);
 }
 
 void PrefsFrm::Proxy_Click() {
-    NetAccess = 2;
-    setConnectionFrameHeight(NetAccess);
+    chooseAccess(InternetConnection::Access::NamedProxy);
 }
 
 void PrefsFrm::SystemOpt_Click() {
-    NetAccess = 0;
-    setConnectionFrameHeight(NetAccess);
+    chooseAccess(InternetConnection::Access::SystemDefault);
 }
 
 void PrefsFrm::Text1_Change() {
-    ProxyName = Text1->text().trimmed();
+    const QString name = Text1->text().trimmed();
+    WindowSettings().updateConnection([&](InternetConnection& c) { c.proxyName = name; });
 }
 void PrefsFrm::HlpImg3_Click() {
     RequestHelp(kTopicInternetConnection);
@@ -439,14 +446,18 @@ bool PrefsFrm::Form_QueryUnload() {
     WhiteArmed = 0;
     AutCorrTime->setText(AutCorrTime->text().trimmed());
     const std::optional<QString> time = AutoTimeFromBox(AutCorrTime->text());
-    AutoTime = time ? *time : DefaultAutoTime();
+    WindowSettings().updateTimeSync(
+        [&](TimeSyncSetup& t) { t.autoTime = time ? *time : DefaultAutoTime(); });
     if (!time) MsgBox(AutoTimeRefusalText(), vbInformation, AutoTimeRefusalTitle());
-    AutoEnabled = AutoChk->isChecked() ? qint16(-1) : qint16(0);
-    AutoGetNews = GetCTchk->isChecked() ? qint16(-1) : qint16(0);
+    const bool enabled = AutoChk->isChecked();
+    WindowSettings().updateTimeSync([&](TimeSyncSetup& t) {
+        t.autoEnabled = enabled;
+        t.autoGetNews = GetCTchk->isChecked();
+    });
     QTimer* timer = strip()->ACTTimer;
-    if (AutoEnabled == -1 && !timer->isActive())
+    if (enabled && !timer->isActive())
         timer->start();
-    else if (AutoEnabled != -1)
+    else if (!enabled)
         timer->stop();
     return time.has_value();
 }

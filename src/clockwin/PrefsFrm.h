@@ -2,6 +2,8 @@
 // red background, the daily auto scheduler and the internet connection. Most choices act at
 // once; the scheduler time is checked on closing, and everything is saved when it goes.
 #pragma once
+#include "core/settings/internet_connection.h"
+
 #include <QWidget>
 #include <QtGlobal>
 
@@ -86,7 +88,9 @@ protected:
 
 private:
     void buildControls();
-    void setConnectionFrameHeight(qint16 netAccess);
+    void setConnectionFrameHeight(InternetConnection::Access access);
+    // An option of the connection frame chosen: kept, and the frame sized for it.
+    void chooseAccess(InternetConnection::Access access);
     void recolourStrip();
 
     bool loading_ = false;

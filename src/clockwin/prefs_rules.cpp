@@ -5,18 +5,19 @@
 
 namespace tiku {
 
-int ConnectionFrameHeightTw(qint16 netAccess) {
-    return netAccess == 2 ? kProxyFrameHeightTw : kPlainFrameHeightTw;
+int ConnectionFrameHeightTw(InternetConnection::Access access) {
+    return access == InternetConnection::Access::NamedProxy ? kProxyFrameHeightTw
+                                                            : kPlainFrameHeightTw;
 }
 
 QString DefaultAutoTime() {
     return QStringLiteral("05:45");
 }
 
-QString AutoTimeShown(const QVariant& autoTime) {
+QString AutoTimeShown(const std::optional<QString>& autoTime) {
     static const QRegularExpression pattern(QStringLiteral("^.*:[0-9][0-9]$"),
                                             QRegularExpression::DotMatchesEverythingOption);
-    const QString text = autoTime.typeId() == QMetaType::QString ? autoTime.toString() : QString();
+    const QString text = autoTime.value_or(QString());
     return pattern.match(text).hasMatch() ? text : DefaultAutoTime();
 }
 

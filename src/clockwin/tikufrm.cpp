@@ -14,7 +14,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/captions.h"
 #include "state/forms.h"
 #include "state/world_clocks.h"
@@ -224,7 +223,7 @@ void tikufrm::Form_Load() {
     if (h < 990) dnred->show();
     LastMinute = -1;
     UpdateCaptions();
-    if (AutoEnabled == -1) ACTTimer->start();
+    if (settings.timeSync().autoEnabled.isOn()) ACTTimer->start();
     PanelWindow()->show();
 }
 

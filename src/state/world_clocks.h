@@ -17,7 +17,13 @@ struct WorldClockRow {
     const char* dayLabel;
 };
 
-extern const std::array<WorldClockRow, 5> kWorldClocks;
+inline constexpr std::array<WorldClockRow, 5> kWorldClocks = {{
+    {'C', 3, 0, "CC", "CCap", "CTime", "CDay"},
+    {'D', 4, 1, "DC", "DCap", "DTime", "DDay"},
+    {'E', 5, 2, "EC", "ECap", "ETime", "EDay"},
+    {'F', 6, 3, "FC", "FCap", "FTime", "FDay"},
+    {'G', 7, 4, "GC", "GCap", "GTime", "GDay"},
+}};
 
 // The clock with letter id ("C".."G"), or null for any other text.
 const WorldClockRow* WorldClockById(const QString& id);

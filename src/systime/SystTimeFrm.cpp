@@ -18,7 +18,6 @@
 #include "platform/system_clock.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/date_time_text.h"
 #include "systime/time_sources.h"

@@ -10,7 +10,6 @@
 #include "platform/print_target.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/time_sync_wiring.h"
 #include "systime/updates.h"

@@ -4,7 +4,6 @@
 #include "core/timesync/time_sync_ports.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "systime/ACTdoneFrm.h"
 #include "systime/SystTimeFrm.h"
@@ -26,8 +25,10 @@ public:
         : QObject(QCoreApplication::instance()), service(transfers, clock), scheduler(service) {
         // The service moves the starting source and the update server on; they are persisted.
         connect(&service, &TimeSyncService::setupChanged, this, [](const TimeSyncSetup& s) {
-            TimeServerNo = qint16(s.timeServerNo);
-            UpdateServerNo = qint16(s.updateServerNo);
+            WindowSettings().updateTimeSync([&](TimeSyncSetup& kept) {
+                kept.timeServerNo = s.timeServerNo;
+                kept.updateServerNo = s.updateServerNo;
+            });
         });
         // What the scheduler does shows on the windows: the system time window for its
         // attempt, the note, and a loaded window for the update triggers (a freshly loaded
@@ -70,24 +71,12 @@ AutoScheduler& TimeSyncScheduler() {
     return made().scheduler;
 }
 
-TimeSyncSetup TimeSyncSetupFromSettings() {
-    TimeSyncSetup s;
-    s.netAccess = NetAccess == 1   ? TimeSyncSetup::NetAccess::Direct
-                  : NetAccess == 2 ? TimeSyncSetup::NetAccess::NamedProxy
-                                   : TimeSyncSetup::NetAccess::SystemDefault;
-    s.proxyName = ProxyName;
-    s.timeServerNo = TimeServerNo;
-    s.updateServerNo = UpdateServerNo;
-    s.autoTime = AutoTime.isValid() ? AutoTime.toString() : QString();
-    s.autoEnabled = AutoEnabled == -1;
-    s.autoGetNews = AutoGetNews == -1;
-    return s;
-}
-
 void FeedTimeSyncSettings() {
     TimeSyncService& service = TimeSync();
-    service.setSetup(TimeSyncSetupFromSettings());
-    const LocalZone& local = WindowSettings().localZone();
+    const Settings& settings = WindowSettings();
+    service.setSetup(settings.timeSync());
+    service.setConnection(settings.connection());
+    const LocalZone& local = settings.localZone();
     service.setLocalZone(LocalZoneOffset{local.localToGmt, local.localDst});
 }
 

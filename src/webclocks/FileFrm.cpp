@@ -9,7 +9,6 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
 #include "webclocks/FileFrm_controls.h"
@@ -156,22 +155,25 @@ FileFrm::FileFrm() : FTPFaultCount(WebClocks().upload()->faultCount) {
 }
 
 void FileFrm::Form_Load() {
-    Text2->setText(ImagePath);
-    if (ImageBase.size() > 2) Text1->setText(ImageBase);
-    if (ImageExt.size() < 3) ImageExt = kDefaultImageExt;
-    Text4->setText(ImageExt);
+    Settings& settings = WindowSettings();
+    Text2->setText(settings.page().imagePath);
+    if (settings.page().imageBase.size() > 2) Text1->setText(settings.page().imageBase);
+    if (settings.page().imageExt.size() < 3)
+        settings.updatePage([](PageSetup& p) { p.imageExt = kDefaultImageExt; });
+    Text4->setText(settings.page().imageExt);
     // Without letters the drive is the file-system root the folder lies on.
-    const QString start = HtmlDir.size() > 1 ? HtmlDir : QDir::homePath();
+    const QString folder = settings.page().folder;
+    const QString start = folder.size() > 1 ? folder : QDir::homePath();
     selectDriveFor(start);
     if (!Dir3->setPath(Drive3->currentText())) Dir3->setPath(QStringLiteral("/"));
-    if (HtmlDir.size() > 1)
-        Dir3->setPath(HtmlDir);
+    if (folder.size() > 1)
+        Dir3->setPath(folder);
     else
         Dir3->setPath(start);
-    Text3->setText(HtmlFile);
+    Text3->setText(settings.page().fileName);
     GeneratorFrm* panel = Form<GeneratorFrm>();
-    panel->PathLabel->setText(HtmlDir + HtmlFile);
-    if (HtmlDir.size() < 3) {
+    panel->PathLabel->setText(settings.page().folder + settings.page().fileName);
+    if (settings.page().folder.size() < 3) {
         panel->PathLabel->setText(kNoPathSet);
         panel->Picture6->hide();
     }
@@ -194,7 +196,7 @@ void FileFrm::selectDriveFor(const QString& folder) {
 
 void FileFrm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    saved_ = {HtmlDrive, HtmlDir, HtmlFile, ImageBase, ImageExt, ImagePath};
+    saved_ = WindowSettings().page();
     kept_ = false;
     if (!centred_) {
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -253,14 +255,15 @@ void FileFrm::File3_Click(const QString& fileName) {
                vbCritical, tr("Important"));
         return;
     }
-    HtmlDir = File3->path();
+    const QString folder = File3->path();
+    WindowSettings().updatePage([&](PageSetup& p) { p.folder = folder; });
     Text3->setText(fileName);
 }
 
 void FileFrm::Text3_Change() {
     const QString name = Text3->text();
     if (IsPageNameAsTyped(name)) {
-        HtmlFile = name.trimmed();
+        WindowSettings().updatePage([&](PageSetup& p) { p.fileName = name.trimmed(); });
         BkupChk->setText(tr("Make backup file: ") + BackupName(name.trimmed()));
         BkupChk->show();
     } else {
@@ -289,22 +292,27 @@ void FileFrm::OpenCmd_Click() {
                vbCritical, tr("Important"));
         return;
     }
-    ImageExt = StoredImageExt(Text4->text());
-    ImagePath = StoredImagePath(Text2->text());
-    ImageBase = Text1->text().trimmed();
-    HtmlDrive = Drive3->currentText().left(1);
-    HtmlDir = StoredPageFolder(Dir3->path());
-    HtmlFile = name;
-    if (HtmlDir.size() > kMaxStoredPath) {
-        MsgBox(PageFolderTooLongText(int(HtmlDir.size())), vbCritical, tr("Important"));
+    Settings& settings = WindowSettings();
+    settings.updatePage([&](PageSetup& p) {
+        p.imageExt = StoredImageExt(Text4->text());
+        p.imagePath = StoredImagePath(Text2->text());
+        p.imageBase = Text1->text().trimmed();
+        p.drive = Drive3->currentText().left(1);
+        p.folder = StoredPageFolder(Dir3->path());
+        p.fileName = name;
+    });
+    if (settings.page().folder.size() > kMaxStoredPath) {
+        MsgBox(PageFolderTooLongText(int(settings.page().folder.size())), vbCritical,
+               tr("Important"));
         return;
     }
-    if (ImagePath.size() > kMaxStoredPath) {
-        MsgBox(ImagePathTooLongText(int(ImagePath.size())), vbCritical, tr("Important"));
+    if (settings.page().imagePath.size() > kMaxStoredPath) {
+        MsgBox(ImagePathTooLongText(int(settings.page().imagePath.size())), vbCritical,
+               tr("Important"));
         return;
     }
 
-    const QString page = HtmlDir + HtmlFile;
+    const QString page = settings.page().folder + settings.page().fileName;
     GeneratorFrm* panel = Form<GeneratorFrm>();
     {
         QFile f(page);
@@ -322,16 +330,20 @@ void FileFrm::OpenCmd_Click() {
             return;
         }
     }
-    if (ImageBase.isEmpty()) ImageBase = kDefaultImageBase;
-    panel->ImgPathLbl->setText(ImagePath + ImageBase + QStringLiteral("----") + ImageExt);
+    if (settings.page().imageBase.isEmpty())
+        settings.updatePage([](PageSetup& p) { p.imageBase = kDefaultImageBase; });
+    const PageSetup& kept = settings.page();
+    panel->ImgPathLbl->setText(kept.imagePath + kept.imageBase + QStringLiteral("----") +
+                               kept.imageExt);
     panel->PathLabel->setText(page);
     if (BkupChk->isChecked()) {
-        if (FileResult copied = CopyPageBackup(page, HtmlDir + BackupName(HtmlFile)); !copied) {
+        if (FileResult copied = CopyPageBackup(page, kept.folder + BackupName(kept.fileName));
+            !copied) {
             problem(copied.error);
             return;
         }
     }
-    if (FileResult saved = SaveSettings(WindowSettings()); !saved) {
+    if (FileResult saved = SaveSettings(settings); !saved) {
         problem(saved.error);
         return;
     }
@@ -339,7 +351,8 @@ void FileFrm::OpenCmd_Click() {
     if (WebClocks().ftpOn()) {
         hide(); // it keeps the FTP settings, so it stays loaded
         panel->SetPanelHeight(kPanelHeightFtp);
-        panel->FTPPathLbl->setText(FtpDestinationText(FtpServer, FtpDir));
+        panel->FTPPathLbl->setText(
+            FtpDestinationText(settings.upload().server, settings.upload().folder));
         panel->FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
     } else {
         close();
@@ -347,12 +360,7 @@ void FileFrm::OpenCmd_Click() {
 }
 
 void FileFrm::restoreEntries() {
-    HtmlDrive = saved_.htmlDrive;
-    HtmlDir = saved_.htmlDir;
-    HtmlFile = saved_.htmlFile;
-    ImageBase = saved_.imageBase;
-    ImageExt = saved_.imageExt;
-    ImagePath = saved_.imagePath;
+    WindowSettings().setPage(saved_);
 }
 
 void FileFrm::CancelCmd_Click() {

@@ -1,6 +1,8 @@
 // The web page file setup window: the page file, the clock image series, the backup copy, and
 // the FTP settings of the web clocks' upload. It stays loaded (hidden) while FTP is on.
 #pragma once
+#include "core/settings/page_setup.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -102,11 +104,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    // The settings this window may change before OK; Cancel puts them back.
-    struct Entries {
-        QString htmlDrive, htmlDir, htmlFile, imageBase, imageExt, imagePath;
-    };
-    Entries saved_;
+    // The page setup as this window found it: it may change before OK; Cancel puts it back.
+    PageSetup saved_;
     bool kept_ = false; // OK went through
     bool centred_ = false;
     int driveIndex_ = 0;

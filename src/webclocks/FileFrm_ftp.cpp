@@ -1,5 +1,6 @@
 // The FTP part of the file setup window: its settings frame, the upload of the written page
 // and the transfer's lines in the control panel's log.
+#include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "help/help_titles.h"
 #include "platform/cp1252.h"
@@ -7,14 +8,13 @@
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/FileFrm_controls.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
-#include "webclocks/region_inputs.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QButtonGroup>
@@ -128,12 +128,12 @@ void FileFrm::buildFtpFrame() {
 }
 
 void FileFrm::loadFtpFields() {
-    if (FtpPortFromStored(FtpPort) > 0)
-        PrtTxt->setText(QString::number(FtpPortFromStored(FtpPort)));
-    SvrTxt->setText(FtpServer);
-    IDtxt->setText(FtpUser);
+    const Settings& settings = WindowSettings();
+    if (settings.upload().port > 0) PrtTxt->setText(QString::number(settings.upload().port));
+    SvrTxt->setText(settings.upload().server);
+    IDtxt->setText(settings.upload().user);
     PWtxt->setText(WebClocks().password()); // held in memory only
-    SvrDirTxt->setText(FtpDir);
+    SvrDirTxt->setText(settings.upload().folder);
     // Showing the stored choice is no new selection: the panel keeps its size.
     const QSignalBlocker yes(FTPYes), no(FTPNo);
     (WebClocks().ftpOn() ? FTPYes : FTPNo)->setChecked(true);
@@ -141,7 +141,7 @@ void FileFrm::loadFtpFields() {
 }
 
 void FileFrm::applyFtpSettings() {
-    WebClocks().setUploadSetup(CurrentUploadSetup());
+    WebClocks().setUploadRoute(WindowSettings().uploadRoute());
 }
 
 // ---- The frame ----------------------------------------------------------------------------
@@ -168,14 +168,18 @@ void FileFrm::Command1_Click() {
         FTPYes->setChecked(false);
     }
     FTPFrame->hide();
-    FtpServer = SvrTxt->text().trimmed();
-    FtpUser = IDtxt->text();
+    Settings& settings = WindowSettings();
+    settings.updateUpload([&](UploadSetup& u) {
+        u.server = SvrTxt->text().trimmed();
+        u.user = IDtxt->text();
+        u.folder = SvrDirTxt->text().trimmed();
+        u.port = quint16(RepairedPort(PrtTxt->text()).value); // 1..65535
+    });
     WebClocks().setPassword(PWtxt->text());
-    FtpDir = SvrDirTxt->text().trimmed();
-    FtpPort = StoredFtpPort(RepairedPort(PrtTxt->text()).value);
     applyFtpSettings();
-    if (WebClocks().ftpOn() && FtpHostName(FtpServer).isEmpty()) {
-        MsgBox(tr("Error : ") + tr("The remote server name \"%1\" cannot be used.").arg(FtpServer),
+    const QString server = settings.upload().server;
+    if (WebClocks().ftpOn() && FtpHostName(server).isEmpty()) {
+        MsgBox(tr("Error : ") + tr("The remote server name \"%1\" cannot be used.").arg(server),
                vbExclamation, tr("Oops!"));
         FTPNo->setChecked(true);
     }
@@ -198,7 +202,8 @@ void FileFrm::PrtTxt_Change() {
         return;
     }
     Inet2->setRemotePort(port.value);
-    FtpPort = StoredFtpPort(Inet2->RemotePort());
+    const quint16 kept = quint16(Inet2->RemotePort()); // the control holds 0..65535
+    WindowSettings().updateUpload([kept](UploadSetup& u) { u.port = kept; });
 }
 
 void FileFrm::PWtxt_Change() {

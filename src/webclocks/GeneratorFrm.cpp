@@ -12,7 +12,6 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
@@ -182,8 +181,9 @@ void GeneratorFrm::Form_Load() {
             MoveOuterTw(this, stripLeft, stripHeight);
     }
     SetPanelHeight(kPanelHeight);
-    ImgPathLbl->setText(ImagePatternText(ImagePath, ImageBase, ImageExt));
-    PathLabel->setText(PagePathText(HtmlDir, HtmlFile));
+    const PageSetup& page = WindowSettings().page();
+    ImgPathLbl->setText(ImagePatternText(page.imagePath, page.imageBase, page.imageExt));
+    PathLabel->setText(PagePathText(page.folder, page.fileName));
     setStatus(WebClockStatus::Idle);
 }
 
@@ -194,7 +194,7 @@ WebClockStatusModel& GeneratorFrm::Status() {
 }
 
 void GeneratorFrm::DoDHTML() {
-    WebClocks().setPageSetup(CurrentPageSetup());
+    WebClocks().setPageSetup(WindowSettings().page());
     WebClocks().writeMinute(StripReadings(), Now().date());
 }
 
@@ -237,7 +237,7 @@ void GeneratorFrm::ActivateCheck_Click() {
         QString why;
         if (LooksLikePagePath(PathLabel->text())) {
             Picture6->hide();
-            WebClocks().setPageSetup(CurrentPageSetup());
+            WebClocks().setPageSetup(WindowSettings().page());
             if (!WebClocks().run(StripReadings(), Now().date(), &why)) {
                 // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
                 setRunChecked(false);
@@ -268,7 +268,7 @@ void GeneratorFrm::Command1_Click() {
 void GeneratorFrm::ClearBtn_Click() {
     // CLEARED (the button then hides) once the emptied page is written and uploaded; a clear
     // that fails offers the button again.
-    WebClocks().setPageSetup(CurrentPageSetup());
+    WebClocks().setPageSetup(WindowSettings().page());
     WebClocks().clear();
 }
 
@@ -329,7 +329,7 @@ void ConnectWebClocksToPanel(WebClocksService& service) {
         const int answer = MsgBox(
             FileFrm::tr("The server %1 is not known yet. Its host key has the fingerprint\n\n%2\n\n"
                         "Do you trust this server and want to store its key?")
-                .arg(FtpHostName(FtpServer), fingerprint),
+                .arg(FtpHostName(WindowSettings().upload().server), fingerprint),
             vbYesNo | vbQuestion, FileFrm::tr("Unknown Server"));
         if (answer == vbYes) return true;
         Form<GeneratorFrm>()->AddLogLine(
@@ -357,7 +357,7 @@ void WritePanelPage() {
 bool ClearPanelPageAtExit() {
     // Loading the panel here is what a closed panel's clocks do at exit: a new panel is idle.
     Form<GeneratorFrm>();
-    WebClocks().setPageSetup(CurrentPageSetup());
+    WebClocks().setPageSetup(WindowSettings().page());
     return WebClocks().clearAtExit();
 }
 

@@ -48,14 +48,6 @@ RepairedEntry RepairedTimeout(const QString& typed) {
     return {shown(typed, seconds), seconds};
 }
 
-qint16 StoredFtpPort(int port) {
-    return qint16(quint16(qBound(0, port, 65535)));
-}
-
-int FtpPortFromStored(qint16 stored) {
-    return int(quint16(stored));
-}
-
 bool IsPlausibleFtpServer(const QString& server) {
     const QString s = server.trimmed();
     return s.contains(QLatin1Char('.')) && s.size() >= 4;

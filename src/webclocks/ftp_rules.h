@@ -31,11 +31,6 @@ RepairedEntry RepairedPort(const QString& typed);
 // Time-out in seconds: not a number gives "40", above 55 "55", below 2 "2".
 RepairedEntry RepairedTimeout(const QString& typed);
 
-// The port in its 16-bit settings record: ports above 32767 keep their bit pattern, so the
-// record holds every valid port; 0 means none was ever set.
-qint16 StoredFtpPort(int port);
-int FtpPortFromStored(qint16 stored);
-
 // The host a server text names, as the transfer control reads it; empty when it names none.
 QString FtpHostName(const QString& server);
 

@@ -1,7 +1,5 @@
 #include "webclocks/region_inputs.h"
 #include "clockwin/clock_math.h"
-#include "state/Module1.h"
-#include "webclocks/ftp_rules.h"
 
 #include <QLocale>
 
@@ -48,32 +46,6 @@ RegionInputs WebClockInputs(const WorldClockLabels& labels, const PageSetup& pag
     in.amPm = amPm;
     in.today = today;
     return in;
-}
-
-} // namespace tiku
-
-namespace tiku {
-
-PageSetup CurrentPageSetup() {
-    PageSetup setup;
-    setup.drive = HtmlDrive;
-    setup.folder = HtmlDir;
-    setup.fileName = HtmlFile;
-    setup.imagePath = ImagePath;
-    setup.imageBase = ImageBase;
-    setup.imageExt = ImageExt;
-    return setup;
-}
-
-UploadSetup CurrentUploadSetup() {
-    UploadSetup setup;
-    setup.server = FtpServer;
-    setup.user = FtpUser;
-    setup.folder = FtpDir;
-    setup.port = FtpPortFromStored(FtpPort);
-    setup.accessType = NetAccess;
-    setup.proxy = ProxyName;
-    return setup;
 }
 
 } // namespace tiku

@@ -1,6 +1,6 @@
 // What the page writer builds the clock region from, worked out without the clock strip: the
 // time and weekday labels the strip shows for the world clocks at a given moment, and the
-// region's inputs from those labels and the shared settings. The strip's Run and the headless
+// region's inputs from those labels and the page setup. The strip's Run and the headless
 // writer both go through WebClockInputs, so a page reads the same whoever wrote it.
 #pragma once
 #include "core/settings/page_setup.h"
@@ -35,9 +35,5 @@ std::array<QString, 5> WorldClockCaptions(const Settings& settings);
 // today's date.
 RegionInputs WebClockInputs(const WorldClockLabels& labels, const PageSetup& page, bool amPm,
                             const QDate& today);
-
-// The page and upload setups as the settings hold them now.
-PageSetup CurrentPageSetup();
-UploadSetup CurrentUploadSetup();
 
 } // namespace tiku

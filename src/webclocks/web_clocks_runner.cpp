@@ -6,7 +6,6 @@
 #include "platform/now.h"
 #include "platform/termination.h"
 #include "platform/wall_minute.h"
-#include "state/Module1.h"
 #include "webclocks/control_panel.h"
 #include "webclocks/ftp_rules.h"
 #include "webclocks/region_inputs.h"
@@ -190,8 +189,7 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
                    .arg(settingsFile, settings.errorString());
         return false;
     }
-    ResetSharedState();
-    settings_.decode(settings.read(kSettingsFileSize));
+    settings_.decode(settings.read(kSettingsFileSize)); // every value the file keeps
     settings.close();
     // Zones follow summer time as in the strip: a change is saved into this same file, and the
     // follow state is the one beside it. The file was there, so this is no first start.
@@ -199,19 +197,20 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
     StartZoneFollowing(settings_, false);
 
     // The rule the strip's Run applies to the page it is given.
-    if (!LooksLikePagePath(PagePathText(HtmlDir, HtmlFile))) {
+    const PageSetup& pageSetup = settings_.page();
+    if (!LooksLikePagePath(PagePathText(pageSetup.folder, pageSetup.fileName))) {
         *why = wtr("No web page is set in %1: choose one with Files in the control panel of the "
                    "clock strip")
                    .arg(settingsFile);
         return false;
     }
-    page_ = (HtmlDir + HtmlFile).trimmed();
+    page_ = pageSetup.pagePath();
 
     QString password;
     if (!ReadFtpPassword(options.passwordFile, &password, why)) return false;
     PageTransfer* transfer = nullptr;
     if (options.ftp) {
-        if (!IsPlausibleFtpServer(FtpServer)) {
+        if (!IsPlausibleFtpServer(settings_.upload().server)) {
             *why = wtr("No FTP server is set in %1").arg(settingsFile);
             return false;
         }
@@ -222,7 +221,7 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
         transfer = makeTransfer_(this);
     }
     service_ = std::make_unique<WebClocksService>(files_, transfer, sink_);
-    service_->setPageSetup(CurrentPageSetup());
+    service_->setPageSetup(settings_.page());
     // A new SSH host key is refused (nobody is here to ask), with a line naming its
     // fingerprint, and the administrator adds the key to known_hosts.
     connect(service_.get(), &WebClocksService::logLine, this, [this](const QString& line) {
@@ -236,7 +235,7 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
     connect(service_.get(), &WebClocksService::uploadFinished, this,
             [this](bool onServer) { uploadedLast_ = onServer; });
     if (transfer) {
-        service_->setUploadSetup(CurrentUploadSetup());
+        service_->setUploadRoute(settings_.uploadRoute());
         service_->setPassword(password);
         service_->setFtpOn(true);
     }

@@ -5,14 +5,6 @@
 
 namespace tiku {
 
-std::span<const PlaceZone> PlaceZones() {
-    return {kPlaceZones, size_t(kPlaceZoneCount)};
-}
-
-std::span<const PlaceZone> CountryZones() {
-    return {kCountryZones, size_t(kCountryZoneCount)};
-}
-
 namespace {
 
 QString keyOf(const QString& s) {

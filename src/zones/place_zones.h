@@ -12,13 +12,8 @@ struct PlaceZone {
     const char* zone; // time zone identifier
 };
 
-// The generated tables (place_zones_table.cpp).
-extern const PlaceZone kPlaceZones[];
-extern const int kPlaceZoneCount;
-extern const PlaceZone kCountryZones[];
-extern const int kCountryZoneCount;
-
-// The places list's names that have a zone, and the countries of the database with one zone.
+// The places list's names that have a zone, and the countries of the database with one zone:
+// the generated tables (place_zones_table.cpp).
 std::span<const PlaceZone> PlaceZones();
 std::span<const PlaceZone> CountryZones();
 

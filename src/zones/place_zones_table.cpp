@@ -4,9 +4,10 @@
 #include "zones/place_zones.h"
 
 namespace tiku {
+namespace {
 
 // clang-format off
-const PlaceZone kPlaceZones[] = {
+constexpr PlaceZone kPlaceZones[] = {
     {u"ABU DHABI", "Asia/Dubai"},
     {u"ACCRA", "Africa/Accra"},
     {u"ADAK", "America/Adak"},
@@ -493,10 +494,9 @@ const PlaceZone kPlaceZones[] = {
     {u"ZIMBABWE", "Africa/Harare"},
     {u"ZULU TIME", "Etc/UTC"},
 };
-const int kPlaceZoneCount = int(std::size(kPlaceZones));
 
 // Countries of iso3166.tab that have one zone only.
-const PlaceZone kCountryZones[] = {
+constexpr PlaceZone kCountryZones[] = {
     {u"Afghanistan", "Asia/Kabul"},
     {u"Albania", "Europe/Tirane"},
     {u"Algeria", "Africa/Algiers"},
@@ -714,7 +714,16 @@ const PlaceZone kCountryZones[] = {
     {u"Zimbabwe", "Africa/Harare"},
     {u"Åland Islands", "Europe/Mariehamn"},
 };
-const int kCountryZoneCount = int(std::size(kCountryZones));
 // clang-format on
+
+} // namespace
+
+std::span<const PlaceZone> PlaceZones() {
+    return kPlaceZones;
+}
+
+std::span<const PlaceZone> CountryZones() {
+    return kCountryZones;
+}
 
 } // namespace tiku

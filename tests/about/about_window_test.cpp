@@ -6,7 +6,6 @@
 #include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "systime/time_sources.h"

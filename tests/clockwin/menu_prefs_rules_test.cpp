@@ -35,17 +35,17 @@ TEST(MenuRules, MenuRisesAboveAStripThatLeavesItNoRoomBelowItsTop) {
 
 TEST(PrefsRules, StoredSchedulerTimeIsShownWhenItEndsInAColonAndTwoDigits) {
     const struct {
-        QVariant stored;
+        std::optional<QString> stored;
         const char* shown;
     } rows[] = {
-        {QVariant(), "05:45"},
+        {std::nullopt, "05:45"},
+        {QString(), "05:45"},
         {QStringLiteral("07:30"), "07:30"},
         {QStringLiteral("7:30"), "7:30"},
         {QStringLiteral("xx:12"), "xx:12"}, // the pattern asks no more
         {QStringLiteral("7:3"), "05:45"},
         {QStringLiteral("07:30 "), "05:45"},
         {QStringLiteral("abc"), "05:45"},
-        {QVariant(730), "05:45"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(AutoTimeShown(r.stored), QLatin1String(r.shown)) << r.shown;

@@ -7,7 +7,6 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
-#include "state/Module1.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -47,11 +46,11 @@ TEST_F(Prefs, NewUserSeesTheDefaults) {
     EXPECT_FALSE(p->AutCorrTime->isEnabled());
     EXPECT_FALSE(p->GetCTchk->isEnabled());
     EXPECT_EQ(p->AutCorrTime->text(), QStringLiteral("05:45"));
-    EXPECT_EQ(AutoTime.toString(), QStringLiteral("05:45"));
+    EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QStringLiteral("05:45"));
     EXPECT_TRUE(p->SystemOpt->isChecked());
     EXPECT_EQ(p->Frame4->height(), tw(630));
     EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
-    EXPECT_EQ(ProxyName, QStringLiteral("www.proxy."));
+    EXPECT_EQ(settings().connection().proxyName, QStringLiteral("www.proxy."));
     EXPECT_EQ(p->ClockDispCmd[3]->text(), QStringLiteral(" Show Days"));
     EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
 }
@@ -60,8 +59,15 @@ TEST_F(Prefs, OpeningShowsTheStoredChoicesWithoutApplyingThemAgain) {
     settings().updateStrip([](StripSetup& v) {
         v.captionColour = 1, v.redBackground = true, v.secondHandsShown = true;
     });
-    AutoEnabled = -1, AutoGetNews = -1, AutoTime = QStringLiteral("7:30");
-    NetAccess = 2, ProxyName = QStringLiteral("cache.example");
+    settings().updateTimeSync([&](TimeSyncSetup& t) {
+        t.autoEnabled = true;
+        t.autoGetNews = true;
+        t.autoTime = QStringLiteral("7:30");
+    });
+    settings().updateConnection([&](InternetConnection& c) {
+        c.access = InternetConnection::Access::NamedProxy;
+        c.proxyName = QStringLiteral("cache.example");
+    });
     const QColor ink = captionInk(), back = stripBack();
     const QImage face = strip->CC->image();
 
@@ -150,18 +156,21 @@ TEST_F(Prefs, ColoursActAtOnceAndWhiteOnlyOnceThePointerWasOverIt) {
 
 TEST_F(Prefs, ProxyOptionShowsTheNameBoxTheOthersCutItOff) {
     PrefsFrm* p = open();
+    using Access = InternetConnection::Access;
     const struct {
         QRadioButton* option;
-        qint16 netAccess;
+        Access access;
         int height;
-    } rows[] = {
-        {p->Proxy, 2, 1215}, {p->DirectOpt, 1, 630}, {p->Proxy, 2, 1215}, {p->SystemOpt, 0, 630}};
+    } rows[] = {{p->Proxy, Access::NamedProxy, 1215},
+                {p->DirectOpt, Access::Direct, 630},
+                {p->Proxy, Access::NamedProxy, 1215},
+                {p->SystemOpt, Access::SystemDefault, 630}};
     for (const auto& r : rows) {
         r.option->click();
-        EXPECT_EQ(NetAccess, r.netAccess);
+        EXPECT_EQ(settings().connection().access, r.access);
         EXPECT_EQ(p->Frame4->height(), tw(r.height));
         const bool boxShows = p->Text1->geometry().bottom() < p->Frame4->height();
-        EXPECT_EQ(boxShows, r.netAccess == 2);
+        EXPECT_EQ(boxShows, r.access == Access::NamedProxy);
         EXPECT_LE(p->Frame4->geometry().bottom(), p->height()); // the window holds the frame
     }
 }
@@ -169,7 +178,7 @@ TEST_F(Prefs, ProxyOptionShowsTheNameBoxTheOthersCutItOff) {
 TEST_F(Prefs, ProxyNameFollowsTheBoxAndGetsItsPlaceholderBackOnlyOnReopening) {
     PrefsFrm* p = open();
     p->Text1->setText(QStringLiteral("  proxy.example  "));
-    EXPECT_EQ(ProxyName, QStringLiteral("proxy.example"));
+    EXPECT_EQ(settings().connection().proxyName, QStringLiteral("proxy.example"));
     p->Text1->clear();
     QTest::keyClicks(p->Text1, QStringLiteral("a"));
     QKeyEvent notStorable(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
@@ -178,13 +187,13 @@ TEST_F(Prefs, ProxyNameFollowsTheBoxAndGetsItsPlaceholderBackOnlyOnReopening) {
     QTest::keyClicks(p->Text1, QStringLiteral("b"));
     EXPECT_EQ(p->Text1->text(), QStringLiteral("ab"));
     p->Text1->clear();
-    EXPECT_TRUE(ProxyName.isEmpty());
+    EXPECT_TRUE(settings().connection().proxyName.isEmpty());
     QTest::keyClicks(p->Text1, QString(40, QLatin1Char('x')));
-    EXPECT_EQ(ProxyName.size(), 30);
+    EXPECT_EQ(settings().connection().proxyName.size(), 30);
     p->Text1->clear();
 
     ASSERT_TRUE(p->close());
-    EXPECT_TRUE(ProxyName.isEmpty());
+    EXPECT_TRUE(settings().connection().proxyName.isEmpty());
     flushUnloads();
     p = open();
     EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
@@ -200,10 +209,10 @@ TEST_F(Prefs, SchedulerBoxEnablesItsTimeAndNewsletterBoxes) {
     EXPECT_FALSE(p->GetCTchk->isEnabled());
 
     // Over the scheduler frame, the strip's timer follows the stored setting, not the box.
-    AutoEnabled = -1;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = true; });
     move(p->Frame7);
     EXPECT_TRUE(strip->ACTTimer->isActive());
-    AutoEnabled = 0;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = false; });
     move(p->Frame7);
     EXPECT_FALSE(strip->ACTTimer->isActive());
 }
@@ -225,7 +234,7 @@ TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
         EXPECT_EQ(closed, r.stored != nullptr);
         if (r.stored) {
             EXPECT_TRUE(boxes().empty());
-            EXPECT_EQ(AutoTime.toString(), QLatin1String(r.stored));
+            EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QLatin1String(r.stored));
             flushUnloads();
             EXPECT_EQ(Loaded<PrefsFrm>(), nullptr);
         } else {
@@ -235,20 +244,20 @@ TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
             EXPECT_EQ(boxes()[0].title, QStringLiteral("TIKU Pagelume Auto Sheduler"));
             EXPECT_EQ(boxes()[0].style, vbInformation);
             EXPECT_TRUE(p->isVisible());
-            EXPECT_EQ(AutoTime.toString(), QStringLiteral("05:45"));
+            EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QStringLiteral("05:45"));
             EXPECT_EQ(p->AutCorrTime->text(), QLatin1String(r.typed).trimmed());
             EXPECT_EQ(p->WhiteArmed, 0);
             delete p;
         }
         // Either way the scheduler follows the box.
-        EXPECT_EQ(AutoEnabled, -1);
+        EXPECT_TRUE(settings().timeSync().autoEnabled.isOn());
         EXPECT_TRUE(strip->ACTTimer->isActive());
     }
 }
 
 TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
     strip->ACTTimer->start();
-    AutoEnabled = -1;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = true; });
     PrefsFrm* p = open();
     p->MinOpt->click();
     p->Proxy->click();
@@ -262,11 +271,11 @@ TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
     resetState();
     LoadSettings(settings());
     EXPECT_TRUE(settings().strip().secondHandsShown);
-    EXPECT_EQ(NetAccess, 2);
-    EXPECT_EQ(ProxyName, QStringLiteral("proxy.example"));
-    EXPECT_EQ(AutoTime.toString(), QStringLiteral("06:05"));
-    EXPECT_EQ(AutoEnabled, 0);
-    EXPECT_EQ(AutoGetNews, -1);
+    EXPECT_EQ(settings().connection().access, InternetConnection::Access::NamedProxy);
+    EXPECT_EQ(settings().connection().proxyName, QStringLiteral("proxy.example"));
+    EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QStringLiteral("06:05"));
+    EXPECT_FALSE(settings().timeSync().autoEnabled.isOn());
+    EXPECT_TRUE(settings().timeSync().autoGetNews.isOn());
 }
 
 TEST_F(Prefs, LoginBoxWritesAndRemovesTheAutostartEntry) {

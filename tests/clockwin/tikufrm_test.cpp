@@ -8,7 +8,6 @@
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "systime/TTimesFrm.h"
@@ -106,7 +105,7 @@ TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {
             v.analogHidden = true, v.calendarShown = true, v.captionColour = 1,
             v.redBackground = true;
         });
-        AutoEnabled = -1;
+        s.updateTimeSync([](TimeSyncSetup& t) { t.autoEnabled = true; });
         s.updateLocalZone([](LocalZone& z) { z.caption = QStringLiteral("HOME"); });
         s.updateWorldClock(2, [](WorldClock& c) { c.caption = QStringLiteral("Oslo"); });
     });

@@ -2,7 +2,6 @@
 // of its own, its Run button clicked with a real pointer event. On the signal it must empty
 // the page's clock region, save its settings and exit at once with a clean status.
 #include "core/settings/settings_file.h"
-#include "state/Module1.h"
 #include "support/fixtures.h"
 #include "support/x_server.h"
 #include "webclocks/page_writer.h"
@@ -45,18 +44,20 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
 
     // Settings as a user leaves them: the page chosen, the scheduler off (so nothing asks for
     // the system clock), used before = 0, which only the exit's save turns to -1.
-    HtmlDir = site.path() + QLatin1Char('/');
-    ASSERT_LE(HtmlDir.size(), 30);
-    HtmlFile = QStringLiteral("index.html");
-    ImagePath = QStringLiteral("/clocks/");
-    ImageBase = QStringLiteral("TKG3");
-    ImageExt = QStringLiteral(".gif");
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = site.path() + QLatin1Char('/');
+        p.fileName = QStringLiteral("index.html");
+        p.imagePath = QStringLiteral("/clocks/");
+        p.imageBase = QStringLiteral("TKG3");
+        p.imageExt = QStringLiteral(".gif");
+    });
+    ASSERT_LE(settings().page().folder.size(), 30);
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("Tokyo"); });
     settings().updateStrip([&](StripSetup& v) { v.left = 1500; });
     settings().updateStrip([&](StripSetup& v) { v.top = 6000; });
     settings().updateStrip([&](StripSetup& v) { v.width = 5495; });
     settings().updateStrip([&](StripSetup& v) { v.height = 2290; });
-    AutoEnabled = 0;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = false; });
     settings().updateStrip([&](StripSetup& v) { v.usedBefore = false; });
     QByteArray bytes;
     ASSERT_TRUE(settings().encode(&bytes).ok);
@@ -106,7 +107,8 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
     resetState();
     settings().decode(readFile(settingsFile()));
     EXPECT_TRUE(settings().strip().usedBefore) << "the settings were saved on the way out";
-    EXPECT_EQ(HtmlDir + HtmlFile, site.path() + QStringLiteral("/index.html"));
+    EXPECT_EQ(settings().page().folder + settings().page().fileName,
+              site.path() + QStringLiteral("/index.html"));
 
     // No temporary file is left; the writers' lock file stays beside the page on purpose.
     EXPECT_EQ(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -3,7 +3,6 @@
 // into a temporary root, on an account that has no configuration folder yet.
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
-#include "state/Module1.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -217,8 +216,10 @@ TEST_F(Package, UnpackedProgramStartsOnANewAccountAndEndsOnSigterm) {
     writeFile(page,
               "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>\r\n");
     resetState();
-    HtmlDir = site.path() + QLatin1Char('/');
-    HtmlFile = QStringLiteral("index.html");
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = site.path() + QLatin1Char('/');
+        p.fileName = QStringLiteral("index.html");
+    });
     QByteArray bytes;
     ASSERT_TRUE(settings().encode(&bytes));
     const QString pageSettings = configDir() + QStringLiteral("page.cfg");

@@ -3,7 +3,6 @@
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/sound.h"
-#include "state/Module1.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "zones/zone_follow.h"
@@ -21,7 +20,6 @@ void TikuTest::SetUp() {
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     OverrideProgramDir(program_.path());
     OverrideUserDataDir(data_.path());
-    ResetSharedState();
     InstallWindowSettings(&settings_);
     InstallClock([this] { return now_; });
     // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
@@ -51,14 +49,11 @@ void TikuTest::TearDown() {
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
     seams_.restore();
-    ResetSharedState();
     InstallWindowSettings(nullptr);
 }
 
 void TikuTest::resetState() {
-    ResetSharedState();
-    settings_.decode(QByteArray());
-    settings_.setZoneFollowing({});
+    settings_.reset();
 }
 
 QString TikuTest::settingsPath() const {

@@ -1,5 +1,5 @@
 // The common test fixture: a fresh settings folder and program folder, a fake clock, a message
-// box responder and a sound recorder, the test's own Settings, and the shared state reset.
+// box responder and a sound recorder, and the test's own Settings.
 #pragma once
 #include "core/settings/settings.h"
 #include "platform/msgbox.h"
@@ -28,7 +28,8 @@ protected:
 
     // The test's own Settings, installed as the windows' Settings.
     Settings& settings() { return settings_; }
-    // The shared globals and the test's Settings back at their start values, as at a new start.
+    const Settings& settings() const { return settings_; }
+    // The test's Settings back at their start values, as at a new start.
     void resetState();
 
     // Queues the answer to the next message box; an unexpected Yes/No question fails the test.

@@ -94,15 +94,17 @@ TEST_F(SystTimeWindow, ControlsCarryTheirTexts) {
 TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
     service().setAttemptsSinceAnswer(3);
     service().setUpdatesArmed(true);
-    NetAccess = 2;
-    ProxyName = QStringLiteral("proxy.local:3128");
+    settings().updateConnection([&](InternetConnection& c) {
+        c.access = InternetConnection::Access::NamedProxy;
+        c.proxyName = QStringLiteral("proxy.local:3128");
+    });
     setNow(2026, 12, 16, 7, 8, 9);
     SystTimeFrm* w = open();
     EXPECT_EQ(w->Text1->text(), QStringLiteral("07:08:09"));
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_EQ(soundsOf("b.wav"), 1);
-    EXPECT_EQ(service().setup().netAccess, TimeSyncSetup::NetAccess::NamedProxy);
-    EXPECT_EQ(service().setup().proxyName, QStringLiteral("proxy.local:3128"));
+    EXPECT_EQ(service().connection().access, InternetConnection::Access::NamedProxy);
+    EXPECT_EQ(service().connection().proxyName, QStringLiteral("proxy.local:3128"));
     EXPECT_EQ(service().timeSourceIndex(), 0);
     EXPECT_FALSE(service().updatesArmed());
     EXPECT_EQ(service().attemptsSinceAnswer(), 3); // survives closing and opening

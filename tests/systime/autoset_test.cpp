@@ -100,7 +100,7 @@ const QStringList kPlausibleFailure = {QStringLiteral("Seeking connection..."),
 
 TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     tikufrm* strip = Form<tikufrm>();
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; }); // one hour east of GMT
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     newsflash("Clocks go back on Sunday.");
@@ -122,7 +122,7 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     EXPECT_EQ(clockCalls[1].kind, SystemClockCall::Kind::Date);
     EXPECT_EQ(clockCalls[1].target.date(), QDate(1998, 12, 16));
     EXPECT_TRUE(timeSet());
-    EXPECT_EQ(TimeServerNo, 7);
+    EXPECT_EQ(timeServerNo(), 7);
     EXPECT_EQ(service().attemptsSinceAnswer(), 0);
     EXPECT_EQ(service().updateServerBase(), base(1));
     EXPECT_EQ(shownCell(w), 4);
@@ -141,7 +141,7 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
 }
 
 TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     const struct {
         const char* line;
         float localToGmt;
@@ -196,7 +196,7 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
 }
 
 TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
-    TimeServerNo = 4;
+    setTimeServerNo(4);
     reply(4, QStringLiteral("Wed Jun 17 13:00:00 BST 1998"));
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
@@ -208,7 +208,7 @@ TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
 // A midnight setting takes the nearest date: a machine a second behind does not go back a day.
 TEST_F(AutoSet, MidnightKeepsTheRightDay) {
     setNow(2026, 12, 16, 23, 59, 59);
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     reply(7, QStringLiteral("Thu Dec 17 00:00:00 UTC 2026"));
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
@@ -230,14 +230,14 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
     };
     for (const QString& shape : shapes) {
         SCOPED_TRACE(shape.toStdString());
-        TimeServerNo = 7;
+        setTimeServerNo(7);
         service().setAttemptsSinceAnswer(0);
         service().setOutcome(TimeSyncOutcome::Done);
         address(7, shape);
         SystTimeFrm* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->StatLines(), kPlausibleFailure);
-        EXPECT_EQ(TimeServerNo, 8);
+        EXPECT_EQ(timeServerNo(), 8);
         EXPECT_TRUE(failed());
         EXPECT_EQ(service().attemptsSinceAnswer(), 0);
         EXPECT_EQ(shownCell(w), 5);
@@ -252,14 +252,14 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
 }
 
 TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 99:99:99 UTC 1998"));
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Result: 99:99:99 "),
                                            QStringLiteral("(the result may be useful)"),
                                            QStringLiteral("Bad time data: ")}));
-    EXPECT_EQ(TimeServerNo, 7);
+    EXPECT_EQ(timeServerNo(), 7);
     EXPECT_TRUE(failed());
     EXPECT_EQ(shownCell(w), 5);
     EXPECT_TRUE(clockCalls.empty());
@@ -267,7 +267,7 @@ TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
 
 // Transfer failures of every kind take the failure path and step through the table.
 TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
-    TimeServerNo = 10;
+    setTimeServerNo(10);
     address(10, peer_->hostPort() + QStringLiteral("/status?code=503&date=none"));
     address(11, peer_->hostPort() + QStringLiteral("/close"));
     address(12, closedPortUrl());
@@ -283,17 +283,17 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
                                                QStringLiteral("Time source ATS%1").arg(index),
                                                QStringLiteral("Retry")}));
         EXPECT_EQ(service().timeSourceIndex(), index);
-        EXPECT_EQ(TimeServerNo, 11 + attempt);
+        EXPECT_EQ(timeServerNo(), 11 + attempt);
         EXPECT_TRUE(failed());
         EXPECT_EQ(service().attemptsSinceAnswer(), attempt + 1);
-        EXPECT_EQ(UpdateServerNo, expectedServer[attempt]);
+        EXPECT_EQ(updateServerNo(), expectedServer[attempt]);
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
     }
     EXPECT_EQ(sourcesAsked(), QList<int>({})); // none of them was a /sN source
     EXPECT_TRUE(clockCalls.empty());
     // Server 2 after more than four tries gives way to server 3.
-    UpdateServerNo = 2;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.updateServerNo = 2; });
     settle([&] { w->Command2_Click(); });
     EXPECT_EQ(requests().filter(QStringLiteral("/u3/x__c51/flash2.txt")).size(), 1);
     EXPECT_EQ(service().updateServerBase(), base(3));
@@ -302,7 +302,7 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
 TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     for (int i = 1; i <= kTimeSourceCount; ++i)
         address(i, closedPortUrl());
-    TimeServerNo = 1;
+    setTimeServerNo(1);
     SystTimeFrm* w = open();
     for (int attempt = 1; attempt <= 7; ++attempt)
         settle([&] { w->AutoSetBtn_Click(); });
@@ -310,7 +310,7 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(prefsShown_, 0);
 
-    const qint16 serverNo = TimeServerNo;
+    const qint16 serverNo = timeServerNo();
     settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
@@ -322,7 +322,7 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     EXPECT_EQ(prefsShown_, 1);
     EXPECT_FALSE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(service().attemptsSinceAnswer(), 0);
-    EXPECT_EQ(TimeServerNo, serverNo); // no transfer
+    EXPECT_EQ(timeServerNo(), serverNo); // no transfer
     EXPECT_TRUE(w->StatLines().isEmpty());
     // The count starts again: the next attempt connects.
     settle([&] { w->AutoSetBtn_Click(); });
@@ -333,8 +333,10 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
 TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
     for (const char* name : {"www.proxy.", "ab", ""}) {
         SCOPED_TRACE(name);
-        NetAccess = 2;
-        ProxyName = QLatin1String(name);
+        settings().updateConnection([&](InternetConnection& c) {
+            c.access = InternetConnection::Access::NamedProxy;
+            c.proxyName = QLatin1String(name);
+        });
         service().setOutcome(TimeSyncOutcome::Done);
         prefsShown_ = 0;
         SystTimeFrm* w = reopen();
@@ -350,8 +352,8 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
         EXPECT_TRUE(requests().isEmpty());
     }
     // A real proxy name is used: the peer answers as the proxy.
-    ProxyName = peer_->hostPort();
-    TimeServerNo = 7;
+    settings().updateConnection([&](InternetConnection& c) { c.proxyName = peer_->hostPort(); });
+    setTimeServerNo(7);
     address(7, QStringLiteral("http://time.invalid/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56"
                               "%20UTC%201998"));
     SystTimeFrm* w = reopen();
@@ -364,20 +366,20 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
 
 TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     // 45 fails the plausibility test: 46 is remembered, and the next first attempt wraps to 1.
-    TimeServerNo = 45;
+    setTimeServerNo(45);
     address(45, peer_->hostPort() + QStringLiteral("/empty.txt?date=none"));
     serveAt(QStringLiteral("empty.txt"), "");
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(TimeServerNo, 46);
+    EXPECT_EQ(timeServerNo(), 46);
     w = reopen();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(sourcesAsked(), QList<int>({1}));
-    EXPECT_EQ(TimeServerNo, 1);
+    EXPECT_EQ(timeServerNo(), 1);
 
     // Two transfer failures, the window closed and opened again: index 1.
-    TimeServerNo = 20;
+    setTimeServerNo(20);
     service().setAttemptsSinceAnswer(0);
     address(20, closedPortUrl());
     address(21, closedPortUrl());
@@ -393,7 +395,7 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
 }
 
 TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
-    TimeServerNo = 0;
+    setTimeServerNo(0);
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     const int expected = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch())) % 45 + 1;
@@ -402,7 +404,7 @@ TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
 }
 
 TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     address(7, closedPortUrl());
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); }); // the first attempt fails; tries stays 1
@@ -423,7 +425,7 @@ TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
 }
 
 TEST_F(AutoSet, NewsflashOncePerOpening) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); }); // no flash2.txt on the server: 404
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
@@ -453,7 +455,7 @@ TEST_F(AutoSet, NewsflashOncePerOpening) {
 }
 
 TEST_F(AutoSet, NewsflashTransferFailureEndsAsAFailure) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     // A fixed reply: the server's own time would leave the date unset in the first hour of a
     // UTC day, and this test is about the newsflash.
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
@@ -464,12 +466,12 @@ TEST_F(AutoSet, NewsflashTransferFailureEndsAsAFailure) {
     ASSERT_EQ(clockCalls.size(), 2u); // the time was set
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
     EXPECT_TRUE(failed());
-    EXPECT_EQ(TimeServerNo, 8);
-    EXPECT_EQ(UpdateServerNo, 2);
+    EXPECT_EQ(timeServerNo(), 8);
+    EXPECT_EQ(updateServerNo(), 2);
 }
 
 TEST_F(AutoSet, FetchOffer) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     newsflash("TIKU 5.1 is here: press the Fetch Button"); // not one of the two forms
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
@@ -492,7 +494,7 @@ TEST_F(AutoSet, FetchOffer) {
 
 TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
     clockRefusal = QStringLiteral("The system did not let TIKU Pagelume set the clock.");
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
@@ -502,7 +504,7 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
                                            QStringLiteral("Could not set the system time.")}));
     EXPECT_EQ(clockCalls.size(), 1u); // no date either
     EXPECT_TRUE(failed());
-    EXPECT_EQ(TimeServerNo, 7); // the source answered
+    EXPECT_EQ(timeServerNo(), 7); // the source answered
     EXPECT_EQ(shownCell(w), 5);
     // The reason comes in a message box once the attempt is over; the window stays.
     ASSERT_EQ(boxes().size(), 1u);
@@ -514,7 +516,7 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
 // While the reply is awaited the window lives: the animation runs, a second click starts
 // nothing, and a double-click on the animation or closing the window stops the transfer.
 TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     address(7, peer_->hostPort() + QStringLiteral("/slow?ms=8000"));
     SystTimeFrm* w = open();
     int frames = 0;
@@ -535,10 +537,10 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     EXPECT_EQ(service().attemptsSinceAnswer(), 1);
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
     EXPECT_TRUE(failed());
-    EXPECT_EQ(TimeServerNo, 8);
+    EXPECT_EQ(timeServerNo(), 8);
 
     // Closing the window stops it too.
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     service().setAttemptsSinceAnswer(0);
     QPointer<SystTimeFrm> closing = reopen();
     QTimer::singleShot(300, closing, [&] { closing->close(); });
@@ -546,7 +548,7 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     settle([&] { closing->AutoSetBtn_Click(); });
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_TRUE(failed());
-    EXPECT_EQ(TimeServerNo, 8);
+    EXPECT_EQ(timeServerNo(), 8);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
 }
@@ -594,14 +596,14 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         clockCalls.clear();
-        TimeServerNo = 7;
+        setTimeServerNo(7);
         service().setAttemptsSinceAnswer(0);
         address(7, c.url);
         SystTimeFrm* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         if (*c.utc == 0) {
             EXPECT_EQ(w->StatLines(), kPlausibleFailure);
-            EXPECT_EQ(TimeServerNo, 8);
+            EXPECT_EQ(timeServerNo(), 8);
             EXPECT_TRUE(clockCalls.empty());
             continue;
         }
@@ -612,7 +614,7 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
         EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), ReadTimeOfDay(c.utc));
         EXPECT_EQ(clockCalls[1].target.date(), QDate(2026, 12, 16));
         EXPECT_TRUE(timeSet());
-        EXPECT_EQ(TimeServerNo, 7);
+        EXPECT_EQ(timeServerNo(), 7);
     }
     EXPECT_TRUE(requests().filter(QStringLiteral("/redirect?n=0")).isEmpty());
 }
@@ -621,9 +623,11 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
 TEST_F(AutoSet, ThroughANamedProxy) {
     ProxyPeer proxy;
     if (!proxy.ok()) GTEST_SKIP() << "no tinyproxy here: " << proxy.error().toStdString();
-    NetAccess = 2;
-    ProxyName = proxy.hostPort();
-    TimeServerNo = 7;
+    settings().updateConnection([&](InternetConnection& c) {
+        c.access = InternetConnection::Access::NamedProxy;
+        c.proxyName = proxy.hostPort();
+    });
+    setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
@@ -633,7 +637,7 @@ TEST_F(AutoSet, ThroughANamedProxy) {
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
     // Without the proxy the same attempt fails: the requests really went through it.
     proxy.kill();
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     clockCalls.clear();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
@@ -644,7 +648,7 @@ TEST_F(AutoSet, ThroughANamedProxy) {
 // is from the source and counts as a success.
 TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     SetFakeTimeServiceForTests(true);
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     newsflash("All well.");
     SystTimeFrm* w = open();
@@ -661,7 +665,7 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     EXPECT_EQ(lines[3], QStringLiteral("Your clock is kept by the system time service"));
     EXPECT_TRUE(clockCalls.empty());
     EXPECT_TRUE(timeSet());
-    EXPECT_EQ(TimeServerNo, 7);
+    EXPECT_EQ(timeServerNo(), 7);
     EXPECT_EQ(shownCell(w), 4);
     EXPECT_EQ(w->Label2->text(), QStringLiteral("All well."));
 }
@@ -676,7 +680,7 @@ TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
         v.localDst = 0;
     });
     service().setTimingRequests(6);
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
@@ -700,7 +704,7 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
     settings().updateLocalZone(
         [&](LocalZone& v) { v.localToGmt = -float(present.offsetFromUtc()) / 3600.0f; });
     settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     std::vector<qint64> errorsMs;
     SystTimeFrm* w = open();
     for (int run = 0; run < 20; ++run) {

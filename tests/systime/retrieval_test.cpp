@@ -137,7 +137,7 @@ TEST_F(Retrieval, BusyWhileAnotherTransferRuns) {
     SystTimeFrm* w = open();
     service().setUpdatesArmed(true);
     // An attempt whose time source takes its time.
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/slow?ms=3000")));
     w->AutoSetBtn_Click();

@@ -45,8 +45,8 @@ TEST(SchedulerRules, NextStep) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(NextAutoStep(c.state, c.timeSet, c.setup, c.now), c.step)
-            << int(c.state) << c.timeSet << c.setup.autoEnabled << c.setup.autoTime.toStdString()
-            << c.now.toString().toStdString();
+            << int(c.state) << c.timeSet << c.setup.autoEnabled.isOn()
+            << c.setup.autoTime.value_or(QString()).toStdString() << c.now.toString().toStdString();
 }
 
 TEST(SchedulerRules, ReportTimeIsOneMinuteEarlierIn12HourForm) {
@@ -68,9 +68,11 @@ protected:
                            QString::fromLatin1(QUrl::toPercentEncoding(
                                QStringLiteral("Sun Dec 13 05:45:00 UTC 2026")));
         OverrideTimeSources(sources);
-        TimeServerNo = 3;
-        AutoEnabled = -1;
-        AutoTime = QStringLiteral("05:45");
+        settings().updateTimeSync([&](TimeSyncSetup& t) {
+            t.timeServerNo = 3;
+            t.autoEnabled = true;
+            t.autoTime = QStringLiteral("05:45");
+        });
         serve(QStringLiteral("flash2.txt"), "All well.");
         serveUpdates(QByteArray(800, 'd'), "Headline", "Today's newsletter text.", "GIF89a");
     }
@@ -78,7 +80,7 @@ protected:
 };
 
 TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
-    AutoGetNews = -1;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoGetNews = true; });
     setNow(2026, 12, 13, 5, 45, 0);
     settle([] { ACTTimer_Timer(); });
     SystTimeFrm* w = Loaded<SystTimeFrm>();
@@ -101,7 +103,7 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
 }
 
 TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff) {
-    AutoGetNews = 0;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoGetNews = false; });
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope?date=none")));
     setNow(2026, 12, 13, 5, 45, 0);

@@ -6,7 +6,6 @@
 #include "platform/event_controls.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
-#include "state/Module1.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "systime/SystTimeFrm.h"
@@ -63,6 +62,12 @@ protected:
     }
 
     static TimeSyncService& service() { return TimeSync(); }
+    // The time source to start from and the update server, as the settings keep them.
+    void setTimeServerNo(int number) {
+        settings().updateTimeSync([number](TimeSyncSetup& t) { t.timeServerNo = qint16(number); });
+    }
+    qint16 timeServerNo() const { return settings().timeSync().timeServerNo; }
+    qint16 updateServerNo() const { return settings().timeSync().updateServerNo; }
     static bool timeSet() { return TimeSync().outcome() == TimeSyncOutcome::Done; }
     static bool failed() { return TimeSync().outcome() == TimeSyncOutcome::Failed; }
     // Does what start does and lets events run until the service has been idle a moment (an
@@ -96,8 +101,10 @@ protected:
         SystTimeTest::SetUp();
         ASSERT_TRUE(peer_->ok()) << peer_->error().toStdString();
         OverrideUpdateServerBases({base(1), base(2), base(3)});
-        UpdateServerNo = 1;
-        NetAccess = 1; // direct: the machine's proxy settings must not matter here
+        settings().updateTimeSync([](TimeSyncSetup& t) { t.updateServerNo = 1; });
+        // Direct: the machine's proxy settings must not matter here.
+        settings().updateConnection(
+            [](InternetConnection& c) { c.access = InternetConnection::Access::Direct; });
         requestsBefore_ = peer_->requests().size();
     }
     void TearDown() override {

@@ -53,14 +53,14 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     OverrideTimeSources(QStringList(kTimeSourceCount,
                                     peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
                                         QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     SystTimeFrm* w = Form<SystTimeFrm>();
     w->show();
     int ticks = 0;
     QObject::connect(w->Timer1, &SecondTimer::timeout, w, [&] { ++ticks; });
     // As the scheduler leaves it after starting the attempt; its next tick comes while the
     // service is still asking and must wait for the outcome rather than report a failure.
-    AutoEnabled = -1;
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = true; });
     TimeSyncScheduler().setState(AutoState::Attempted);
     service().setOutcome(TimeSyncOutcome::Failed);
     bool tickedMeanwhile = false;
@@ -120,7 +120,7 @@ TEST_F(TimeService, RefusalIsReported) {
 TEST_F(TimeService, NtpKeepsTheClock) {
     START_OR_SKIP(TimeServicePeer::Options{.ntp = true});
     EXPECT_TRUE(SystemClock::KeptByTimeService());
-    TimeServerNo = 7;
+    setTimeServerNo(7);
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/cgi-bin/date")));
     SystTimeFrm* w = Form<SystTimeFrm>();

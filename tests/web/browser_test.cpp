@@ -3,7 +3,6 @@
 // loopback and opened in headless Chromium. All five clocks must load, name the images for
 // their zones' times, show exactly the generated pictures, and carry their captions.
 #include "clockwin/tikufrm.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
@@ -56,11 +55,13 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     setNow(2026, 3, 9, 16, 41, 5);
     tikufrm* strip = Form<tikufrm>();
     GeneratorFrm* panel = Form<GeneratorFrm>();
-    HtmlDir = site.path() + "/";
-    HtmlFile = "index.html";
-    ImagePath = "/clocks/";
-    ImageBase = "TKG3";
-    ImageExt = ".gif";
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = site.path() + "/";
+        p.fileName = "index.html";
+        p.imagePath = "/clocks/";
+        p.imageBase = "TKG3";
+        p.imageExt = ".gif";
+    });
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = ""; });
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 0; });
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
@@ -71,7 +72,7 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = 5.5f; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.caption = "Honolulu"; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -10; });
-    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
     strip->DrawHands();
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), "RUNNING");

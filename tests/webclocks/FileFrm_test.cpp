@@ -3,7 +3,6 @@
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "platform/msgbox.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
@@ -143,16 +142,18 @@ TEST_F(FileFrmTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
 }
 
 TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
-    HtmlDir = site.path() + "/";
-    HtmlFile = "index.html";
-    ImagePath = "/pics/";
-    ImageBase = "ABC";
-    ImageExt = "";
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = site.path() + "/";
+        p.fileName = "index.html";
+        p.imagePath = "/pics/";
+        p.imageBase = "ABC";
+        p.imageExt = "";
+    });
     FileFrm* f = open();
     EXPECT_EQ(f->Text2->text(), "/pics/");
     EXPECT_EQ(f->Text1->text(), "ABC");
     EXPECT_EQ(f->Text4->text(), ".gif");
-    EXPECT_EQ(ImageExt, ".gif");
+    EXPECT_EQ(settings().page().imageExt, ".gif");
     EXPECT_EQ(f->Text3->text(), "index.html");
     EXPECT_EQ(f->Dir3->path(), site.path());
     QStringList listed;
@@ -167,29 +168,30 @@ TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
 TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
     FileFrm* f = open();
     choose(f, site.path(), "other.htm");
-    EXPECT_EQ(HtmlDir, site.path()); // the click sets them at once, without the separator
-    EXPECT_EQ(HtmlFile, "other.htm");
+    // The click sets them at once, without the separator.
+    EXPECT_EQ(settings().page().folder, site.path());
+    EXPECT_EQ(settings().page().fileName, "other.htm");
     f->Text1->setText("");
     f->Text4->setText("png");
     f->Text2->setText("clocks");
     ok(f);
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(HtmlDir, site.path() + "/");
-    EXPECT_EQ(HtmlFile, "other.htm");
-    EXPECT_EQ(ImageBase, "TKG3");
-    EXPECT_EQ(ImageExt, ".png");
-    EXPECT_EQ(ImagePath, "clocks/");
-    EXPECT_EQ(HtmlDrive, "/");
+    EXPECT_EQ(settings().page().folder, site.path() + "/");
+    EXPECT_EQ(settings().page().fileName, "other.htm");
+    EXPECT_EQ(settings().page().imageBase, "TKG3");
+    EXPECT_EQ(settings().page().imageExt, ".png");
+    EXPECT_EQ(settings().page().imagePath, "clocks/");
+    EXPECT_EQ(settings().page().drive, "/");
     EXPECT_EQ(panel->PathLabel->text(), site.path() + "/other.htm");
     EXPECT_EQ(panel->ImgPathLbl->text(), "clocks/TKG3----.png");
 
     resetState();
     LoadSettings(settings());
-    EXPECT_EQ(HtmlDir, site.path() + "/");
-    EXPECT_EQ(HtmlFile, "other.htm");
-    EXPECT_EQ(ImagePath, "clocks/");
-    EXPECT_EQ(ImageExt, ".png");
+    EXPECT_EQ(settings().page().folder, site.path() + "/");
+    EXPECT_EQ(settings().page().fileName, "other.htm");
+    EXPECT_EQ(settings().page().imagePath, "clocks/");
+    EXPECT_EQ(settings().page().imageExt, ".png");
 }
 
 TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
@@ -197,7 +199,7 @@ TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
     choose(f, folderOfLength(30), "index.html");
     ok(f);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(HtmlDir.size(), 30);
+    EXPECT_EQ(settings().page().folder.size(), 30);
 
     f = open();
     choose(f, folderOfLength(31), "index.html");
@@ -299,25 +301,29 @@ TEST_F(FileFrmTest, NamesLongerThanARecordAreRefusedAtTheClick) {
 }
 
 TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
-    HtmlDir = "/srv/www/";
-    HtmlFile = "home.html";
-    ImageExt = ".png";
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = "/srv/www/";
+        p.fileName = "home.html";
+        p.imageExt = ".png";
+    });
     FileFrm* f = open();
     choose(f, site.path(), "other.htm");
     f->Text4->setText("gif");
-    EXPECT_EQ(HtmlFile, "other.htm");
+    EXPECT_EQ(settings().page().fileName, "other.htm");
     QTest::mouseClick(f->CancelCmd, Qt::LeftButton);
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(HtmlDir, "/srv/www/");
-    EXPECT_EQ(HtmlFile, "home.html");
-    EXPECT_EQ(ImageExt, ".png");
+    EXPECT_EQ(settings().page().folder, "/srv/www/");
+    EXPECT_EQ(settings().page().fileName, "home.html");
+    EXPECT_EQ(settings().page().imageExt, ".png");
     EXPECT_FALSE(QFile::exists(settingsPath()) && readFile(settingsPath()).contains("other"));
 }
 
 TEST_F(FileFrmTest, OpeningStopsRunningClocks) {
-    HtmlDir = site.path() + "/";
-    HtmlFile = "index.html";
-    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = site.path() + "/";
+        p.fileName = "index.html";
+    });
+    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), kRunning);
     QTest::mouseClick(panel->Command1, Qt::LeftButton); // "Files"

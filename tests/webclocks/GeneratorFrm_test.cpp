@@ -5,7 +5,6 @@
 #include "platform/event_controls.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
@@ -44,16 +43,18 @@ protected:
         strip = Form<tikufrm>();           // loads the settings and shows the panel, "IDLE"
         panel = Form<GeneratorFrm>();
         panel->beep = [this] { ++beeps; };
-        HtmlDir = site.path() + "/";
-        HtmlFile = "index.html";
-        ImagePath = "/clocks/";
-        ImageBase = "TKG3";
-        ImageExt = ".gif";
+        settings().updatePage([&](PageSetup& p) {
+            p.folder = site.path() + "/";
+            p.fileName = "index.html";
+            p.imagePath = "/clocks/";
+            p.imageBase = "TKG3";
+            p.imageExt = ".gif";
+        });
         settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
         settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });
         settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = -5; });
         writeFile(page(), kPage);
-        panel->PathLabel->setText(HtmlDir + HtmlFile); // as the file setup leaves it
+        panel->PathLabel->setText(page()); // as the file setup leaves it
         strip->DrawHands();
     }
 
@@ -236,7 +237,7 @@ TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {
     for (const auto& c : cases) {
         clearRecords();
         writeFile(page(), kPage);
-        panel->PathLabel->setText(HtmlDir + HtmlFile);
+        panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
         clickRun();
         ASSERT_EQ(status(), kRunning) << c.what;
         writeFile(page(), c.page);

@@ -7,7 +7,6 @@
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
@@ -55,9 +54,6 @@ TEST(FtpRulesTest, BoxRepairs) {
         EXPECT_EQ(r.text, QLatin1String(t.shown)) << t.typed;
         EXPECT_EQ(r.value, t.value) << t.typed;
     }
-    // Every valid port survives its 16-bit settings record.
-    for (int port : {1, 21, 32767, 32768, 65535})
-        EXPECT_EQ(FtpPortFromStored(StoredFtpPort(port)), port) << port;
 }
 
 TEST(FtpRulesTest, ServerAndRemoteFolder) {
@@ -128,8 +124,10 @@ protected:
         Form<tikufrm>();
         panel = Form<GeneratorFrm>();
         writeFile(site.filePath("index.html"), kPage);
-        HtmlDir = site.path() + "/";
-        HtmlFile = "index.html";
+        settings().updatePage([&](PageSetup& p) {
+            p.folder = site.path() + "/";
+            p.fileName = "index.html";
+        });
     }
     FileFrm* openFtp() {
         FileFrm* f = Form<FileFrm>();
@@ -180,7 +178,7 @@ TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
     f->PrtTxt->setText("70000");
     EXPECT_EQ(f->PrtTxt->text(), "65535");
     EXPECT_EQ(f->Inet2->RemotePort(), 65535);
-    EXPECT_EQ(FtpPortFromStored(FtpPort), 65535);
+    EXPECT_EQ(settings().upload().port, 65535);
     f->TimOutTxt->setText("99");
     EXPECT_EQ(f->TimOutTxt->text(), "55");
     EXPECT_EQ(f->Inet2->RequestTimeout(), 55);
@@ -215,8 +213,10 @@ TEST_F(FtpFrameTest, ImplausibleServerIsRefused) {
 }
 
 TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
-    NetAccess = 2;
-    ProxyName = "proxy.lan:3128";
+    settings().updateConnection([&](InternetConnection& c) {
+        c.access = InternetConnection::Access::NamedProxy;
+        c.proxyName = "proxy.lan:3128";
+    });
     FileFrm* f = openFtp();
     fill(f, " ftp.example.com ", " www ");
     QTest::mouseClick(f->FTPYes, Qt::LeftButton);
@@ -224,11 +224,11 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(WebClocks().ftpOn());
     EXPECT_FALSE(f->FTPFrame->isVisible());
-    EXPECT_EQ(FtpServer, "ftp.example.com");
-    EXPECT_EQ(FtpDir, "www");
-    EXPECT_EQ(FtpUser, "webmaster");
+    EXPECT_EQ(settings().upload().server, "ftp.example.com");
+    EXPECT_EQ(settings().upload().folder, "www");
+    EXPECT_EQ(settings().upload().user, "webmaster");
     EXPECT_EQ(WebClocks().password(), kPassword);
-    EXPECT_EQ(FtpPortFromStored(FtpPort), 2121);
+    EXPECT_EQ(settings().upload().port, 2121);
     EXPECT_EQ(f->Inet2->AccessType(), Inet::icNamedProxy);
     EXPECT_EQ(f->Inet2->Proxy(), "proxy.lan:3128");
     EXPECT_EQ(f->Inet2->Protocol(), Inet::icFTP);
@@ -290,7 +290,7 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     resetState();
     Form<tikufrm>();
     EXPECT_FALSE(WebClocks().ftpOn());
-    EXPECT_EQ(FtpServer, "ftp.example.com");
+    EXPECT_EQ(settings().upload().server, "ftp.example.com");
     f = Form<FileFrm>();
     EXPECT_TRUE(f->PWtxt->text().isEmpty());
     EXPECT_EQ(f->SvrTxt->text(), "ftp.example.com");

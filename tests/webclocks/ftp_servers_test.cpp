@@ -7,7 +7,6 @@
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
@@ -54,9 +53,11 @@ protected:
         panel = Form<GeneratorFrm>();
         panel->beep = [] {};
         strip->DrawHands();
-        HtmlDir = site.path() + QLatin1Char('/');
-        HtmlFile = QStringLiteral("index.html");
-        writeFile(HtmlDir + HtmlFile, kPage);
+        settings().updatePage([&](PageSetup& p) {
+            p.folder = site.path() + QLatin1Char('/');
+            p.fileName = QStringLiteral("index.html");
+        });
+        writeFile(settings().page().folder + settings().page().fileName, kPage);
     }
     void TearDown() override {
         Inet::SetTrustedCertificates(QString());
@@ -97,7 +98,7 @@ protected:
     QString logText() const { return panel->FTPLogTxt->toPlainText(); }
     int logCount(const QString& part) const { return int(logText().count(part)); }
     QString remote(const test::LocalAccount& a) const {
-        return a.home() + QLatin1Char('/') + kRemoteDir + HtmlFile;
+        return a.home() + QLatin1Char('/') + kRemoteDir + settings().page().fileName;
     }
     QStringList remoteFiles(const test::LocalAccount& a) const {
         return QDir(a.home() + QLatin1Char('/') + kRemoteDir)
@@ -108,21 +109,22 @@ protected:
     // Two minutes and the exit's clear reach the server whole, under the page's name only.
     void minutesAndExitReachTheServer(const test::LocalAccount& account) {
         ASSERT_NO_FATAL_FAILURE(run());
-        EXPECT_EQ(fileBytes(remote(account)), fileBytes(HtmlDir + HtmlFile))
+        EXPECT_EQ(fileBytes(remote(account)),
+                  fileBytes(settings().page().folder + settings().page().fileName))
             << logText().toStdString();
         nextMinute();
-        const QByteArray second = fileBytes(HtmlDir + HtmlFile);
+        const QByteArray second = fileBytes(settings().page().folder + settings().page().fileName);
         EXPECT_TRUE(second.contains("<TABLE"));
         EXPECT_EQ(fileBytes(remote(account)), second);
         EXPECT_EQ(logCount("Web Page Clocks Updated"), 2);
         EXPECT_EQ(logCount("FTP ERROR"), 0) << logText().toStdString();
-        EXPECT_EQ(remoteFiles(account), QStringList{HtmlFile});
+        EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
         EXPECT_FALSE(logText().contains(account.password()));
         EXPECT_FALSE(markShown());
         strip->ExitWithoutQuestions();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
         EXPECT_TRUE(fileBytes(remote(account)).contains("<!-Caution"));
-        EXPECT_EQ(remoteFiles(account), QStringList{HtmlFile});
+        EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
     }
 
     QTemporaryDir site;
@@ -181,13 +183,16 @@ TEST_F(ServerUpload, VsftpdRefusingRenamesGetsThePageDirectly) {
     ASSERT_NO_FATAL_FAILURE(
         turnOnFtp(QStringLiteral("127.0.0.1"), vsftpd.port(), account, account.password()));
     ASSERT_NO_FATAL_FAILURE(run());
-    EXPECT_EQ(fileBytes(remote(account)), fileBytes(HtmlDir + HtmlFile)) << logText().toStdString();
+    EXPECT_EQ(fileBytes(remote(account)),
+              fileBytes(settings().page().folder + settings().page().fileName))
+        << logText().toStdString();
     EXPECT_EQ(logCount("refuses to rename files"), 1);
     nextMinute();
-    EXPECT_EQ(fileBytes(remote(account)), fileBytes(HtmlDir + HtmlFile));
+    EXPECT_EQ(fileBytes(remote(account)),
+              fileBytes(settings().page().folder + settings().page().fileName));
     EXPECT_EQ(logCount("refuses to rename files"), 1);
     EXPECT_EQ(logCount("Web Page Clocks Updated"), 2);
-    EXPECT_EQ(remoteFiles(account), QStringList{HtmlFile});
+    EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
     EXPECT_EQ(files->FTPFaultCount, 0);
     strip->ExitWithoutQuestions();
     ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
@@ -296,10 +301,12 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     if (!sshd.ok()) GTEST_SKIP() << sshd.error().toStdString();
     ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
     test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
-    FtpServer = QStringLiteral("sftp://127.0.0.1");
-    FtpPort = StoredFtpPort(sshd.port());
-    FtpUser = account.user();
-    FtpDir = kRemoteDir;
+    settings().updateUpload([&](UploadSetup& u) {
+        u.server = QStringLiteral("sftp://127.0.0.1");
+        u.port = quint16(sshd.port());
+        u.user = account.user();
+        u.folder = kRemoteDir;
+    });
     QByteArray bytes;
     ASSERT_TRUE(settings().encode(&bytes));
     const QString cfg = configDir() + "headless.cfg";
@@ -340,7 +347,8 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     lines.clear();
     EXPECT_TRUE(runner.WriteNow(&why)) << why.toStdString();
     EXPECT_TRUE(uploaded()) << lines.join('\n').toStdString();
-    EXPECT_EQ(fileBytes(remote(account)), fileBytes(HtmlDir + HtmlFile));
+    EXPECT_EQ(fileBytes(remote(account)),
+              fileBytes(settings().page().folder + settings().page().fileName));
     EXPECT_TRUE(boxes().empty());
 }
 

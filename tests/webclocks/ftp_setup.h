@@ -2,7 +2,6 @@
 // the window's OK. Shared by the tests that need a page uploaded to a loopback server.
 #pragma once
 #include "core/webclocks/web_clocks_service.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"

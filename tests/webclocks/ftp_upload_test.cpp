@@ -5,7 +5,6 @@
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
@@ -71,8 +70,10 @@ protected:
         QByteArray bytes = kHead;
         if (padding > 0) bytes += "<!-- " + QByteArray(padding, 'p') + " -->\r\n";
         writeFile(page(), bytes + kTail);
-        HtmlDir = site.path() + QLatin1Char('/');
-        HtmlFile = kPageName;
+        settings().updatePage([&](PageSetup& p) {
+            p.folder = site.path() + QLatin1Char('/');
+            p.fileName = kPageName;
+        });
     }
     QString remotePage(const FtpPeer& peer) const { return peer.file(kRemoteDir + kPageName); }
 

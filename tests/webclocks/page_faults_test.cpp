@@ -4,7 +4,6 @@
 #include "clockwin/tikufrm.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
@@ -45,20 +44,24 @@ protected:
         strip = Form<tikufrm>();
         panel = Form<GeneratorFrm>();
         panel->beep = [] {};
-        ImagePath = "/clocks/";
-        ImageBase = "TKG3";
-        ImageExt = ".gif";
+        settings().updatePage([&](PageSetup& p) {
+            p.imagePath = "/clocks/";
+            p.imageBase = "TKG3";
+            p.imageExt = ".gif";
+        });
         strip->DrawHands();
     }
 
     // The page in folder, as the file setup leaves it chosen.
     void placePage(const QString& folder) {
-        HtmlDir = folder;
-        HtmlFile = "index.html";
+        settings().updatePage([&](PageSetup& p) {
+            p.folder = folder;
+            p.fileName = "index.html";
+        });
         writeFile(page(), kPage);
-        panel->PathLabel->setText(HtmlDir + HtmlFile);
+        panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
     }
-    QString page() const { return HtmlDir + HtmlFile; }
+    QString page() const { return settings().page().folder + settings().page().fileName; }
     void clickRun() { QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); }
     // Run: the first write happens at once.
     void run() {
@@ -76,7 +79,8 @@ protected:
     // writers' lock file, which stays there on purpose.
     QStringList folderEntries() const {
         QStringList entries =
-            QDir(HtmlDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QDir(settings().page().folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         entries.removeAll(QStringLiteral("ballast"));
         entries.removeAll(QStringLiteral(".index.html.lock"));
         return entries;
@@ -100,7 +104,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(turnOnFtp(peer));
         ASSERT_NO_FATAL_FAILURE(run());
         const QByteArray before = readFile(page());
-        const QString uploaded = peer.file(kRemoteDir + HtmlFile);
+        const QString uploaded = peer.file(kRemoteDir + settings().page().fileName);
         ASSERT_EQ(readFile(uploaded), before);
         ASSERT_EQ(uploadsLogged(), 1);
         ASSERT_FALSE(markShown());

@@ -3,7 +3,6 @@
 // real web server (nginx, as www-data) hands out the whole page while the clocks run.
 #include "clockwin/tikufrm.h"
 #include "platform/page_lock.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/daemons.h"
 #include "support/fault_fs.h"
@@ -360,12 +359,14 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
     tikufrm* strip = Form<tikufrm>();
     GeneratorFrm* panel = Form<GeneratorFrm>();
     panel->beep = [] {};
-    HtmlDir = folder + QStringLiteral("/");
-    HtmlFile = QStringLiteral("index.html");
-    panel->PathLabel->setText(HtmlDir + HtmlFile);
-    ImagePath = "/clocks/";
-    ImageBase = "TKG3";
-    ImageExt = ".gif";
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = folder + QStringLiteral("/");
+        p.fileName = QStringLiteral("index.html");
+        p.imagePath = "/clocks/";
+        p.imageBase = "TKG3";
+        p.imageExt = ".gif";
+    });
+    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
     strip->DrawHands();
     std::optional<ActingAs> user;
     if (inPlace) user.emplace(kPlainUser, wwwDataGroup());

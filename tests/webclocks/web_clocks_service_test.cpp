@@ -43,7 +43,7 @@ public:
     bool running = false;
     int code = 0;
 
-    void configure(const UploadSetup&) override {}
+    void configure(const UploadRoute&) override {}
     void setPassword(const QString&) override {}
     bool put(const QString& local, const QString& remote) override {
         return begin(QStringLiteral("PUT ") + local + QLatin1Char(' ') + remote);
@@ -120,7 +120,7 @@ protected:
         UploadSetup upload;
         upload.server = QStringLiteral("ftp.example.com");
         upload.folder = QStringLiteral("www");
-        service.setUploadSetup(upload);
+        service.setUploadRoute({upload, {}});
         QObject::connect(&service, &WebClocksService::logLine,
                          [this](const QString& line) { log << line; });
     }

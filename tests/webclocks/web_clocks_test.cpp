@@ -3,7 +3,6 @@
 // password file, bad options), and its minute step driven in here with the fake clock.
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
-#include "state/Module1.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
@@ -49,11 +48,13 @@ protected:
         site = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tkw-XXXXXX"));
         ASSERT_TRUE(site->isValid());
         QLocale::setDefault(QLocale::c());
-        HtmlDir = site->path() + "/";
-        HtmlFile = "index.html";
-        ImagePath = "/clocks/";
-        ImageBase = "TKG3";
-        ImageExt = ".gif";
+        settings().updatePage([&](PageSetup& p) {
+            p.folder = site->path() + "/";
+            p.fileName = "index.html";
+            p.imagePath = "/clocks/";
+            p.imageBase = "TKG3";
+            p.imageExt = ".gif";
+        });
         settings().updateWorldClock(1, [](WorldClock& v) { v.caption = "Rio"; });
         for (int i = 0; i < 5; ++i)
             settings().updateWorldClock(i, [i](WorldClock& v) {
@@ -303,7 +304,7 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
 
     GeneratorFrm* panel = Form<GeneratorFrm>();
     panel->beep = [] {};
-    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     EXPECT_FALSE(panel->ActivateCheck->isChecked());
     EXPECT_NE(panel->OffLBL->text(), kRunning);
@@ -324,7 +325,7 @@ TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
     Form<tikufrm>()->DrawHands();
     GeneratorFrm* panel = Form<GeneratorFrm>();
     panel->beep = [] {};
-    panel->PathLabel->setText(HtmlDir + HtmlFile);
+    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), kRunning);
     const QByteArray stripPage = readFile(page());
@@ -343,12 +344,12 @@ TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
 
 TEST_F(WebClocks, BadOptionsAndUnusablePagesEndAtOnceWithTheirReason) {
     const QString noPage = configDir() + "nopage.cfg";
-    HtmlFile.clear();
+    settings().updatePage([](PageSetup& p) { p.fileName.clear(); });
     saveSettings(noPage);
-    HtmlFile = "gone.html";
+    settings().updatePage([&](PageSetup& p) { p.fileName = "gone.html"; });
     const QString gone = configDir() + "gone.cfg";
     saveSettings(gone);
-    HtmlFile = "notags.html";
+    settings().updatePage([&](PageSetup& p) { p.fileName = "notags.html"; });
     const QString noTags = configDir() + "notags.cfg";
     saveSettings(noTags);
     writeFile(site->filePath("notags.html"), "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\nno end tag");
@@ -386,10 +387,12 @@ TEST_F(WebClocks, PasswordFromItsOwnFileOrTheCredentialsUploadsThePage) {
     test::FtpPeer peer;
     if (!peer.ok()) GTEST_SKIP() << "no FTP server: " << peer.error().toStdString();
     ASSERT_TRUE(QDir(peer.root()).mkpath("www"));
-    FtpServer = peer.host();
-    FtpPort = StoredFtpPort(peer.port());
-    FtpUser = peer.user();
-    FtpDir = "www";
+    settings().updateUpload([&](UploadSetup& u) {
+        u.server = peer.host();
+        u.port = quint16(peer.port());
+        u.user = peer.user();
+        u.folder = "www";
+    });
     saveSettings(cfg());
 
     const QString open = configDir() + "open-password";

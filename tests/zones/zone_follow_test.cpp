@@ -5,7 +5,6 @@
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
-#include "state/Module1.h"
 #include "webclocks/GeneratorFrm.h"
 #include "webclocks/control_panel.h"
 #include "zones/place_zones.h"
@@ -316,11 +315,13 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     tikufrm* strip = Form<tikufrm>();
     GeneratorFrm* panel = Form<GeneratorFrm>();
     QTemporaryDir site;
-    HtmlDir = site.path() + "/";
-    HtmlFile = "index.html";
-    ImagePath = "/c/";
-    ImageBase = "T";
-    ImageExt = ".gif";
+    settings().updatePage([&](PageSetup& p) {
+        p.folder = site.path() + "/";
+        p.fileName = "index.html";
+        p.imagePath = "/c/";
+        p.imageBase = "T";
+        p.imageExt = ".gif";
+    });
     settings().updateWorldClock(0, [&](WorldClock& v) {
         v.caption = "NEW YORK";
     }); // its own summer time lasts a week longer

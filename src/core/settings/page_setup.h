@@ -1,7 +1,11 @@
 // The web page clocks' setup as values: the page and its clock image series, and where the page
-// is uploaded. Callers fill them from the settings; the web clocks service never reads those.
+// is uploaded. Settings holds them; the web clocks service is given them and never reads
+// Settings.
 #pragma once
+#include "core/settings/internet_connection.h"
+
 #include <QString>
+#include <QtGlobal>
 
 namespace tiku {
 
@@ -12,16 +16,22 @@ struct PageSetup {
     QString imagePath, imageBase, imageExt;
 
     QString pagePath() const { return (folder + fileName).trimmed(); }
+    friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
 struct UploadSetup {
     QString server;
     QString user;
-    QString folder; // on the server; empty or "/" is the login folder
-    int port = 0;   // 0: none set
-    // How the transfer reaches the internet (the preferences' choice) and the named proxy.
-    int accessType = 0;
-    QString proxy;
+    QString folder;   // on the server; empty or "/" is the login folder
+    quint16 port = 0; // 0: none set
+    friend bool operator==(const UploadSetup&, const UploadSetup&) = default;
+};
+
+// What an upload is configured with: the upload setup and the connection it goes through
+// (Settings::uploadRoute() puts them together).
+struct UploadRoute {
+    UploadSetup setup;
+    InternetConnection connection;
 };
 
 } // namespace tiku

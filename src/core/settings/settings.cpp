@@ -37,6 +37,47 @@ void Settings::setZoneFollowing(const ZoneFollowing& following) {
     emit changed(SettingsSection::ZoneFollowing);
 }
 
+void Settings::setPage(const PageSetup& page) {
+    if (values_.page == page) return;
+    values_.page = page;
+    emit changed(SettingsSection::Page);
+}
+
+void Settings::setUpload(const UploadSetup& upload) {
+    if (values_.upload == upload) return;
+    values_.upload = upload;
+    emit changed(SettingsSection::Upload);
+}
+
+void Settings::setTimeSync(const TimeSyncSetup& timeSync) {
+    if (values_.timeSync == timeSync) return;
+    values_.timeSync = timeSync;
+    emit changed(SettingsSection::TimeSync);
+}
+
+void Settings::setConnection(const InternetConnection& connection) {
+    if (values_.connection == connection) return;
+    values_.connection = connection;
+    emit changed(SettingsSection::Connection);
+}
+
+void Settings::reset() {
+    setFileValues(SettingsValues());
+    setZoneFollowing(ZoneFollowing());
+}
+
+void Settings::setFileValues(const SettingsValues& values) {
+    for (int i = 0; i < kWorldClockCount; ++i)
+        setWorldClock(i, values.worldClocks[size_t(i)]);
+    setLocalZone(values.localZone);
+    setStrip(values.strip);
+    setDaylightMap(values.daylightMap);
+    setPage(values.page);
+    setUpload(values.upload);
+    setTimeSync(values.timeSync);
+    setConnection(values.connection);
+}
+
 QString Settings::filePath() const {
     if (!namedFilePath_.isEmpty()) return namedFilePath_;
     return ConfigDirPath() + ProgramBaseName() + QStringLiteral(".cfg");
@@ -49,11 +90,7 @@ void Settings::setFilePath(const QString& path) {
 void Settings::decode(const QByteArray& file) {
     SettingsValues read;
     DecodeSettingsRecords(file, &read);
-    for (int i = 0; i < kWorldClockCount; ++i)
-        setWorldClock(i, read.worldClocks[size_t(i)]);
-    setLocalZone(read.localZone);
-    setStrip(read.strip);
-    setDaylightMap(read.daylightMap);
+    setFileValues(read);
 }
 
 FileResult Settings::encode(QByteArray* file) const {

@@ -27,6 +27,12 @@ public:
     const StripSetup& strip() const { return values_.strip; }
     const DaylightMapSetup& daylightMap() const { return values_.daylightMap; }
     const ZoneFollowing& zoneFollowing() const { return zoneFollowing_; }
+    const PageSetup& page() const { return values_.page; }
+    const UploadSetup& upload() const { return values_.upload; }
+    const TimeSyncSetup& timeSync() const { return values_.timeSync; }
+    const InternetConnection& connection() const { return values_.connection; }
+    // The upload setup with the connection it goes through, as the upload is configured.
+    UploadRoute uploadRoute() const { return {values_.upload, values_.connection}; }
 
     // Each setter emits changed(section) when the value differs; none of them saves.
     void setWorldClock(int index, const WorldClock& clock);
@@ -34,6 +40,13 @@ public:
     void setStrip(const StripSetup& strip);
     void setDaylightMap(const DaylightMapSetup& map);
     void setZoneFollowing(const ZoneFollowing& following);
+    void setPage(const PageSetup& page);
+    void setUpload(const UploadSetup& upload);
+    void setTimeSync(const TimeSyncSetup& timeSync);
+    void setConnection(const InternetConnection& connection);
+    // Every value back at its start value (a new file's and the zone following's), announcing
+    // each section that changes.
+    void reset();
 
     // One group changed in place through its setter: settings.updateStrip([](StripSetup& s) {
     // s.width = 5495; }).
@@ -62,6 +75,26 @@ public:
         change(f);
         setZoneFollowing(f);
     }
+    template <class F> void updatePage(F&& change) {
+        PageSetup p = values_.page;
+        change(p);
+        setPage(p);
+    }
+    template <class F> void updateUpload(F&& change) {
+        UploadSetup u = values_.upload;
+        change(u);
+        setUpload(u);
+    }
+    template <class F> void updateTimeSync(F&& change) {
+        TimeSyncSetup t = values_.timeSync;
+        change(t);
+        setTimeSync(t);
+    }
+    template <class F> void updateConnection(F&& change) {
+        InternetConnection c = values_.connection;
+        change(c);
+        setConnection(c);
+    }
 
     // The settings file these settings are loaded from and saved to: the configuration folder +
     // the program's base name + ".cfg", unless another file was named (the web page clocks
@@ -80,6 +113,9 @@ signals:
     void changed(SettingsSection section);
 
 private:
+    // Takes every value the file keeps, announcing each section that changes.
+    void setFileValues(const SettingsValues& values);
+
     SettingsValues values_;
     ZoneFollowing zoneFollowing_;
     QString namedFilePath_;

@@ -1,11 +1,11 @@
 #include "core/settings/settings_records.h"
 #include "platform/cp1252.h"
-#include "state/Module1.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <variant>
 
 namespace tiku {
@@ -30,7 +30,12 @@ struct Split {
 struct Reserved {
     bool asVariant; // otherwise a Long 0
 };
-using Field = std::variant<qint16*, qint32*, float*, bool*, QString*, QVariant*, Split, Reserved>;
+// An Integer read as 0..65535: a port above 32767 keeps its bit pattern.
+using Unsigned = quint16*;
+// A Variant that is empty or holds a string (the auto scheduler's time).
+using StringVariant = std::optional<QString>*;
+using Field = std::variant<qint16*, Unsigned, qint32*, float*, bool*, IntegerSwitch*,
+                           InternetConnection::Access*, QString*, StringVariant, Split, Reserved>;
 
 struct Record {
     int number;
@@ -38,13 +43,12 @@ struct Record {
     Field (*bind)(SettingsValues& v);
 };
 
-// The one table of the file: records 2..57 in order (record 1 is the banner). The records of the
-// upload, page and time-sync setup are still bound to their shared globals.
+// The one table of the file: records 2..57 in order (record 1 is the banner).
 // One line a record, so the table reads as the file is laid out.
 // clang-format off
 const Record kRecords[] = {
     {2, "WinHeight", [](SettingsValues& v) -> Field { return &v.strip.height; }},
-    {3, "HtmlDrive", [](SettingsValues&) -> Field { return &HtmlDrive; }},
+    {3, "HtmlDrive", [](SettingsValues& v) -> Field { return &v.page.drive; }},
     {4, "LocalToGmt", [](SettingsValues& v) -> Field { return &v.localZone.localToGmt; }},
     {5, "CaptionC", [](SettingsValues& v) -> Field { return &v.worldClocks[0].caption; }},
     {6, "OffsetC", [](SettingsValues& v) -> Field { return &v.worldClocks[0].offsetHours; }},
@@ -62,7 +66,7 @@ const Record kRecords[] = {
     {18, "WinLeft", [](SettingsValues& v) -> Field { return &v.strip.left; }},
     {19, "AnalogHidden", [](SettingsValues& v) -> Field { return &v.strip.analogHidden; }},
     {20, "LocalCaption", [](SettingsValues& v) -> Field { return &v.localZone.caption; }},
-    {21, "UpdateServerNo", [](SettingsValues&) -> Field { return &UpdateServerNo; }},
+    {21, "UpdateServerNo", [](SettingsValues& v) -> Field { return &v.timeSync.updateServerNo; }},
     {22, "CaptionF", [](SettingsValues& v) -> Field { return &v.worldClocks[3].caption; }},
     {23, "OffsetF", [](SettingsValues& v) -> Field { return &v.worldClocks[3].offsetHours; }},
     {24, "DstF", [](SettingsValues& v) -> Field { return &v.worldClocks[3].dstHour; }},
@@ -71,13 +75,13 @@ const Record kRecords[] = {
     {27, "DstG", [](SettingsValues& v) -> Field { return &v.worldClocks[4].dstHour; }},
     {28, "ShowSeconds", [](SettingsValues& v) -> Field { return &v.strip.secondHandsShown; }},
     {29, "WinWidth", [](SettingsValues& v) -> Field { return &v.strip.width; }},
-    {30, "AutoTime", [](SettingsValues&) -> Field { return &AutoTime; }},
-    {31, "AutoEnabled", [](SettingsValues&) -> Field { return &AutoEnabled; }},
-    {32, "AutoGetNews", [](SettingsValues&) -> Field { return &AutoGetNews; }},
-    {33, "NetAccess", [](SettingsValues&) -> Field { return &NetAccess; }},
-    {34, "ProxyName", [](SettingsValues&) -> Field { return Split{&ProxyName, false}; }},
-    {35, "ProxyName", [](SettingsValues&) -> Field { return Split{&ProxyName, true}; }},
-    {36, "TimeServerNo", [](SettingsValues&) -> Field { return &TimeServerNo; }},
+    {30, "AutoTime", [](SettingsValues& v) -> Field { return &v.timeSync.autoTime; }},
+    {31, "AutoEnabled", [](SettingsValues& v) -> Field { return &v.timeSync.autoEnabled; }},
+    {32, "AutoGetNews", [](SettingsValues& v) -> Field { return &v.timeSync.autoGetNews; }},
+    {33, "NetAccess", [](SettingsValues& v) -> Field { return &v.connection.access; }},
+    {34, "ProxyName", [](SettingsValues& v) -> Field { return Split{&v.connection.proxyName, false}; }},
+    {35, "ProxyName", [](SettingsValues& v) -> Field { return Split{&v.connection.proxyName, true}; }},
+    {36, "TimeServerNo", [](SettingsValues& v) -> Field { return &v.timeSync.timeServerNo; }},
     {37, "CalendarShown", [](SettingsValues& v) -> Field { return &v.strip.calendarShown; }},
     {38, "UsedBefore", [](SettingsValues& v) -> Field { return &v.strip.usedBefore; }},
     {39, "", [](SettingsValues&) -> Field { return Reserved{true}; }},
@@ -85,20 +89,20 @@ const Record kRecords[] = {
     {41, "DaylightMapTop", [](SettingsValues& v) -> Field { return &v.daylightMap.top; }},
     {42, "MapBackColour", [](SettingsValues& v) -> Field { return &v.daylightMap.backColour; }},
     {43, "", [](SettingsValues&) -> Field { return Reserved{true}; }},
-    {44, "ImagePath", [](SettingsValues&) -> Field { return Split{&ImagePath, false}; }},
-    {45, "ImagePath", [](SettingsValues&) -> Field { return Split{&ImagePath, true}; }},
-    {46, "FtpUser", [](SettingsValues&) -> Field { return &FtpUser; }},
-    {47, "ImageExt", [](SettingsValues&) -> Field { return &ImageExt; }},
+    {44, "ImagePath", [](SettingsValues& v) -> Field { return Split{&v.page.imagePath, false}; }},
+    {45, "ImagePath", [](SettingsValues& v) -> Field { return Split{&v.page.imagePath, true}; }},
+    {46, "FtpUser", [](SettingsValues& v) -> Field { return &v.upload.user; }},
+    {47, "ImageExt", [](SettingsValues& v) -> Field { return &v.page.imageExt; }},
     {48, "RedBackground", [](SettingsValues& v) -> Field { return &v.strip.redBackground; }},
-    {49, "FtpDir", [](SettingsValues&) -> Field { return Split{&FtpDir, false}; }},
-    {50, "HtmlDir", [](SettingsValues&) -> Field { return Split{&HtmlDir, false}; }},
-    {51, "HtmlDir", [](SettingsValues&) -> Field { return Split{&HtmlDir, true}; }},
-    {52, "ImageBase", [](SettingsValues&) -> Field { return &ImageBase; }},
-    {53, "HtmlFile", [](SettingsValues&) -> Field { return &HtmlFile; }},
-    {54, "FtpServer", [](SettingsValues&) -> Field { return Split{&FtpServer, false}; }},
-    {55, "FtpServer", [](SettingsValues&) -> Field { return Split{&FtpServer, true}; }},
-    {56, "FtpDir", [](SettingsValues&) -> Field { return Split{&FtpDir, true}; }},
-    {57, "FtpPort", [](SettingsValues&) -> Field { return &FtpPort; }},
+    {49, "FtpDir", [](SettingsValues& v) -> Field { return Split{&v.upload.folder, false}; }},
+    {50, "HtmlDir", [](SettingsValues& v) -> Field { return Split{&v.page.folder, false}; }},
+    {51, "HtmlDir", [](SettingsValues& v) -> Field { return Split{&v.page.folder, true}; }},
+    {52, "ImageBase", [](SettingsValues& v) -> Field { return &v.page.imageBase; }},
+    {53, "HtmlFile", [](SettingsValues& v) -> Field { return &v.page.fileName; }},
+    {54, "FtpServer", [](SettingsValues& v) -> Field { return Split{&v.upload.server, false}; }},
+    {55, "FtpServer", [](SettingsValues& v) -> Field { return Split{&v.upload.server, true}; }},
+    {56, "FtpDir", [](SettingsValues& v) -> Field { return Split{&v.upload.folder, true}; }},
+    {57, "FtpPort", [](SettingsValues& v) -> Field { return &v.upload.port; }},
 };
 // clang-format on
 
@@ -203,6 +207,12 @@ void DecodeSettingsRecords(const QByteArray& file, SettingsValues* values) {
                 using T = std::decay_t<decltype(f)>;
                 if constexpr (std::is_same_v<T, qint16*>)
                     *f = qint16(in.u16(0));
+                else if constexpr (std::is_same_v<T, Unsigned>)
+                    *f = in.u16(0);
+                else if constexpr (std::is_same_v<T, IntegerSwitch*>)
+                    *f = IntegerSwitch::fromStored(qint16(in.u16(0)));
+                else if constexpr (std::is_same_v<T, InternetConnection::Access*>)
+                    *f = InternetConnection::Access(qint16(in.u16(0)));
                 else if constexpr (std::is_same_v<T, bool*>)
                     *f = in.u16(0) != 0;
                 else if constexpr (std::is_same_v<T, qint32*>)
@@ -211,9 +221,10 @@ void DecodeSettingsRecords(const QByteArray& file, SettingsValues* values) {
                     *f = in.single(0);
                 else if constexpr (std::is_same_v<T, QString*>)
                     *f = in.text(0, kMaxString);
-                else if constexpr (std::is_same_v<T, QVariant*>)
-                    *f = in.u16(0) == kVariantString ? QVariant(in.text(2, kMaxVariantString))
-                                                     : QVariant();
+                else if constexpr (std::is_same_v<T, StringVariant>)
+                    *f = in.u16(0) == kVariantString
+                             ? std::optional<QString>(in.text(2, kMaxVariantString))
+                             : std::nullopt;
                 else if constexpr (std::is_same_v<T, Split>)
                     (f.secondHalf ? secondHalf : firstHalf)[slot(f.value)] = in.text(0, kMaxString);
             },
@@ -238,6 +249,12 @@ FileResult EncodeSettingsRecords(const SettingsValues& values, QByteArray* file)
                 QByteArray bytes;
                 if constexpr (std::is_same_v<T, qint16*>) {
                     w.u16(0, quint16(*f));
+                } else if constexpr (std::is_same_v<T, Unsigned>) {
+                    w.u16(0, *f);
+                } else if constexpr (std::is_same_v<T, IntegerSwitch*>) {
+                    w.u16(0, quint16(f->stored()));
+                } else if constexpr (std::is_same_v<T, InternetConnection::Access*>) {
+                    w.u16(0, quint16(*f));
                 } else if constexpr (std::is_same_v<T, bool*>) {
                     w.u16(0, quint16(*f ? kFlagTrue : qint16(0)));
                 } else if constexpr (std::is_same_v<T, qint32*>) {
@@ -248,11 +265,11 @@ FileResult EncodeSettingsRecords(const SettingsValues& values, QByteArray* file)
                     result = encodeText(*f, kMaxString, r.name, &bytes);
                     w.u16(0, quint16(bytes.size()));
                     w.bytes(2, bytes);
-                } else if constexpr (std::is_same_v<T, QVariant*>) {
-                    if (!f->isValid()) {
+                } else if constexpr (std::is_same_v<T, StringVariant>) {
+                    if (!f->has_value()) {
                         w.u16(0, kVariantEmpty);
                     } else {
-                        result = encodeText(f->toString(), kMaxVariantString, r.name, &bytes);
+                        result = encodeText(**f, kMaxVariantString, r.name, &bytes);
                         w.u16(0, kVariantString);
                         w.u16(2, quint16(bytes.size()));
                         w.bytes(4, bytes);

@@ -13,8 +13,8 @@ constexpr int kSettingsRecordLength = 17;
 constexpr int kSettingsRecordCount = 57;
 constexpr int kSettingsFileSize = kSettingsRecordLength * kSettingsRecordCount; // 969
 
-// Reads every record into `values` (and into the shared globals whose records are not yet part
-// of Settings). Bytes beyond the end of a short file read as zero or empty; nothing fails.
+// Reads every record into `values`. Bytes beyond the end of a short file read as zero or empty;
+// nothing fails.
 void DecodeSettingsRecords(const QByteArray& file, SettingsValues* values);
 // Writes every record; fails with the reason for the user when a value does not fit its record.
 FileResult EncodeSettingsRecords(const SettingsValues& values, QByteArray* file);

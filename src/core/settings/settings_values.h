@@ -1,6 +1,10 @@
 // The values Settings holds, grouped by what they describe, and the part of them that the
 // settings file keeps: plain types that the record table and the services share.
 #pragma once
+#include "core/settings/internet_connection.h"
+#include "core/settings/page_setup.h"
+#include "core/settings/time_sync_setup.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -65,7 +69,8 @@ enum class SettingsSection {
     ZoneFollowing,
     Page,
     Upload,
-    TimeSync
+    TimeSync,
+    Connection
 };
 
 // What the settings file holds of Settings, as one value: the record table reads and writes it.
@@ -74,6 +79,10 @@ struct SettingsValues {
     LocalZone localZone;
     StripSetup strip;
     DaylightMapSetup daylightMap;
+    PageSetup page;
+    UploadSetup upload;
+    TimeSyncSetup timeSync;
+    InternetConnection connection;
     friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
 

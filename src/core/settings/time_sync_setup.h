@@ -1,23 +1,27 @@
-// What the time sync and its daily scheduler take from the settings: the internet connection,
-// the sources to start from, and the scheduler's time and choices.
+// What the time sync and its daily scheduler keep in the settings: the sources to start from,
+// and the scheduler's time and choices. How the internet is reached is the InternetConnection.
 #pragma once
+#include "core/settings/integer_switch.h"
+
 #include <QString>
+#include <QtGlobal>
+#include <optional>
 
 namespace tiku {
 
 struct TimeSyncSetup {
-    enum class NetAccess { SystemDefault = 0, Direct = 1, NamedProxy = 2 };
-    NetAccess netAccess = NetAccess::SystemDefault;
-    QString proxyName;
     // The time source to start from next time (a source's index, one past it after an unusable
-    // reply, 0 when none is known yet) and the update server in use (1..3). The service moves
-    // both on; its owner keeps what setupChanged reports.
-    int timeServerNo = 0;
-    int updateServerNo = 1;
-    // The scheduler's time of day exactly as "HH:MM" (24-hour); empty: none.
-    QString autoTime;
-    bool autoEnabled = false;
-    bool autoGetNews = false;
+    // reply, 0 when none is known yet) and the update server in use (1..3; 0 in a new file,
+    // which uses server 1). The service moves both on; its owner keeps what setupChanged
+    // reports. 16-bit, as the file keeps them.
+    qint16 timeServerNo = 0;
+    qint16 updateServerNo = 0;
+    // The scheduler's time of day as "HH:MM" (24-hour). None: the file holds an empty Variant
+    // (a new file); an empty text is a string Variant of no characters.
+    std::optional<QString> autoTime;
+    IntegerSwitch autoEnabled;
+    IntegerSwitch autoGetNews; // with the report, the newsletter and the DST file too
+    friend bool operator==(const TimeSyncSetup&, const TimeSyncSetup&) = default;
 };
 
 // The local zone as the time conversion needs it: hours to add to local standard time to get

@@ -31,10 +31,11 @@ QString NotCheckedNote() {
 }
 
 AutoStep NextAutoStep(AutoState state, bool timeSet, const TimeSyncSetup& setup, const QTime& now) {
-    if (state == AutoState::ReportDue && setup.autoEnabled) return AutoStep::Report;
+    if (state == AutoState::ReportDue && setup.autoEnabled.isOn()) return AutoStep::Report;
     if (timeSet && state == AutoState::Attempted) return AutoStep::MarkReportDue;
     if (state == AutoState::Attempted) return AutoStep::Retry;
-    if (IsAutoTime(now, setup.autoTime) && state == AutoState::Idle && setup.autoEnabled)
+    if (IsAutoTime(now, setup.autoTime.value_or(QString())) && state == AutoState::Idle &&
+        setup.autoEnabled.isOn())
         return AutoStep::Trigger;
     return AutoStep::Nothing;
 }
@@ -78,7 +79,7 @@ void AutoScheduler::evaluate() {
     case AutoStep::Report:
         Q_EMIT noteDue(timeSet ? AdjustedNote(now_) : NotCheckedNote());
         state_ = AutoState::Idle;
-        if (service_.setup().autoGetNews) retrieveUpdates(1);
+        if (service_.setup().autoGetNews.isOn()) retrieveUpdates(1);
         return;
     case AutoStep::MarkReportDue:
         state_ = AutoState::ReportDue; // the report follows at the next tick

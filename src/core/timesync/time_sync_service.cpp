@@ -98,7 +98,7 @@ void TimeSyncService::finish(TimeSyncResult result) {
 void TimeSyncService::chooseUpdateServer() {
     const UpdateServerChoice choice = ChooseUpdateServer(setup_.updateServerNo, autoSetTries_);
     if (choice.serverNo != setup_.updateServerNo) {
-        setup_.updateServerNo = choice.serverNo;
+        setup_.updateServerNo = qint16(choice.serverNo);
         changedSetup();
     }
     updateServerBase_ = choice.base;
@@ -111,8 +111,8 @@ void TimeSyncService::get(const QString& url, qint64 maxBytes, bool followRedire
     r.maxBytes = maxBytes;
     r.followRedirects = followRedirects;
     r.timeoutSeconds = requestTimeout_;
-    r.accessType = int(setup_.netAccess);
-    r.proxy = setup_.proxyName;
+    r.accessType = int(connection_.knownAccess());
+    r.proxy = connection_.proxyName;
     awaiting_ = std::move(then);
     transfers_.get(r, [this](const InetReply& reply) {
         if (auto then = std::exchange(awaiting_, {})) then(reply);
@@ -166,8 +166,8 @@ void TimeSyncService::startAutoSet() {
         autoSetTries_ = 0;
         return finish(TimeSyncResult::ConnectionHint);
     }
-    if (setup_.netAccess == TimeSyncSetup::NetAccess::NamedProxy &&
-        (setup_.proxyName == QLatin1String("www.proxy.") || setup_.proxyName.size() < 3))
+    if (connection_.knownAccess() == InternetConnection::Access::NamedProxy &&
+        (connection_.proxyName == QLatin1String("www.proxy.") || connection_.proxyName.size() < 3))
         return finish(TimeSyncResult::ProxyNotConfigured);
 
     line(time_texts::SeekingConnection());
@@ -181,7 +181,7 @@ void TimeSyncService::startAutoSet() {
         message_ = time_texts::TimeSetComplete();
         outcome_ = TimeSyncOutcome::Done;
         autoSetTries_ = 0;
-        setup_.timeServerNo = timeSourceIndex_;
+        setup_.timeServerNo = qint16(timeSourceIndex_);
         changedSetup();
         useAnswer(answer);
     });
@@ -340,7 +340,7 @@ void TimeSyncService::failurePath() {
     line(time_texts::Retry());
     setTransferShown(false);
     setup_.timeServerNo += 1;
-    setup_.updateServerNo = UpdateServerAfterFailure(setup_.updateServerNo);
+    setup_.updateServerNo = qint16(UpdateServerAfterFailure(setup_.updateServerNo));
     changedSetup();
     outcome_ = TimeSyncOutcome::Failed;
     finish(TimeSyncResult::TransferFailed);

@@ -3,6 +3,7 @@
 // state machine. It reports each step by progress and each end by finished; the windows show
 // them. It reaches the outside only through the transfers and the clock it is given.
 #pragma once
+#include "core/settings/internet_connection.h"
 #include "core/settings/time_sync_setup.h"
 #include "core/timesync/time_sync_ports.h"
 
@@ -75,6 +76,8 @@ public:
     // The settings the service works with; the caller keeps them current.
     void setSetup(const TimeSyncSetup& setup) { setup_ = setup; }
     const TimeSyncSetup& setup() const { return setup_; }
+    void setConnection(const InternetConnection& connection) { connection_ = connection; }
+    const InternetConnection& connection() const { return connection_; }
     void setLocalZone(const LocalZoneOffset& zone) { zone_ = zone; }
 
     // The system time window opened: the source index, the update arming and the newsflash
@@ -157,6 +160,7 @@ private:
     TimeSyncTransfers& transfers_;
     TimeSyncClock& clock_;
     TimeSyncSetup setup_;
+    InternetConnection connection_;
     LocalZoneOffset zone_;
 
     Operation operation_ = Operation::None;

@@ -9,10 +9,14 @@ InetPageTransfer::InetPageTransfer(QObject* parent) : PageTransfer(parent), inet
     connect(inet_, &Inet::StateChanged, this, &PageTransfer::stateChanged);
 }
 
-void InetPageTransfer::configure(const UploadSetup& setup) {
-    inet_->setAccessType(setup.accessType);
+void InetPageTransfer::configure(const UploadRoute& route) {
+    const UploadSetup& setup = route.setup;
+    const InternetConnection::Access access = route.connection.access;
+    // A number the control does not know leaves it as it was (at first the system's default).
+    inet_->setAccessType(int(access));
     // The named proxy goes with its option, as for the time server requests.
-    inet_->setProxy(setup.accessType == Inet::icNamedProxy ? setup.proxy : QString());
+    inet_->setProxy(access == InternetConnection::Access::NamedProxy ? route.connection.proxyName
+                                                                     : QString());
     inet_->setProtocol(Inet::icFTP);
     inet_->setRemotePort(setup.port);
     // One separator between server and folder, so a folder never lengthens the host name.

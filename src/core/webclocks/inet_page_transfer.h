@@ -14,7 +14,7 @@ public:
     // The control itself, for the FTP frame's boxes (port read back, time-out).
     Inet* control() const { return inet_; }
 
-    void configure(const UploadSetup& setup) override;
+    void configure(const UploadRoute& route) override;
     void setPassword(const QString& password) override;
     bool put(const QString& localPath, const QString& remotePath) override;
     bool rename(const QString& from, const QString& to, const QStringList& alsoRemove) override;

@@ -18,7 +18,7 @@ public:
 
     // Server, folder, port, login, access type and proxy; the password separately, as the
     // password box hands it over on each change.
-    virtual void configure(const UploadSetup& setup) = 0;
+    virtual void configure(const UploadRoute& route) = 0;
     virtual void setPassword(const QString& password) = 0;
 
     // Each starts an operation and returns at once; false when it could not start (the

@@ -57,12 +57,12 @@ WebClocksService::WebClocksService(PageFiles& files, PageTransfer* transfer, Web
 
 // ---- Setup and upload --------------------------------------------------------------------
 
-void WebClocksService::setUploadSetup(const UploadSetup& setup) {
-    uploadSetup_ = setup;
+void WebClocksService::setUploadRoute(const UploadRoute& route) {
+    uploadSetup_ = route.setup;
     if (!transfer_) return;
-    transfer_->configure(setup);
+    transfer_->configure(route);
     transfer_->setPassword(password_);
-    upload_->useServer(setup.server);
+    upload_->useServer(route.setup.server);
 }
 
 void WebClocksService::setPassword(const QString& password) {

@@ -47,7 +47,7 @@ public:
     // ---- Setup, from the caller's settings -------------------------------------------------
     void setPageSetup(const PageSetup& setup) { page_ = setup; }
     const PageSetup& pageSetup() const { return page_; }
-    void setUploadSetup(const UploadSetup& setup);
+    void setUploadRoute(const UploadRoute& route);
     // Held in memory only.
     void setPassword(const QString& password);
     QString password() const { return password_; }

@@ -1,8 +1,8 @@
 // The clock strip's one-second pass and the calendar page.
 #include "clockwin/ClockFace.h"
-#include "clockwin/clock_math.h"
 #include "clockwin/screen_hands.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/clock_math.h"
 #include "core/settings/settings.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"

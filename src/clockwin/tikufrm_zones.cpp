@@ -1,7 +1,7 @@
 // The strip's part in zones that follow the time zone database: each second, before the
 // drawing pass, the clocks that follow a zone are brought up to date.
-#include "clockwin/clock_math.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/clock_math.h"
 #include "core/settings/settings.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"

@@ -1,5 +1,5 @@
 #include "webclocks/region_inputs.h"
-#include "clockwin/clock_math.h"
+#include "core/clocks/clock_math.h"
 #include "state/Module1.h"
 #include "webclocks/ftp_rules.h"
 

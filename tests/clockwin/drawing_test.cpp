@@ -1,8 +1,8 @@
 // The one-second pass on the faces' pixels: full redraws, the redraw requests, the inverted
 // second hand, and the labels of every zone.
 #include "clockwin/ClockFace.h"
-#include "clockwin/clock_math.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/clock_math.h"
 #include "platform/event_controls.h"
 #include "state/forms.h"
 #include "support/fixtures.h"

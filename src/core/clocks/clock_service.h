@@ -2,7 +2,7 @@
 // clocks, from one reading of Now() and the zones in Settings. Everything that shows or writes a
 // clock's time takes it from here.
 #pragma once
-#include "clockwin/clock_math.h"
+#include "core/clocks/clock_math.h"
 #include "core/settings/settings.h"
 
 #include <QDateTime>

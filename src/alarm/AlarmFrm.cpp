@@ -3,6 +3,7 @@
 #include "alarm/alarm_rules.h"
 #include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
+#include "core/clocks/clock_service.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -15,6 +16,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
 
@@ -237,7 +239,7 @@ void AlarmFrm::Command1_Click() {
 void AlarmFrm::Timer1_Timer() {
     bool due;
     if (Timer1->interval() == 1000)
-        due = StripLocalTime() == AlarmTime;
+        due = WindowClocks().current().local.timeText == AlarmTime;
     else
         due = TimedAlarmTick(&AlarmTicks, AlarmMinutes);
     if (due) ring();

@@ -22,7 +22,6 @@
 #include "systime/auto_scheduler_ui.h"
 #include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
-#include "webclocks/region_inputs.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
 #include "zones/zone_follow.h"
@@ -174,11 +173,7 @@ void tikufrm::buildControls() {
     Keepfcs->setObjectName(QStringLiteral("Keepfcs"));
     Keepfcs->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
 
-    Timer1 = new SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &SecondTimer::timeout, this, &tikufrm::Timer1_Timer);
-    Timer1->start();
+    connectClocks();
     ACTTimer = new QTimer(this);
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
     ACTTimer->setInterval(60000);
@@ -429,7 +424,7 @@ void tikufrm::Form_Unload() {
     // reason still goes to the error stream for whoever started it.
     if (FileResult saved = SaveSettings(WindowSettings()); !saved)
         qWarning("%s", qPrintable(saved.error));
-    Timer1->stop();
+    disconnectClocks();
     ACTTimer->stop();
     // The emptied page still going up to the server is let finish (its time-out bounds it).
     WhenWebClocksUploaded(qApp, [] { QCoreApplication::quit(); });
@@ -469,29 +464,6 @@ QWidget* StripWindow() {
 
 QWidget* LoadedStripWindow() {
     return Loaded<tikufrm>();
-}
-
-QString StripLocalTime() {
-    return Form<tikufrm>()->ShownLocalTime();
-}
-
-QString StripGmtTime() {
-    const tikufrm* strip = Loaded<tikufrm>();
-    return strip ? strip->GMTtime->text() : QString();
-}
-
-WorldClockLabels StripWorldClockLabels() {
-    const tikufrm* strip = Form<tikufrm>();
-    const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
-                                  strip->GTime};
-    const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay, strip->GDay};
-    WorldClockLabels labels;
-    for (size_t i = 0; i < 5; ++i) {
-        labels.time[i] = times[i]->text();
-        labels.day[i] = days[i]->text();
-    }
-    labels.gmtDay = strip->GMTDay->text();
-    return labels;
 }
 
 QString StripLocalCaption(const QString& whenNotLoaded) {

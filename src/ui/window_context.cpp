@@ -5,7 +5,8 @@
 namespace tiku {
 namespace {
 Settings* installedSettings = nullptr;
-}
+ClockService* installedClocks = nullptr;
+} // namespace
 
 Settings& WindowSettings() {
     if (!installedSettings) qFatal("The windows were reached before their Settings were installed");
@@ -14,6 +15,15 @@ Settings& WindowSettings() {
 
 void InstallWindowSettings(Settings* settings) {
     installedSettings = settings;
+}
+
+ClockService& WindowClocks() {
+    if (!installedClocks) qFatal("The windows were reached before their clocks were installed");
+    return *installedClocks;
+}
+
+void InstallWindowClocks(ClockService* clocks) {
+    installedClocks = clocks;
 }
 
 } // namespace tiku

@@ -59,7 +59,8 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_FALSE(w->dnred->isVisible());
     EXPECT_EQ(panelTopPx(w), tw(20));
     EXPECT_FALSE(w->ACTTimer->isActive());
-    EXPECT_TRUE(w->Timer1->isActive());
+    w->Timer1_Timer(); // the clocks' next tick shows on the strip
+    EXPECT_EQ(w->LocTime->text(), QStringLiteral("10:20"));
     EXPECT_TRUE(Form<GeneratorFrm>()->isVisible());
     EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::black));
 

@@ -1,9 +1,11 @@
 #include "support/fixtures.h"
+#include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/sound.h"
 #include "state/Module1.h"
+#include "state/forms.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "zones/zone_follow.h"
@@ -26,6 +28,17 @@ void TikuTest::SetUp() {
     InstallClock([this] { return now_; });
     // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
     InstallSystemZone(QTimeZone::utc());
+    // Made after the fake clock, so their first readings are of the test's time.
+    clocks_ = std::make_unique<ClockService>(settings_);
+    clocks_->setZoneFollower([this] { return FollowZonesAndSave(settings_); });
+    InstallWindowClocks(clocks_.get());
+    clockSeconds_ = std::make_unique<SecondTimer>();
+    // Without the strip nothing shows the clocks; ticking then would only follow zones behind
+    // the test's back.
+    QObject::connect(clockSeconds_.get(), &SecondTimer::timeout, [this] {
+        if (Loaded<tikufrm>()) clocks_->tick();
+    });
+    clockSeconds_->start();
     SetMsgBoxHandler([this](const MsgBoxCall& call) {
         boxes_.push_back(call);
         if (!answers_.empty()) {
@@ -50,6 +63,9 @@ void TikuTest::TearDown() {
     UnloadWebClocks();
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
+    InstallWindowClocks(nullptr);
+    clockSeconds_.reset();
+    clocks_.reset();
     seams_.restore();
     ResetSharedState();
     InstallWindowSettings(nullptr);

@@ -1,8 +1,11 @@
 // The common test fixture: a fresh settings folder and program folder, a fake clock, a message
-// box responder and a sound recorder, the test's own Settings, and the shared state reset.
+// box responder and a sound recorder, the test's own Settings and clocks, and the shared state
+// reset.
 #pragma once
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "platform/msgbox.h"
+#include "platform/second_source.h"
 #include "support/seams.h"
 
 #include <QDateTime>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace tiku::test {
@@ -28,6 +32,10 @@ protected:
 
     // The test's own Settings, installed as the windows' Settings.
     Settings& settings() { return settings_; }
+    // The test's own clocks, installed as the windows' ones. They follow the zones of settings()
+    // at each tick; they tick when a test asks (strip->Timer1_Timer()) and, while the strip is
+    // loaded, at each real second that events are processed, as the program's do.
+    ClockService& clockService() { return *clocks_; }
     // The shared globals and the test's Settings back at their start values, as at a new start.
     void resetState();
 
@@ -54,6 +62,8 @@ private:
     QTemporaryDir program_;
     QTemporaryDir data_;
     Settings settings_;
+    std::unique_ptr<ClockService> clocks_;
+    std::unique_ptr<SecondTimer> clockSeconds_;
     QDateTime now_{QDate(2026, 12, 16), QTime(10, 20, 30)};
     std::deque<int> answers_;
     std::vector<MsgBoxCall> boxes_;

@@ -61,6 +61,9 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     ImagePath = "/clocks/";
     ImageBase = "TKG3";
     ImageExt = ".gif";
+    // The zones are set here by hand: none follows the time zone database (New York would be
+    // on summer time).
+    settings().updateZoneFollowing([](ZoneFollowing& f) { f.follow = false; });
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = ""; });
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 0; });
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
@@ -72,7 +75,7 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     settings().updateWorldClock(4, [&](WorldClock& v) { v.caption = "Honolulu"; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -10; });
     panel->PathLabel->setText(HtmlDir + HtmlFile);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), "RUNNING");
 

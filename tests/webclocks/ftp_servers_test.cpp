@@ -53,7 +53,7 @@ protected:
         strip = Form<tikufrm>();
         panel = Form<GeneratorFrm>();
         panel->beep = [] {};
-        strip->DrawHands();
+        strip->Timer1_Timer();
         HtmlDir = site.path() + QLatin1Char('/');
         HtmlFile = QStringLiteral("index.html");
         writeFile(HtmlDir + HtmlFile, kPage);
@@ -91,7 +91,7 @@ protected:
     }
     void nextMinute() {
         setNow(now().addSecs(60));
-        strip->DrawHands();
+        strip->Timer1_Timer();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     QString logText() const { return panel->FTPLogTxt->toPlainText(); }

@@ -48,7 +48,7 @@ protected:
         ImagePath = "/clocks/";
         ImageBase = "TKG3";
         ImageExt = ".gif";
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
 
     // The page in folder, as the file setup leaves it chosen.
@@ -69,7 +69,7 @@ protected:
     }
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
     bool markShown() const { return panel->ErLbl->isVisibleTo(panel); }
     // Everything in the page's folder apart from the ballast that fills the disk and the

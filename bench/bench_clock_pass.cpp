@@ -2,6 +2,7 @@
 // second (only the second hands move) and a pass that starts a new minute (every face cleared
 // and redrawn). Also counts the widgets a steady pass makes the window repaint.
 #include "clockwin/tikufrm.h"
+#include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "platform/now.h"
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
     tiku::InstallWindowSettings(&settings);
     tiku::ClockService clocks(settings);
     tiku::InstallWindowClocks(&clocks);
+    tiku::AlarmService alarm(clocks);
+    tiku::InstallWindowAlarm(&alarm);
     if (argc == 3 && QByteArray(argv[1]) == "--count-passes") {
         const int n = QByteArray(argv[2]).toInt();
         fakeNow = at(40, 0);

@@ -7,6 +7,7 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "clockwin/tikufrm.h"
+#include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
     tiku::InstallWindowSettings(&settings);
     tiku::ClockService clocks(settings); // ticked by this program, not by a timer
     tiku::InstallWindowClocks(&clocks);
+    tiku::AlarmService alarm(clocks);
+    tiku::InstallWindowAlarm(&alarm);
     auto* strip = tiku::Form<tiku::tikufrm>(); // loads the settings and opens the panel
     strip->ACTTimer->stop();
     settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
@@ -299,6 +302,7 @@ int main(int argc, char** argv) {
     panel->OffLBL->setText(QStringLiteral("IDLE"));
     delete tiku::Loaded<tiku::GeneratorFrm>();
     delete tiku::Loaded<tiku::tikufrm>();
+    tiku::InstallWindowAlarm(nullptr);
     tiku::InstallWindowClocks(nullptr);
     return status;
 }

@@ -1,6 +1,8 @@
 // Starts the clock strip; everything else opens from it.
+#include "alarm/AlarmMsgFrm.h"
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/inet_page_transfer.h"
@@ -121,6 +123,9 @@ int main(int argc, char* argv[]) {
                      &tiku::ClockService::tick);
     clockSeconds.start();
     tiku::InstallWindowClocks(&clocks);
+    tiku::AlarmService alarm(clocks);
+    tiku::ConnectReminder(alarm);
+    tiku::InstallWindowAlarm(&alarm);
     // The system time window opens the preferences when it suspects a connection problem.
     tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 
@@ -144,6 +149,7 @@ int main(int argc, char* argv[]) {
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
     tiku::UnloadWebClocks();
+    tiku::InstallWindowAlarm(nullptr);
     tiku::InstallWindowClocks(nullptr);
     tiku::InstallWindowSettings(nullptr);
     return rc;

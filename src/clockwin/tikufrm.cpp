@@ -1,9 +1,9 @@
 #include "clockwin/tikufrm.h"
-#include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/alarm/alarm_service.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/dirs.h"
@@ -367,8 +367,7 @@ void tikufrm::Form_Resize() {
     WindowSettings().updateStrip([height](StripSetup& s) { s.height = height; });
     QString title =
         QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") + PanelStatus().text();
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
-        title += QStringLiteral(" (alarm set)");
+    if (WindowAlarm().armed()) title += QStringLiteral(" (alarm set)");
     setWindowTitle(title);
 }
 
@@ -385,13 +384,13 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
                       "now the web page clocks will be removed. Are you sure you want to exit?"),
                    vbYesNo | vbCritical, tr("Warning")) == vbNo)
             return false;
-        if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive()) {
-            alarm->Timer1->stop(); // so it cannot ring while the question is open
+        if (AlarmService& alarm = WindowAlarm(); alarm.armed()) {
+            alarm.pause(); // so it cannot ring while the question is open
             if (MsgBox(tr("A reminder alarm has been set in TIKU Pagelume.  If you exit now that "
                           "alarm will not occur. Are you sure you want to exit?  If you click "
                           "'Yes' the alarm will NOT occur."),
                        vbYesNo | vbCritical, tr("Warning")) == vbNo) {
-                alarm->Timer1->start();
+                alarm.resume();
                 return false;
             }
         }

@@ -6,6 +6,7 @@ namespace tiku {
 namespace {
 Settings* installedSettings = nullptr;
 ClockService* installedClocks = nullptr;
+AlarmService* installedAlarm = nullptr;
 } // namespace
 
 Settings& WindowSettings() {
@@ -24,6 +25,15 @@ ClockService& WindowClocks() {
 
 void InstallWindowClocks(ClockService* clocks) {
     installedClocks = clocks;
+}
+
+AlarmService& WindowAlarm() {
+    if (!installedAlarm) qFatal("The windows were reached before their alarm was installed");
+    return *installedAlarm;
+}
+
+void InstallWindowAlarm(AlarmService* alarm) {
+    installedAlarm = alarm;
 }
 
 } // namespace tiku

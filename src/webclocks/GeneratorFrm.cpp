@@ -1,7 +1,7 @@
 #include "webclocks/GeneratorFrm.h"
-#include "alarm/alarm_state.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
@@ -283,7 +283,7 @@ void GeneratorFrm::OffLBL_Change() {
     QWidget* strip = LoadedStripWindow();
     if (!strip) return;
     QString title = QStringLiteral("TIKU Pagelume - DHTML ") + Status().text();
-    if (AlarmIsSet()) title += QStringLiteral(" (Alarm Set)");
+    if (WindowAlarm().armed()) title += QStringLiteral(" (Alarm Set)");
     strip->setWindowTitle(title);
 }
 

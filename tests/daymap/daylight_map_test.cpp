@@ -203,7 +203,7 @@ TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
     AlarmFrm* alarm = Form<AlarmFrm>();
     alarm->MinTxt->setText(QStringLiteral("1"));
     alarm->Command1_Click();
-    alarm->Timer1_Timer();
+    passAlarmMinutes(1);
     ASSERT_TRUE(Loaded<AlarmMsgFrm>()->isVisible());
     openMap();
     EXPECT_FALSE(topmost(map));

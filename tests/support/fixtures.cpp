@@ -1,4 +1,5 @@
 #include "support/fixtures.h"
+#include "alarm/AlarmMsgFrm.h"
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "platform/dirs.h"
@@ -6,6 +7,7 @@
 #include "platform/sound.h"
 #include "state/Module1.h"
 #include "state/forms.h"
+#include "support/fake_second_source.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "zones/zone_follow.h"
@@ -39,6 +41,13 @@ void TikuTest::SetUp() {
         if (Loaded<tikufrm>()) clocks_->tick();
     });
     clockSeconds_->start();
+    alarmSeconds_ = new FakeBackend;
+    alarmSeconds_->wallOffset = 1'800'000'000 * kSec; // on a whole second
+    alarmSource_ =
+        std::make_unique<SecondSource>(std::unique_ptr<SecondSource::Backend>(alarmSeconds_));
+    alarm_ = std::make_unique<AlarmService>(*clocks_, nullptr, alarmSource_.get());
+    ConnectReminder(*alarm_);
+    InstallWindowAlarm(alarm_.get());
     SetMsgBoxHandler([this](const MsgBoxCall& call) {
         boxes_.push_back(call);
         if (!answers_.empty()) {
@@ -63,12 +72,19 @@ void TikuTest::TearDown() {
     UnloadWebClocks();
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
+    InstallWindowAlarm(nullptr);
     InstallWindowClocks(nullptr);
+    alarm_.reset();
+    alarmSource_.reset();
     clockSeconds_.reset();
     clocks_.reset();
     seams_.restore();
     ResetSharedState();
     InstallWindowSettings(nullptr);
+}
+
+void TikuTest::passAlarmMinutes(int minutes) {
+    alarmSeconds_->run(qint64(minutes) * 60 * kSec);
 }
 
 void TikuTest::resetState() {

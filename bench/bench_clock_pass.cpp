@@ -1,7 +1,9 @@
-// The clock strip's one-second pass: a steady second (only the second hands move) and a pass
-// that starts a new minute (every face cleared and redrawn). Also counts the widgets a steady
-// pass makes the window repaint.
+// The clock strip's one-second pass, a tick of the program's clocks drawn on the strip: a steady
+// second (only the second hands move) and a pass that starts a new minute (every face cleared
+// and redrawn). Also counts the widgets a steady pass makes the window repaint.
 #include "clockwin/tikufrm.h"
+#include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "platform/now.h"
 #include "state/forms.h"
@@ -25,12 +27,16 @@ QDateTime at(int minute, int second) {
 
 QDateTime fakeNow;
 
+// One pass: the clocks read at fakeNow and drawn.
+void pass() {
+    tiku::WindowClocks().tick();
+}
+
 tiku::tikufrm* strip() {
     static tiku::tikufrm* w = [] {
         tiku::InstallClock([] { return fakeNow; });
         fakeNow = at(20, 0);
-        auto* f = tiku::Form<tiku::tikufrm>();
-        f->Timer1->stop(); // the benchmark drives the passes itself
+        auto* f = tiku::Form<tiku::tikufrm>(); // no timer ticks the clocks: the passes are ours
         tiku::Settings& settings = tiku::WindowSettings();
         settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = true; });
         const float offsets[5] = {5.75f, 9, -5, 5.5f, 10};
@@ -44,25 +50,25 @@ tiku::tikufrm* strip() {
 }
 
 void BM_SteadySecondPass(benchmark::State& state) {
-    tiku::tikufrm* w = strip();
+    strip();
     fakeNow = at(20, 1);
-    w->DrawHands();
+    pass();
     int s = 1;
     for (auto _ : state) {
         s = s == 58 ? 1 : s + 1;
         fakeNow = at(20, s);
-        w->DrawHands();
+        pass();
     }
 }
 BENCHMARK(BM_SteadySecondPass);
 
 void BM_FullMinuteRedraw(benchmark::State& state) {
-    tiku::tikufrm* w = strip();
+    strip();
     int m = 0;
     for (auto _ : state) {
         m = (m + 1) % 60;
         fakeNow = at(m, 0);
-        w->DrawHands();
+        pass();
     }
 }
 BENCHMARK(BM_FullMinuteRedraw);
@@ -104,14 +110,14 @@ void BM_SteadyPassRepaints(benchmark::State& state) {
         child->installEventFilter(&counter);
     w->installEventFilter(&counter);
     fakeNow = at(30, 10);
-    w->DrawHands(); // a full redraw first
+    pass(); // a full redraw first
     QApplication::processEvents();
     int s = 10;
     for (auto _ : state) {
         counter.painted.clear();
         s = s == 58 ? 11 : s + 1;
         fakeNow = at(30, s);
-        w->DrawHands();
+        pass();
         QApplication::processEvents();
     }
     state.counters["widgets_repainted"] = double(counter.painted.size());
@@ -130,18 +136,18 @@ BENCHMARK(BM_SteadyPassRepaints)->Iterations(200);
 // Fixed numbers of passes, for counting instructions per pass with
 // valgrind --tool=callgrind --toggle-collect='*runSteadyPasses*' (or '*runFullPasses*').
 [[gnu::noinline]] void runSteadyPasses(int n) {
-    tiku::tikufrm* w = strip();
+    strip();
     for (int i = 0; i < n; ++i) {
         fakeNow = at(40, 1 + i % 58);
-        w->DrawHands();
+        pass();
     }
 }
 
 [[gnu::noinline]] void runFullPasses(int n) {
-    tiku::tikufrm* w = strip();
+    strip();
     for (int i = 0; i < n; ++i) {
         fakeNow = at(i % 60, 0);
-        w->DrawHands();
+        pass();
     }
 }
 
@@ -154,10 +160,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tiku::Settings settings; // the program's, as main makes it
     tiku::InstallWindowSettings(&settings);
+    tiku::ClockService clocks(settings);
+    tiku::InstallWindowClocks(&clocks);
+    tiku::AlarmService alarm(clocks);
+    tiku::InstallWindowAlarm(&alarm);
     if (argc == 3 && QByteArray(argv[1]) == "--count-passes") {
         const int n = QByteArray(argv[2]).toInt();
         fakeNow = at(40, 0);
-        strip()->DrawHands(); // the minute's full redraw, outside the counted steady passes
+        pass(); // the minute's full redraw, outside the counted steady passes
         runSteadyPasses(n);
         runFullPasses(n);
         delete tiku::Loaded<tiku::tikufrm>();

@@ -7,6 +7,8 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "clockwin/tikufrm.h"
+#include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
@@ -168,8 +170,11 @@ int main(int argc, char** argv) {
     tiku::InstallClock([] { return fakeNow; });
     tiku::Settings settings; // the program's, as main makes it
     tiku::InstallWindowSettings(&settings);
+    tiku::ClockService clocks(settings); // ticked by this program, not by a timer
+    tiku::InstallWindowClocks(&clocks);
+    tiku::AlarmService alarm(clocks);
+    tiku::InstallWindowAlarm(&alarm);
     auto* strip = tiku::Form<tiku::tikufrm>(); // loads the settings and opens the panel
-    strip->Timer1->stop();                     // this program drives the passes
     strip->ACTTimer->stop();
     settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
 
@@ -195,7 +200,7 @@ int main(int argc, char** argv) {
     });
     tiku::WebClocks().setFtpOn(false);
     strip->show();
-    strip->DrawHands();
+    clocks.tick();
 
     // Run, as the user presses it once the file setup has named the page.
     tiku::GeneratorFrm* panel = tiku::Form<tiku::GeneratorFrm>();
@@ -218,7 +223,7 @@ int main(int argc, char** argv) {
 
     for (long i = 0; i < minutes; ++i) {
         fakeNow = start.addSecs(60 * i);
-        strip->DrawHands();
+        clocks.tick();
         QApplication::processEvents();
 
         QByteArray page;
@@ -298,5 +303,7 @@ int main(int argc, char** argv) {
     panel->OffLBL->setText(QStringLiteral("IDLE"));
     delete tiku::Loaded<tiku::GeneratorFrm>();
     delete tiku::Loaded<tiku::tikufrm>();
+    tiku::InstallWindowAlarm(nullptr);
+    tiku::InstallWindowClocks(nullptr);
     return status;
 }

@@ -1,8 +1,8 @@
 #include "alarm/AlarmFrm.h"
 #include "alarm/AlarmMsgFrm.h"
 #include "alarm/alarm_rules.h"
-#include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
+#include "core/alarm/alarm_service.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
 
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace tiku {
 namespace {
@@ -139,10 +139,6 @@ void AlarmFrm::buildControls() {
                      twRect(3000, 3180, 1500, 405));
     Command2->setToolTip(tr("cancels a previously set alarm."));
 
-    Timer1 = new SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(60000);
-
     connect(Timed, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Timed_Click();
     });
@@ -158,7 +154,6 @@ void AlarmFrm::buildControls() {
     connect(HelpImg, &EventLabel::clicked, this, &AlarmFrm::HelpImg_Click);
     connect(Command1, &QPushButton::clicked, this, &AlarmFrm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &AlarmFrm::Command2_Click);
-    connect(Timer1, &SecondTimer::timeout, this, &AlarmFrm::Timer1_Timer);
 }
 
 void AlarmFrm::Form_Load() {
@@ -216,54 +211,35 @@ void AlarmFrm::HelpImg_Click() {
 
 void AlarmFrm::Command1_Click() {
     if (Timed->isChecked()) {
-        Timer1->setInterval(60000);
-        AlarmMinutes = TimedAlarmMinutes(HrTxt->text(), MinTxt->text());
+        WindowAlarm().armAfter(TimedAlarmMinutes(HrTxt->text(), MinTxt->text()));
     } else {
         // Set by its access key leaves the focus in the box: format as leaving it would, or
-        // "7:00" would never match the strip's "07:00".
+        // "7:00" would never match the local clock's "07:00".
         TimHrTxt_LostFocus();
         TimMinTxt_LostFocus();
-        Timer1->setInterval(1000);
-        AlarmTime = ActualAlarmTime(TimHrTxt->text(), TimMinTxt->text());
+        WindowAlarm().armAt(ActualAlarmTime(TimHrTxt->text(), TimMinTxt->text()));
     }
-    AlarmTicks = 0;
-    Timer1->start();
     QWidget* strip = StripWindow();
     strip->setWindowTitle(strip->windowTitle() + tr(" (alarm set)"));
     hide();
     PlaySoundFile(ProgramDirPath() + QStringLiteral("b.wav"));
 }
 
-void AlarmFrm::Timer1_Timer() {
-    bool due;
-    if (Timer1->interval() == 1000)
-        due = StripLocalTime() == AlarmTime;
-    else
-        due = TimedAlarmTick(&AlarmTicks, AlarmMinutes);
-    if (due) ring();
-}
-
-void AlarmFrm::ring() {
-    AlarmMsgFrm* reminder = Form<AlarmMsgFrm>();
-    reminder->Timer1->start();
-    reminder->show();
-    Timer1->stop();
-}
-
 void AlarmFrm::Command2_Click() {
-    Timer1->stop();
+    WindowAlarm().cancel();
     close();
     MsgBox(tr("You have cancelled the alarm. No alarm will occur."), vbInformation,
            tr("TIKU Pagelume Alarm"));
 }
 
 bool AlarmFrm::Form_QueryUnload() {
-    if (!Timer1->isActive()) return true;
-    Timer1->stop(); // it must not ring while the question is open
+    AlarmService& alarm = WindowAlarm();
+    if (!alarm.armed()) return true;
+    alarm.pause(); // it must not ring while the question is open
     if (MsgBox(tr("A reminder alarm has been set.  Do you want to cancel the alarm?  If you click "
                   "' Yes ' the alarm will NOT occur."),
                vbYesNo | vbCritical, tr("Warning")) == vbNo) {
-        Timer1->start();
+        alarm.resume();
         hide();
         return false;
     }
@@ -282,7 +258,7 @@ void AlarmFrm::closeEvent(QCloseEvent* e) {
 void AlarmFrm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    Timer1->stop();
+    WindowAlarm().cancel();
     // Only windows that exist are touched: this also runs while the program is ending.
     if (QWidget* strip = LoadedStripWindow()) {
         const WebClockStatusModel* status = LoadedPanelStatus();
@@ -313,15 +289,6 @@ void DiscardAlarmFrm() {
     // Once closed it is deleted at once rather than later, so that the next touch loads a
     // fresh window.
     if (alarm->close()) delete alarm;
-}
-
-bool AlarmIsSet() {
-    const AlarmFrm* alarm = Loaded<AlarmFrm>();
-    return alarm && alarm->Timer1->isActive();
-}
-
-void CancelAlarm() {
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) alarm->Timer1->stop();
 }
 
 } // namespace tiku

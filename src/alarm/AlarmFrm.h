@@ -1,8 +1,6 @@
-// The alarm settings window. The alarm is armed exactly while its timer runs; the window stays
-// loaded (hidden) while armed, and other windows read that timer.
+// The alarm settings window: it arms and cancels the program's AlarmService. The window stays
+// loaded (hidden) while the alarm is armed; unloading it cancels the alarm.
 #pragma once
-#include "platform/second_source.h"
-#include <QString>
 #include <QWidget>
 
 class QGroupBox;
@@ -35,15 +33,9 @@ public:
     void TimHrTxt_LostFocus();
     void TimMinTxt_LostFocus();
     void HelpImg_Click();
-    void Timer1_Timer();
     // Returns false when the close is refused (the window is then only hidden).
     bool Form_QueryUnload();
     void Form_Resize();
-
-    // Form variables.
-    qint16 AlarmMinutes = 0;
-    qint16 AlarmTicks = 0;
-    QString AlarmTime;
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton* Timed = nullptr;
@@ -66,7 +58,6 @@ public:
     QRadioButton* soundOff = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-    SecondTimer* Timer1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -75,7 +66,6 @@ protected:
 
 private:
     void buildControls();
-    void ring();
     // Discarding the window: the strip's title loses its alarm mark, the reminder closes.
     void Form_Unload();
 

@@ -1,6 +1,7 @@
 #include "alarm/AlarmMsgFrm.h"
 #include "alarm/AlarmFrm.h"
 #include "alarm/alarm_state.h"
+#include "core/alarm/alarm_service.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -8,6 +9,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
+#include "ui/window_context.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,7 +106,7 @@ void AlarmMsgFrm::Timer1_Timer() {
 
 void AlarmMsgFrm::Command1_Click() {
     Timer1->stop();
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) alarm->Timer1->stop();
+    WindowAlarm().cancel();
     DiscardAlarmFrm();
     close();
 }
@@ -122,7 +124,7 @@ void AlarmMsgFrm::TenMinBtn_Click() {
 
 void AlarmMsgFrm::AlmMessg_DblClick() {
     Timer1->stop();
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>()) alarm->Timer1->stop();
+    WindowAlarm().cancel();
     close();
     DiscardAlarmFrm();
     Form<AlarmFrm>()->show();
@@ -137,6 +139,14 @@ void AlarmMsgFrm::closeEvent(QCloseEvent* e) {
     }
     Timer1->stop();
     QWidget::closeEvent(e);
+}
+
+void ConnectReminder(AlarmService& alarm) {
+    QObject::connect(&alarm, &AlarmService::rang, &alarm, [] {
+        AlarmMsgFrm* reminder = Form<AlarmMsgFrm>();
+        reminder->Timer1->start();
+        reminder->show();
+    });
 }
 
 bool ReminderShowing() {

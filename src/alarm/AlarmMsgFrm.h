@@ -8,6 +8,7 @@ class QTimer;
 
 namespace tiku {
 
+class AlarmService;
 class EventLabel;
 
 class AlarmMsgFrm : public QWidget {
@@ -39,5 +40,8 @@ protected:
 private:
     void takeMessage();
 };
+
+// The reminder answers the alarm: each ring loads it, starts its flashing and shows it.
+void ConnectReminder(AlarmService& alarm);
 
 } // namespace tiku

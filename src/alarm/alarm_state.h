@@ -1,12 +1,9 @@
-// The alarm as the other windows ask about it, without reaching into the alarm windows.
+// The alarm's reminder as the other windows ask about it, without reaching into its window.
+// Whether the alarm is set, and cancelling it, is the AlarmService's (WindowAlarm()).
 #pragma once
 
 namespace tiku {
 
-// An alarm is set: the alarm window is loaded and its timer runs.
-bool AlarmIsSet();
-// Stops a set alarm's timer; nothing happens while the alarm window is not loaded.
-void CancelAlarm();
 // The reminder is on screen; windows then stay out of the topmost band.
 bool ReminderShowing();
 

@@ -1,18 +1,23 @@
 // Starts the clock strip; everything else opens from it.
+#include "alarm/AlarmMsgFrm.h"
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/inet_page_transfer.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/msgbox_widgets.h"
+#include "platform/second_source.h"
 #include "platform/termination.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clocks_runner.h"
+#include "zones/zone_follow.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -107,6 +112,18 @@ int main(int argc, char* argv[]) {
     // The program's one Settings: the strip loads it, every window works on it.
     tiku::Settings settings;
     tiku::InstallWindowSettings(&settings);
+    // The program's clocks, read once a second by every window that shows or writes a time.
+    // Their timer comes first, so each second's reading precedes the other timers of that second.
+    tiku::ClockService clocks(settings);
+    clocks.setZoneFollower([&settings] { return tiku::FollowZonesAndSave(settings); });
+    tiku::SecondTimer clockSeconds;
+    QObject::connect(&clockSeconds, &tiku::SecondTimer::timeout, &clocks,
+                     &tiku::ClockService::tick);
+    clockSeconds.start();
+    tiku::InstallWindowClocks(&clocks);
+    tiku::AlarmService alarm(clocks);
+    tiku::ConnectReminder(alarm);
+    tiku::InstallWindowAlarm(&alarm);
     // The system time window opens the preferences when it suspects a connection problem.
     tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 
@@ -130,6 +147,8 @@ int main(int argc, char* argv[]) {
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
     tiku::UnloadWebClocks();
+    tiku::InstallWindowAlarm(nullptr);
+    tiku::InstallWindowClocks(nullptr);
     tiku::InstallWindowSettings(nullptr);
     return rc;
 }

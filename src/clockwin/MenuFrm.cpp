@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -259,8 +260,10 @@ void MenuFrm::Reopen() {
 
 void MenuFrm::closeThen(const std::function<void()>& action) {
     Unload(); // waits for this handler to return
-    QCoreApplication::processEvents();
-    action();
+    // Queued, so the menu has left the screen before the action opens anything. The strip
+    // carries it: an action does not outlive the strip it was chosen on.
+    QObject* carrier = Loaded<tikufrm>();
+    QMetaObject::invokeMethod(carrier ? carrier : qApp, action, Qt::QueuedConnection);
 }
 
 // ---- the items ----

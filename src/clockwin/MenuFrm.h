@@ -78,7 +78,7 @@ private:
     void buildControls();
     EventLabel* item(const char* name, const QString& text, int y, const QColor& highlight,
                      void (MenuFrm::*onClick)());
-    // Closes the menu, lets it vanish from the screen, then acts.
+    // Closes the menu and acts once it has left the screen (after this handler has returned).
     void closeThen(const std::function<void()>& action);
 
     QWidget* client_ = nullptr; // inside the dialog border

@@ -8,8 +8,6 @@ class QWidget;
 
 namespace tiku {
 
-struct WorldClockLabels;
-
 // A request to the strip's one-second pass to draw faces afresh.
 enum class FaceRedraw {
     None,
@@ -24,14 +22,6 @@ void RequestStripFaceRedraw(FaceRedraw redraw, QChar clock = {});
 
 QWidget* StripWindow();
 QWidget* LoadedStripWindow(); // null while the strip is not loaded
-
-// The local time ("hh:mm") the strip shows; loads the strip.
-QString StripLocalTime();
-// The GMT/UTC clock's digital time; empty while the strip is not loaded.
-QString StripGmtTime();
-// The world clocks' times and weekdays as the strip shows them, for the page writer; loads
-// the strip.
-WorldClockLabels StripWorldClockLabels();
 
 // The caption under the local clock, or `whenNotLoaded` while the strip is not loaded.
 QString StripLocalCaption(const QString& whenNotLoaded);

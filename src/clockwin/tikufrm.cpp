@@ -1,9 +1,9 @@
 #include "clockwin/tikufrm.h"
-#include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/alarm/alarm_service.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/dirs.h"
@@ -21,7 +21,6 @@
 #include "systime/auto_scheduler_ui.h"
 #include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
-#include "webclocks/region_inputs.h"
 #include "webclocks/web_clock_panel.h"
 #include "webclocks/web_clock_status.h"
 #include "zones/zone_follow.h"
@@ -173,11 +172,7 @@ void tikufrm::buildControls() {
     Keepfcs->setObjectName(QStringLiteral("Keepfcs"));
     Keepfcs->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
 
-    Timer1 = new SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &SecondTimer::timeout, this, &tikufrm::Timer1_Timer);
-    Timer1->start();
+    connectClocks();
     ACTTimer = new QTimer(this);
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
     ACTTimer->setInterval(60000);
@@ -371,8 +366,7 @@ void tikufrm::Form_Resize() {
     WindowSettings().updateStrip([height](StripSetup& s) { s.height = height; });
     QString title =
         QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") + PanelStatus().text();
-    if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive())
-        title += QStringLiteral(" (alarm set)");
+    if (WindowAlarm().armed()) title += QStringLiteral(" (alarm set)");
     setWindowTitle(title);
 }
 
@@ -389,13 +383,13 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
                       "now the web page clocks will be removed. Are you sure you want to exit?"),
                    vbYesNo | vbCritical, tr("Warning")) == vbNo)
             return false;
-        if (AlarmFrm* alarm = Loaded<AlarmFrm>(); alarm && alarm->Timer1->isActive()) {
-            alarm->Timer1->stop(); // so it cannot ring while the question is open
+        if (AlarmService& alarm = WindowAlarm(); alarm.armed()) {
+            alarm.pause(); // so it cannot ring while the question is open
             if (MsgBox(tr("A reminder alarm has been set in TIKU Pagelume.  If you exit now that "
                           "alarm will not occur. Are you sure you want to exit?  If you click "
                           "'Yes' the alarm will NOT occur."),
                        vbYesNo | vbCritical, tr("Warning")) == vbNo) {
-                alarm->Timer1->start();
+                alarm.resume();
                 return false;
             }
         }
@@ -428,7 +422,7 @@ void tikufrm::Form_Unload() {
     // reason still goes to the error stream for whoever started it.
     if (FileResult saved = SaveSettings(WindowSettings()); !saved)
         qWarning("%s", qPrintable(saved.error));
-    Timer1->stop();
+    disconnectClocks();
     ACTTimer->stop();
     // The emptied page still going up to the server is let finish (its time-out bounds it).
     WhenWebClocksUploaded(qApp, [] { QCoreApplication::quit(); });
@@ -468,29 +462,6 @@ QWidget* StripWindow() {
 
 QWidget* LoadedStripWindow() {
     return Loaded<tikufrm>();
-}
-
-QString StripLocalTime() {
-    return Form<tikufrm>()->ShownLocalTime();
-}
-
-QString StripGmtTime() {
-    const tikufrm* strip = Loaded<tikufrm>();
-    return strip ? strip->GMTtime->text() : QString();
-}
-
-WorldClockLabels StripWorldClockLabels() {
-    const tikufrm* strip = Form<tikufrm>();
-    const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
-                                  strip->GTime};
-    const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay, strip->GDay};
-    WorldClockLabels labels;
-    for (size_t i = 0; i < 5; ++i) {
-        labels.time[i] = times[i]->text();
-        labels.day[i] = days[i]->text();
-    }
-    labels.gmtDay = strip->GMTDay->text();
-    return labels;
 }
 
 QString StripLocalCaption(const QString& whenNotLoaded) {

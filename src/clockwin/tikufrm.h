@@ -3,11 +3,12 @@
 #pragma once
 #include "clockwin/menu_rules.h"
 #include "clockwin/strip_window.h"
-#include "platform/second_source.h"
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <optional>
 
+class QDate;
 class QPushButton;
 class QTimer;
 
@@ -16,6 +17,7 @@ namespace tiku {
 class ClockFace;
 class EventLabel;
 class DatePanel;
+struct ClockReadings;
 struct StripPointer;
 
 class tikufrm : public QWidget {
@@ -38,14 +40,11 @@ public:
     void upred_MouseDown(int button);
     void dnred_MouseDown(int button);
 
-    // The one-second pass and its trigger for the web page writer.
+    // One tick of the program's clocks, as the second source gives it each second: the zones
+    // followed, the clocks read, and this strip's pass drawn from the readings.
     void Timer1_Timer();
-    void DrawHands();
-    void LocTime_Change();
-    // The local time ("hh:mm") LocTime shows: the design text until the first pass.
-    const QString& ShownLocalTime() const { return shownLocalTime_; }
-    // Brings clocks that follow a time zone up to date (tikufrm_zones.cpp); called by the tick.
-    void FollowZoneChanges();
+    // The one-second pass: the readings on the faces, the digital labels and the calendar.
+    void DrawHands(const ClockReadings& readings);
 
     void Form_Resize();
     // Returns false when the user keeps the program running.
@@ -84,7 +83,6 @@ public:
                *dnred = nullptr;
     EventLabel *Image1 = nullptr, *Image3 = nullptr, *Image5 = nullptr;
     QPushButton* Keepfcs = nullptr;
-    SecondTimer* Timer1 = nullptr;
     QTimer* ACTTimer = nullptr;
 
     // Drawing state kept between passes.
@@ -113,6 +111,12 @@ private:
     // The captions of the world clocks C..G as they are stored.
     void ShowWorldCaptions();
     void buildControls();
+    // The strip follows the program's clocks from its construction until its unload.
+    void connectClocks();
+    void disconnectClocks();
+    // A new minute of the clocks: the web page's clocks are rewritten while running.
+    void minuteStarted(const ClockReadings& readings);
+    void showCalendarDate(const QDate& today);
     void ApplyFaceLayout();
     void ClearFaces();
     void setPanelTop(int twips);
@@ -121,11 +125,10 @@ private:
     QColor surfaceColour() const;
 
     int panelTopTw_ = 0; // twips are finer than pixels: keep what was set
-    QString shownLocalTime_ = QStringLiteral("12:00");
-    int shownLocalMinute_ = -1; // of the day, as last formatted into shownLocalTime_
-    // What the digital times and weekdays were last computed from (date, hour, minute, zones).
-    using LabelInputs = std::array<double, 15>;
-    std::optional<LabelInputs> labelInputs_;
+    QString shownLocalTime_ = QStringLiteral("12:00"); // the design text until the first pass
+    // The digital times and weekdays last shown: GMT/UTC's, then C..G's, time before day.
+    using LabelTexts = std::array<QString, 12>;
+    std::optional<LabelTexts> shownLabels_;
     bool unloaded_ = false;
     std::array<WorldClockControls, 5> worldClocks_{};
     FaceRedraw faceRedraw_ = FaceRedraw::None;

@@ -1,12 +1,12 @@
-// The clock strip's one-second pass and the calendar page.
+// The clock strip's one-second pass and the calendar page: the program's clock readings drawn on
+// the faces, the digital labels and the calendar.
 #include "clockwin/ClockFace.h"
-#include "clockwin/clock_math.h"
 #include "clockwin/screen_hands.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
-#include "state/forms.h"
 #include "state/world_clocks.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
@@ -22,19 +22,27 @@ QChar faceLetter(int n) {
     return n == 1 ? QLatin1Char('B') : QLatin1Char(kWorldClocks[size_t(n - 2)].id);
 }
 
-QString weekdayOf(const QDateTime& now, int dayOffset) {
-    return QLocale().toString(now.date().addDays(dayOffset), QStringLiteral("ddd"));
-}
-
 } // namespace
 
-void tikufrm::Timer1_Timer() {
-    FollowZoneChanges(); // summer time that began or ended this minute
-    DrawHands();
+void tikufrm::connectClocks() {
+    ClockService& clocks = WindowClocks();
+    // A zone that moved under a clock redraws every face at the pass that follows.
+    connect(&clocks, &ClockService::zonesFollowed, this, [this] { LastMinute = -1; });
+    connect(&clocks, &ClockService::minute, this, &tikufrm::minuteStarted);
+    connect(&clocks, &ClockService::second, this, &tikufrm::DrawHands);
 }
 
-void tikufrm::LocTime_Change() {
-    if (PanelStatus().state() == WebClockStatus::Running) WritePanelPage();
+void tikufrm::disconnectClocks() {
+    QObject::disconnect(&WindowClocks(), nullptr, this, nullptr);
+}
+
+void tikufrm::Timer1_Timer() {
+    WindowClocks().tick();
+}
+
+void tikufrm::minuteStarted(const ClockReadings& readings) {
+    // The web page writer runs here, before any hand of the new minute is drawn.
+    if (PanelStatus().state() == WebClockStatus::Running) WritePanelPage(readings);
 }
 
 void tikufrm::ClearFaces() {
@@ -42,42 +50,28 @@ void tikufrm::ClearFaces() {
         f->clear();
 }
 
-void tikufrm::DrawHands() {
-    // One reading of the clock serves the whole pass, so labels and hands always agree.
-    const QDateTime now = Now();
-    const int s = now.time().second(), m = now.time().minute(), h = now.time().hour();
+void tikufrm::DrawHands(const ClockReadings& readings) {
+    const QDateTime& now = readings.now;
+    const int s = readings.second(), m = now.time().minute(), h = now.time().hour();
 
-    // Formatted only when the hour or minute moved: a steady second builds no text.
-    if (shownLocalMinute_ != h * 60 + m) {
-        shownLocalMinute_ = h * 60 + m;
-        const QString localTime = now.toString(QStringLiteral("hh:mm"));
-        if (shownLocalTime_ != localTime) {
-            shownLocalTime_ = localTime;
-            LocTime->setText(localTime);
-            LocTime_Change(); // the web page writer runs here, before any hand is drawn
-        }
+    if (shownLocalTime_ != readings.local.timeText) {
+        shownLocalTime_ = readings.local.timeText;
+        LocTime->setText(shownLocalTime_);
     }
 
     // The digital times and weekdays change only with the minute, the date or a zone setting:
-    // a steady second formats and sets none of them.
-    const Settings& settings = WindowSettings();
-    const LocalZone& local = settings.localZone();
-    const auto& clocks = settings.worldClocks();
-    LabelInputs inputs = {double(now.date().toJulianDay()), double(h), double(m), local.localToGmt,
-                          double(local.localDst)};
-    for (size_t c = 0; c < clocks.size(); ++c) {
-        inputs[5 + c] = clocks[c].offsetHours;
-        inputs[10 + c] = double(clocks[c].dstHour);
+    // a steady second sets none of them.
+    const ClockReading* clock[7] = {&readings.local, &readings.gmt};
+    for (size_t c = 0; c < readings.world.size(); ++c)
+        clock[2 + c] = &readings.world[c];
+    LabelTexts texts;
+    for (size_t i = 1; i < 7; ++i) {
+        texts[2 * (i - 1)] = clock[i]->timeText;
+        texts[2 * (i - 1) + 1] = clock[i]->dayText;
     }
-    const bool labelsDue = !labelInputs_ || *labelInputs_ != inputs;
-    labelInputs_ = inputs;
+    const bool labelsDue = shownLabels_ != texts;
+    shownLabels_ = texts;
 
-    const qint16 gmt = GmtMinutes(LocalMinutes(h, m), local.localToGmt, local.localDst);
-    ClockTime zone[8]; // by face number 1..7; [1] is the GMT/UTC clock
-    zone[1] = SplitMinutes(gmt);
-    for (int c = 0; c < 5; ++c)
-        zone[2 + c] = SplitMinutes(
-            ZoneMinutes(gmt, clocks[size_t(c)].offsetHours, clocks[size_t(c)].dstHour));
     EventLabel* timeLabels[7] = {nullptr, GMTtime};
     EventLabel* dayLabels[7] = {nullptr, GMTDay};
     for (size_t c = 0; c < worldClocks_.size(); ++c) {
@@ -86,8 +80,8 @@ void tikufrm::DrawHands() {
     }
     auto showLabels = [&](int i) {
         if (!labelsDue) return;
-        timeLabels[i]->setText(TimeLabel(zone[i]));
-        dayLabels[i]->setText(weekdayOf(now, zone[i].dayOffset));
+        timeLabels[i]->setText(clock[i]->timeText);
+        dayLabels[i]->setText(clock[i]->dayText);
     };
     for (int i = 1; i <= 4; ++i)
         showLabels(i);
@@ -105,8 +99,8 @@ void tikufrm::DrawHands() {
     for (int i = 1; i <= 8; ++i) {
         int hr = h, mn = m;
         if (i >= 2 && i <= 7) {
-            hr = zone[i - 1].hour;
-            mn = zone[i - 1].minute;
+            hr = clock[i - 1]->time.hour;
+            mn = clock[i - 1]->time.minute;
         }
         if (SecondHandX == -999 || faceRedraw_ == FaceRedraw::AppliedClock ||
             faceRedraw_ == FaceRedraw::AllFaces) {
@@ -117,8 +111,8 @@ void tikufrm::DrawHands() {
                 faceRedraw_ = FaceRedraw::ClockRedrawn;
             }
             if (face) face->drawHand(HourHandEnd(hr, mn));
-            LocDay->setText(weekdayOf(now, 0));
-            if (DateLbl->text() != QString::number(now.date().day())) DoCalDate();
+            LocDay->setText(readings.local.dayText);
+            if (DateLbl->text() != QString::number(now.date().day())) showCalendarDate(now.date());
             if (face) face->drawHand(MinuteHandEnd(mn));
             LastMinute = qint16(mn);
             LastHour = qint16(hr);
@@ -129,7 +123,7 @@ void tikufrm::DrawHands() {
         }
     }
 
-    if (!settings.strip().secondHandsShown) return;
+    if (!WindowSettings().strip().secondHandsShown) return;
     if (s != 0 && faceRedraw_ == FaceRedraw::AllFaces)
         return; // second hands wait for the next full minute after a repaint
     faceRedraw_ = FaceRedraw::None;
@@ -143,7 +137,10 @@ void tikufrm::DrawHands() {
 }
 
 void tikufrm::DoCalDate() {
-    const QDate today = Now().date();
+    showCalendarDate(Now().date());
+}
+
+void tikufrm::showCalendarDate(const QDate& today) {
     const QLocale locale;
     DateLbl->setText(locale.toString(today, QStringLiteral("d")));
     DayLbl->setText(locale.toString(today, QStringLiteral("dddd")));

@@ -1,6 +1,7 @@
 #include "daymap/SunlightFrm.h"
 #include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "daymap/daylight_rules.h"
 #include "daymap/mapbackpalette.h"
@@ -114,7 +115,7 @@ void SunlightFrm::refreshShading() {
 
 void SunlightFrm::Timer1_Timer() {
     if (!AdvanceMapTick(&TickCount)) return;
-    GmtHour = qint16(GmtHourFromLabel(StripGmtTime()));
+    GmtHour = WindowClocks().current().gmt.time.hour;
     WantedLeft = qint16(ShadingLeftForHour(GmtHour));
     if (NightOverlay->x() != tw(WantedLeft)) NightOverlay->move(tw(WantedLeft), NightOverlay->y());
 }

@@ -21,15 +21,6 @@ int ShadingTopForMonth(int month) {
     return kTopByMonth[(month >= 1 && month <= 12 ? month : 6) - 1];
 }
 
-int GmtHourFromLabel(const QString& gmtTime) {
-    const QString head = gmtTime.left(2).trimmed();
-    int digits = 0;
-    while (digits < head.size() && head.at(digits).isDigit())
-        ++digits;
-    const int hour = digits ? head.left(digits).toInt() : 0;
-    return hour > 23 ? 0 : hour;
-}
-
 bool AdvanceMapTick(qint16* counter) {
     *counter = qint16(*counter + 1);
     if (*counter > 60 || *counter < 1) *counter = 1;

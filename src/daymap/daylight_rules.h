@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QPoint>
 #include <QSize>
-#include <QString>
 #include <QtGlobal>
 #include <array>
 
@@ -14,10 +13,6 @@ namespace tiku {
 int ShadingLeftForHour(int hour);
 // Top edge of the shading, twips, for a month 1..12 (any other month counts as June).
 int ShadingTopForMonth(int month);
-
-// The GMT hour the strip's "HH:MM" label shows: the whole number its first two characters
-// start with; above 23, below 0 or no number counts as 0.
-int GmtHourFromLabel(const QString& gmtTime);
 
 // One second of the map's timer: the count runs 1..60 and the shading is looked at only when
 // it is a multiple of 5. Returns whether to look now.

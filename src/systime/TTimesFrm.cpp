@@ -1,5 +1,5 @@
 #include "systime/TTimesFrm.h"
-#include "alarm/alarm_state.h"
+#include "core/alarm/alarm_service.h"
 #include "core/timesync/time_sync_service.h"
 #include "help/help_request.h"
 #include "help/help_titles.h"
@@ -14,6 +14,7 @@
 #include "systime/time_sync_wiring.h"
 #include "systime/updates.h"
 #include "systime/verified_download.h"
+#include "ui/window_context.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -176,12 +177,12 @@ void TTimesFrm::DLDBtn_Click() {
     DLDBtn->hide();
     WaitLbl->show();
 
-    if (AlarmIsSet()) {
+    if (WindowAlarm().armed()) {
         const int answer = MsgBox(tr("A TIKU reminder alarm has been set. If you proceed the "
                                      "alarm will be cancelled, do you want to proceed?"),
                                   vbYesNo | vbCritical, tr("Warning"));
         if (answer != vbYes) return downloadEnded();
-        CancelAlarm(); // the window may have gone while the question was open
+        WindowAlarm().cancel();
     }
 
     buttonCaption_ = DLDBtn->text();

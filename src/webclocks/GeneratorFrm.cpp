@@ -1,7 +1,8 @@
 #include "webclocks/GeneratorFrm.h"
-#include "alarm/alarm_state.h"
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
+#include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "help/help_request.h"
@@ -193,9 +194,13 @@ WebClockStatusModel& GeneratorFrm::Status() {
     return WebClocks().status();
 }
 
-void GeneratorFrm::DoDHTML() {
+void GeneratorFrm::DoDHTML(const ClockReadings& minute) {
     WebClocks().setPageSetup(WindowSettings().page());
-    WebClocks().writeMinute(StripReadings(), Now().date());
+    // In the zones as they are now: a zone that changed at this minute shows at once.
+    const Settings& settings = WindowSettings();
+    const ClockReadings before =
+        ReadClocks(WallClockMinuteBefore(minute.now), settings.localZone(), settings.worldClocks());
+    WebClocks().writeMinute(PageClockLabels(before, settings), minute.now.date());
 }
 
 void GeneratorFrm::ShowRefusal(PageCheck check) {
@@ -238,7 +243,9 @@ void GeneratorFrm::ActivateCheck_Click() {
         if (LooksLikePagePath(PathLabel->text())) {
             Picture6->hide();
             WebClocks().setPageSetup(WindowSettings().page());
-            if (!WebClocks().run(StripReadings(), Now().date(), &why)) {
+            // The clocks as they read at their last tick, as the strip shows them.
+            const ClockReadings& shown = WindowClocks().current();
+            if (!WebClocks().run(PageClockLabels(shown, WindowSettings()), Now().date(), &why)) {
                 // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
                 setRunChecked(false);
                 MsgBox(why, vbExclamation, tr("Cannot Start DHTML"));
@@ -276,7 +283,7 @@ void GeneratorFrm::OffLBL_Change() {
     QWidget* strip = LoadedStripWindow();
     if (!strip) return;
     QString title = QStringLiteral("TIKU Pagelume - DHTML ") + Status().text();
-    if (AlarmIsSet()) title += QStringLiteral(" (Alarm Set)");
+    if (WindowAlarm().armed()) title += QStringLiteral(" (Alarm Set)");
     strip->setWindowTitle(title);
 }
 
@@ -350,8 +357,8 @@ WebClockStatusModel* LoadedPanelStatus() {
     return panel ? &panel->Status() : nullptr;
 }
 
-void WritePanelPage() {
-    Form<GeneratorFrm>()->DoDHTML();
+void WritePanelPage(const ClockReadings& minute) {
+    Form<GeneratorFrm>()->DoDHTML(minute);
 }
 
 bool ClearPanelPageAtExit() {

@@ -17,6 +17,8 @@ class QCheckBox;
 
 namespace tiku {
 
+struct ClockReadings;
+
 class GeneratorFrm : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +28,10 @@ public:
     // The service's status, which the other windows read and set; OffLBL shows it.
     WebClockStatusModel& Status();
 
-    // Rewrites the page's clock region from the strip's clocks (or empties it while clearing).
-    void DoDHTML();
+    // Rewrites the page's clock region at the start of the clocks' minute (or empties it while
+    // clearing): the world clocks as they read at the wall clock's minute before, since each
+    // picture is named one minute on.
+    void DoDHTML(const ClockReadings& minute);
     // The writer refused the page: Run off, Clear hidden, the message.
     void ShowRefusal(PageCheck check);
 

@@ -1,6 +1,6 @@
 #include "webclocks/clock_image.h"
-#include "clockwin/clock_math.h"
 #include "clockwin/dial.h"
+#include "core/clocks/clock_math.h"
 #include "platform/atomic_file.h"
 #include "webclocks/page_writer.h"
 

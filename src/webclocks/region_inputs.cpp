@@ -1,28 +1,14 @@
 #include "webclocks/region_inputs.h"
-#include "clockwin/clock_math.h"
-
-#include <QLocale>
 
 namespace tiku {
 
-WorldClockLabels LabelsAt(const Settings& settings, const QDateTime& at) {
-    const QTime t = at.time();
-    const LocalZone& local = settings.localZone();
-    const qint16 gmt =
-        GmtMinutes(LocalMinutes(t.hour(), t.minute()), local.localToGmt, local.localDst);
-    // The weekday in the user's locale, as the strip formats it.
-    const QLocale locale;
-    auto weekday = [&](int dayOffset) {
-        return locale.toString(at.date().addDays(dayOffset), QStringLiteral("ddd"));
-    };
+WorldClockLabels PageClockLabels(const ClockReadings& readings, const Settings& settings) {
     WorldClockLabels labels;
-    labels.gmtDay = weekday(SplitMinutes(gmt).dayOffset);
+    labels.gmtDay = readings.gmt.dayText;
     labels.caption = WorldClockCaptions(settings);
-    for (size_t i = 0; i < 5; ++i) {
-        const WorldClock& clock = settings.worldClocks()[i];
-        const ClockTime zone = SplitMinutes(ZoneMinutes(gmt, clock.offsetHours, clock.dstHour));
-        labels.time[i] = TimeLabel(zone);
-        labels.day[i] = weekday(zone.dayOffset);
+    for (size_t i = 0; i < readings.world.size(); ++i) {
+        labels.time[i] = readings.world[i].timeText;
+        labels.day[i] = readings.world[i].dayText;
     }
     return labels;
 }

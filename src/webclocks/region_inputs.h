@@ -1,14 +1,14 @@
-// What the page writer builds the clock region from, worked out without the clock strip: the
-// time and weekday labels the strip shows for the world clocks at a given moment, and the
-// region's inputs from those labels and the page setup. The strip's Run and the headless
-// writer both go through WebClockInputs, so a page reads the same whoever wrote it.
+// What the page writer builds the clock region from: the world clocks' times and weekdays from
+// the clock readings, and the region's inputs from those and the page setup. The strip's
+// Run and the headless writer both go through WebClockInputs, so a page reads the same whoever
+// wrote it.
 #pragma once
+#include "core/clocks/clock_service.h"
 #include "core/settings/page_setup.h"
 #include "core/settings/settings.h"
 #include "webclocks/page_writer.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <array>
 
@@ -23,10 +23,9 @@ struct WorldClockLabels {
     QString gmtDay;
 };
 
-// The labels the clock strip's one-second pass shows at the local time `at`, from the local
-// zone and the five world clocks' offsets and DST hours (the same arithmetic as the strip),
-// with the captions of the settings.
-WorldClockLabels LabelsAt(const Settings& settings, const QDateTime& at);
+// The world clocks' times and weekdays and the GMT/UTC weekday of `readings`, with the captions
+// of the settings.
+WorldClockLabels PageClockLabels(const ClockReadings& readings, const Settings& settings);
 
 // Captions C..G as the settings hold them.
 std::array<QString, 5> WorldClockCaptions(const Settings& settings);

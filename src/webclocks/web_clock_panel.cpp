@@ -1,6 +1,5 @@
 // The program's web clocks service and the windows that show what it reports.
 #include "webclocks/web_clock_panel.h"
-#include "clockwin/strip_window.h"
 #include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/page_files.h"
 #include "core/webclocks/web_clocks_service.h"
@@ -55,12 +54,6 @@ void WhenWebClocksUploaded(QObject* context, std::function<void()> then) {
                          delete once;
                          then();
                      });
-}
-
-WorldClockLabels StripReadings() {
-    WorldClockLabels labels = StripWorldClockLabels();
-    labels.caption = WorldClockCaptions(WindowSettings());
-    return labels;
 }
 
 } // namespace tiku

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tiku {
 
+struct ClockReadings;
 class Inet;
 class WebClockStatusModel;
 class WebClocksService;
@@ -28,9 +29,6 @@ void WhenWebClocksUploaded(QObject* context, std::function<void()> then);
 // the red mark, refused pages, the host key question.
 void ConnectWebClocksToPanel(WebClocksService& service);
 
-// The readings of the world clocks as the clock strip shows them now, with their captions.
-WorldClockLabels StripReadings();
-
 // The panel window itself, for showing, raising and the topmost band.
 QWidget* PanelWindow();
 QWidget* LoadedPanelWindow(); // null while the panel is not loaded
@@ -38,8 +36,8 @@ QWidget* LoadedPanelWindow(); // null while the panel is not loaded
 WebClockStatusModel& PanelStatus();
 // Null while the panel is not loaded.
 WebClockStatusModel* LoadedPanelStatus();
-// Rewrites the page's clock region from the strip's clocks (GeneratorFrm::DoDHTML).
-void WritePanelPage();
+// Rewrites the page's clock region at the start of the clocks' minute (GeneratorFrm::DoDHTML).
+void WritePanelPage(const ClockReadings& minute);
 // The exit's clear: the region emptied unless the clocks are idle or cleared. True when it
 // wrote (an upload of the emptied page may still be under way).
 bool ClearPanelPageAtExit();

@@ -1,4 +1,5 @@
 #include "webclocks/web_clocks_runner.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings_records.h"
 #include "core/webclocks/page_transfer.h"
 #include "core/webclocks/web_clocks_service.h"
@@ -35,6 +36,11 @@ void toStandardError(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+// The clocks at the local time `at`, in the zones of `settings`.
+ClockReadings clocksAt(const Settings& settings, const QDateTime& at) {
+    return ReadClocks(at, settings.localZone(), settings.worldClocks());
 }
 
 // The local time label the strip compares to find a new minute.
@@ -263,8 +269,9 @@ bool WebClocksRunner::WriteNow(QString* why) {
     // The zones as they are now: summer time may have come while the writer was not running.
     FollowZonesAndSave(settings_);
     const QDateTime now = Now();
-    // Run writes at once, from the labels of the minute it is pressed in.
-    const WriteResult r = service_->writeNow(LabelsAt(settings_, now), now.date());
+    // Run writes at once, from the clocks of the minute it is pressed in.
+    const WriteResult r =
+        service_->writeNow(PageClockLabels(clocksAt(settings_, now), settings_), now.date());
     *why = r.why;
     return r.outcome == WriteOutcome::Written;
 }
@@ -301,9 +308,10 @@ void WebClocksRunner::MinuteStep() {
     // (and saved when they changed) before the clocks are worked out from them.
     FollowZonesAndSave(settings_);
 
-    // The strip writes in the first pass of a new minute, from clock labels that still show
-    // the minute before (the image names count on that).
-    const WriteResult r = service_->writeMinute(LabelsAt(settings_, now.addSecs(-60)), now.date());
+    // The strip writes in the first pass of a new minute, from the clocks of the minute before
+    // (the image names count on that).
+    const WriteResult r = service_->writeMinute(
+        PageClockLabels(clocksAt(settings_, now.addSecs(-60)), settings_), now.date());
     switch (r.outcome) {
     case WriteOutcome::Written:
     case WriteOutcome::Skipped: // a page cut short for the moment is left alone, as the strip does

@@ -39,11 +39,10 @@ protected:
         alarm->MinTxt->setText(QLatin1String(minutes));
     }
 
-    // One second of the program: the strip's pass writes the local time, then the alarm checks.
+    // One second of the program: the clocks read the local time, the alarm checks it.
     void second(int h, int m, int s) {
         setNow(2026, 12, 16, h, m, s);
         strip->Timer1_Timer();
-        if (alarm && alarm->Timer1->isActive()) alarm->Timer1_Timer();
     }
 
     bool ringing() const {
@@ -75,7 +74,7 @@ TEST_F(AlarmWindows, StartsWithItsDefaultsAndIsNotArmed) {
     EXPECT_TRUE(alarm->soundOn->isChecked());
     EXPECT_EQ(alarm->Command1->text(), QStringLiteral("&Set"));
     EXPECT_EQ(alarm->HelpImg->toolTip(), QStringLiteral("Get Help About Alarm"));
-    EXPECT_FALSE(alarm->Timer1->isActive());
+    EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     EXPECT_TRUE(strip->isVisible()); // loading the alarm window shows the strip
 }
 
@@ -124,20 +123,22 @@ TEST_F(AlarmWindows, SetArmsHidesMarksTheTitleAndChimes) {
     setTimed("1", "30");
     const QString title = strip->windowTitle();
     alarm->Command1_Click();
-    EXPECT_TRUE(alarm->Timer1->isActive());
-    EXPECT_EQ(alarm->Timer1->interval(), 60000);
-    EXPECT_EQ(alarm->AlarmMinutes, 90);
-    EXPECT_EQ(alarm->AlarmTicks, 0);
+    EXPECT_EQ(alarmService().mode(), AlarmMode::AfterMinutes);
+    EXPECT_TRUE(alarmService().armed());
+    EXPECT_EQ(alarmService().minutes(), 90);
     EXPECT_FALSE(alarm->isVisible());
     EXPECT_EQ(Loaded<AlarmFrm>(), alarm.data()); // hidden, still loaded
     EXPECT_EQ(strip->windowTitle(), title + QStringLiteral(" (alarm set)"));
     EXPECT_EQ(soundsOf("b.wav"), 1);
 
     // Setting again restarts the count and marks the title a second time.
-    alarm->Timer1_Timer();
+    passAlarmMinutes(89);
     alarm->Command1_Click();
-    EXPECT_EQ(alarm->AlarmTicks, 0);
     EXPECT_EQ(strip->windowTitle(), title + QStringLiteral(" (alarm set) (alarm set)"));
+    passAlarmMinutes(89);
+    EXPECT_FALSE(ringing());
+    passAlarmMinutes(1);
+    EXPECT_TRUE(ringing());
 }
 
 TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
@@ -152,16 +153,16 @@ TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
         alarm->Command1_Click();
         const int ticks = c.ringsAtTick ? c.ringsAtTick : 200;
         for (int t = 1; t < ticks; ++t) {
-            alarm->Timer1_Timer();
+            passAlarmMinutes(1);
             ASSERT_FALSE(ringing()) << c.hours << " h " << c.minutes << " min, tick " << t;
         }
         if (c.ringsAtTick) {
-            alarm->Timer1_Timer();
+            passAlarmMinutes(1);
             EXPECT_TRUE(ringing()) << c.hours << " h " << c.minutes << " min";
-            EXPECT_FALSE(alarm->Timer1->isActive()) << "no longer armed once it rings";
+            EXPECT_EQ(alarmService().mode(), AlarmMode::Off) << "no longer armed once it rings";
             Loaded<AlarmMsgFrm>()->Command1_Click();
         } else {
-            EXPECT_TRUE(alarm->Timer1->isActive());
+            EXPECT_TRUE(alarmService().armed());
             alarm->Command2_Click();
         }
         flushDeletes();
@@ -174,15 +175,15 @@ TEST_F(AlarmWindows, TimeOfDayAlarmRingsOnceWhenTheStripShowsThatMinute) {
     alarm->TimHrTxt->setText(QStringLiteral("7"));
     alarm->TimMinTxt->setText(QStringLiteral("5"));
     alarm->Command1_Click(); // by its key: the hour box was never left
-    EXPECT_EQ(alarm->AlarmTime, QStringLiteral("07:05"));
-    EXPECT_EQ(alarm->Timer1->interval(), 1000);
+    EXPECT_EQ(alarmService().mode(), AlarmMode::AtTime);
+    EXPECT_EQ(alarmService().timeOfDay(), QStringLiteral("07:05"));
 
     second(7, 4, 58);
     second(7, 4, 59);
     EXPECT_FALSE(ringing());
     second(7, 5, 0);
     EXPECT_TRUE(ringing());
-    EXPECT_FALSE(alarm->Timer1->isActive()); // so the rest of the minute cannot ring it again
+    EXPECT_EQ(alarmService().mode(), AlarmMode::Off); // the rest of the minute cannot ring it
 }
 
 TEST_F(AlarmWindows, ReminderFlashesAndSoundsEverySecondOnlyWhenAudible) {
@@ -193,7 +194,7 @@ TEST_F(AlarmWindows, ReminderFlashesAndSoundsEverySecondOnlyWhenAudible) {
         setTimed("0", "1");
         alarm->Command1_Click();
         clearRecords();
-        alarm->Timer1_Timer();
+        passAlarmMinutes(1);
         AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
         ASSERT_NE(reminder, nullptr);
         EXPECT_EQ(reminder->AlmMessg[0]->text(), QStringLiteral("Call Tokyo"));
@@ -213,34 +214,33 @@ TEST_F(AlarmWindows, ReminderFlashesAndSoundsEverySecondOnlyWhenAudible) {
 TEST_F(AlarmWindows, StopAlarmEndsBothWindowsAndResetsTheTitle) {
     setTimed("0", "1");
     alarm->Command1_Click();
-    alarm->Timer1_Timer();
+    passAlarmMinutes(1);
     Loaded<AlarmMsgFrm>()->Command1_Click();
     flushDeletes();
     EXPECT_EQ(Loaded<AlarmMsgFrm>(), nullptr);
     EXPECT_EQ(Loaded<AlarmFrm>(), nullptr);
+    EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
 }
 
 TEST_F(AlarmWindows, FiveMinutesMoreRearmsForFiveMinutes) {
     setTimed("1", "30");
     alarm->Command1_Click();
-    for (int t = 0; t < 90; ++t)
-        alarm->Timer1_Timer();
+    passAlarmMinutes(90);
     ASSERT_TRUE(ringing());
     clearRecords();
     Loaded<AlarmMsgFrm>()->TenMinBtn_Click();
     flushDeletes();
     EXPECT_EQ(Loaded<AlarmMsgFrm>(), nullptr);
     ASSERT_EQ(Loaded<AlarmFrm>(), alarm.data());
-    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_TRUE(alarmService().armed());
     EXPECT_FALSE(alarm->isVisible());
-    EXPECT_EQ(alarm->AlarmMinutes, 5); // not 1 h 5 min
+    EXPECT_EQ(alarmService().minutes(), 5); // not 1 h 5 min
     EXPECT_TRUE(strip->windowTitle().endsWith(QStringLiteral(" (alarm set)")));
     EXPECT_EQ(soundsOf("b.wav"), 1);
-    for (int t = 1; t < 5; ++t)
-        alarm->Timer1_Timer();
+    passAlarmMinutes(4);
     EXPECT_FALSE(ringing());
-    alarm->Timer1_Timer();
+    passAlarmMinutes(1);
     EXPECT_TRUE(ringing());
 }
 
@@ -253,15 +253,15 @@ TEST_F(AlarmWindows, SnoozeAfterATimeOfDayAlarmIsATimedAlarmOfFiveMinutes) {
     ASSERT_TRUE(ringing());
     Loaded<AlarmMsgFrm>()->TenMinBtn_Click();
     EXPECT_TRUE(alarm->Timed->isChecked());
-    EXPECT_EQ(alarm->Timer1->interval(), 60000);
-    EXPECT_EQ(alarm->AlarmMinutes, 5);
+    EXPECT_EQ(alarmService().mode(), AlarmMode::AfterMinutes);
+    EXPECT_EQ(alarmService().minutes(), 5);
 }
 
 TEST_F(AlarmWindows, DoubleClickOnTheMessageReopensAFreshSettingsWindow) {
     alarm->Text1->setText(QStringLiteral("Meeting"));
     setTimed("0", "1");
     alarm->Command1_Click();
-    alarm->Timer1_Timer();
+    passAlarmMinutes(1);
     AlarmMsgFrm* reminder = Loaded<AlarmMsgFrm>();
     QTest::mouseDClick(reminder->AlmMessg[0], Qt::LeftButton);
     flushDeletes();
@@ -270,7 +270,7 @@ TEST_F(AlarmWindows, DoubleClickOnTheMessageReopensAFreshSettingsWindow) {
     AlarmFrm* fresh = Loaded<AlarmFrm>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->isVisible());
-    EXPECT_FALSE(fresh->Timer1->isActive());
+    EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     EXPECT_EQ(fresh->Text1->text(), QStringLiteral("This is your alarm message."));
 }
 
@@ -286,6 +286,7 @@ TEST_F(AlarmWindows, CancelAlarmDisarmsDiscardsAndSaysSo) {
     EXPECT_EQ(boxes()[0].style, int(vbInformation));
     flushDeletes();
     EXPECT_TRUE(alarm.isNull());
+    EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
 }
 
@@ -293,7 +294,7 @@ TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
     setTimed("0", "10");
     alarm->Command1_Click();
     alarm->show();
-    alarm->Timer1_Timer();
+    passAlarmMinutes(1);
 
     answerNext(vbNo);
     EXPECT_FALSE(alarm->close());
@@ -306,15 +307,25 @@ TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
     EXPECT_EQ(boxes()[0].style, int(vbYesNo | vbCritical));
     flushDeletes();
     ASSERT_FALSE(alarm.isNull());
-    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_TRUE(alarmService().armed());
     EXPECT_FALSE(alarm->isVisible());
-    EXPECT_EQ(alarm->AlarmTicks, 1); // the count goes on
+    // The count goes on: the minute before the question counts.
+    passAlarmMinutes(8);
+    EXPECT_FALSE(ringing());
+    passAlarmMinutes(1);
+    ASSERT_TRUE(ringing());
 
+    // Five minutes more, then Yes: the alarm goes with the window.
+    Loaded<AlarmMsgFrm>()->TenMinBtn_Click();
+    flushDeletes();
     alarm->show();
     answerNext(vbYes);
     EXPECT_TRUE(alarm->close());
     flushDeletes();
     EXPECT_TRUE(alarm.isNull());
+    EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
+    passAlarmMinutes(5);
+    EXPECT_EQ(Loaded<AlarmMsgFrm>(), nullptr);
     EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
 }
 
@@ -329,7 +340,7 @@ TEST_F(AlarmWindows, TheStripsExitQuestionKeepsTheAlarmOnNo) {
     alarm->Command1_Click();
     answerNext(vbNo);
     EXPECT_FALSE(strip->Form_QueryUnload());
-    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_TRUE(alarmService().armed());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The one-second pass on the faces' pixels: full redraws, the redraw requests, the inverted
 // second hand, and the labels of every zone.
 #include "clockwin/ClockFace.h"
-#include "clockwin/clock_math.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/clock_math.h"
 #include "platform/event_controls.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(Drawing, SecondHandMovesWithoutLeavingATrace) {
     setNow(2026, 12, 16, 10, 20, 30);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     for (int s = 31; s <= 45; ++s) {
         setNow(2026, 12, 16, 10, 20, s);
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
     EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 45)), 0);
     EXPECT_EQ(strip->SecondHandX, -13);
@@ -69,9 +69,9 @@ TEST_F(Drawing, SecondHandMovesWithoutLeavingATrace) {
 TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.75f; });
     setNow(2026, 12, 16, 10, 20, 59);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     setNow(2026, 12, 16, 10, 21, 0);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 21, 0)), 0);
     EXPECT_EQ(pixelDiff(strip->CC->image(), expectedFace(strip->CC, 16, 6, 0)),
               0); // 10:21 + 5 h 45 min
@@ -81,13 +81,13 @@ TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
 
 TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
     setNow(2026, 12, 16, 10, 20, 30);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     const auto before = snapshot();
     // Clock D gets a new zone; the local minute stays the same.
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 3; });
     strip->RequestFaceRedraw(FaceRedraw::AppliedClock, QLatin1Char('D'));
     setNow(2026, 12, 16, 10, 20, 31);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     const auto after = snapshot();
     for (int i : {0, 1, 2, 4, 5, 6})
         EXPECT_EQ(pixelDiff(after[i], before[i]), 0) << "face " << i;
@@ -95,7 +95,7 @@ TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
     EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
     // The next second moves every second hand; face D has no stale one to undo.
     setNow(2026, 12, 16, 10, 20, 32);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(pixelDiff(strip->DC->image(), expectedFace(strip->DC, 13, 20, 32)), 0);
     // D's hours differ from the local ones, so that pass was a full redraw of every face.
     EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 32)), 0);
@@ -103,16 +103,16 @@ TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
 
 TEST_F(Drawing, RequestThreeHoldsSecondHandsUntilTheMinute) {
     setNow(2026, 12, 16, 10, 20, 30);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     settings().updateStrip([&](StripSetup& v) { v.redBackground = true; });
     strip->ColChg(); // wipes the faces
     strip->RequestFaceRedraw(FaceRedraw::AllFaces);
     setNow(2026, 12, 16, 10, 20, 31);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
     EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 20, std::nullopt)), 0);
     setNow(2026, 12, 16, 10, 21, 0);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
     EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 21, 0)), 0);
 }
@@ -120,7 +120,7 @@ TEST_F(Drawing, RequestThreeHoldsSecondHandsUntilTheMinute) {
 TEST_F(Drawing, NoSecondHandsWhenSwitchedOff) {
     settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = false; });
     setNow(2026, 12, 16, 7, 30, 15);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->SecondHandX, -999);
     EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 7, 30, std::nullopt)), 0);
     // The hands really are on the dial: a pixel along the hour hand towards (-6, -6) is black.
@@ -135,7 +135,7 @@ TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
     settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = -12; });
     settings().updateWorldClock(3, [&](WorldClock& v) { v.dstHour = 1; });
     setNow(2026, 12, 16, 3, 0, 0); // a Wednesday
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->LocTime->text(), QStringLiteral("03:00"));
     EXPECT_EQ(strip->GMTtime->text(), QStringLiteral("21:30"));
     EXPECT_EQ(strip->GMTDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
@@ -151,7 +151,7 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
     // seconds of the same minute shows at the next one.
     const QLocale locale;
     setNow(2026, 12, 16, 23, 10, 5);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->CTime->text(), QStringLiteral("23:10"));
     struct Change {
         const char* what;
@@ -183,7 +183,7 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
         SCOPED_TRACE(c.what);
         c.apply();
         setNow(2026, 12, 16, 23, 10, second++);
-        strip->DrawHands();
+        strip->Timer1_Timer();
         EXPECT_EQ(c.label->text(), c.text);
     }
 }
@@ -192,10 +192,10 @@ TEST_F(Drawing, MidnightTurnsTheDayAndTheCalendar) {
     const QLocale locale;
     setNow(2026, 12, 31, 23, 59, 59);
     strip->DoCalDate();
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("31"));
     setNow(2027, 1, 1, 0, 0, 0);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     EXPECT_EQ(strip->LocTime->text(), QStringLiteral("00:00"));
     EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("ddd")));
     EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("1"));

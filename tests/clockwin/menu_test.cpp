@@ -1,5 +1,5 @@
 // The pop-up menu: its place on the screen, its texts for the strip's state, highlighting,
-// every item's action, closing without a choice, and closing while its own action runs.
+// every item's action, closing without a choice, and what comes before an item's action.
 #include "about/AbtFrm.h"
 #include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
@@ -37,14 +37,11 @@ public:
         if (e->type() == QEvent::Show && w && w->isWindow() && w != menu_) {
             ++windowsShown;
             shownBesideMenu += menu_ && menu_->isVisible();
-            // Unloading waits for the menu's running handler, which still uses it.
-            shownAfterUnload += menu_.isNull();
         }
         return false;
     }
     int windowsShown = 0;
     int shownBesideMenu = 0;
-    int shownAfterUnload = 0;
 
 private:
     QPointer<MenuFrm> menu_;
@@ -170,13 +167,13 @@ TEST_F(Menu, CalendarItemTogglesTheCalendarAndNamesWhatItWillShow) {
 TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
     MenuFrm* menu = openMenu(2100);
     EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" More Clocks"));
-    click(menu->WinWidthLbl);
+    choose(menu->WinWidthLbl);
     EXPECT_FALSE(menuOpen());
     EXPECT_EQ(OuterWidthTw(strip), 7625);
 
     menu = openMenu(2100);
     EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" Less Clocks"));
-    click(menu->WinWidthLbl);
+    choose(menu->WinWidthLbl);
     EXPECT_EQ(OuterWidthTw(strip), 5495);
     EXPECT_EQ(settings().strip().width, 5495);
     EXPECT_EQ(Loaded<tikufrm>()->WidthToggleOffered(), WidthToggle::MoreClocks);
@@ -220,9 +217,11 @@ TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
         MenuFrm* menu = openMenu(r.anchor);
         ShowWatcher watcher(menu);
         click(menu->findChild<QWidget*>(QLatin1String(r.item)));
+        EXPECT_EQ(watcher.windowsShown, 0); // the action waits for the menu's handler to end
+        EXPECT_FALSE(menu->isVisible());
+        runQueuedActions();
         EXPECT_GT(watcher.windowsShown, 0);
         EXPECT_EQ(watcher.shownBesideMenu, 0); // the menu had left the screen first
-        EXPECT_EQ(watcher.shownAfterUnload, 0);
         EXPECT_FALSE(menuOpen());
         EXPECT_EQ(Loaded<MenuFrm>(), nullptr);
         r.check();
@@ -258,7 +257,7 @@ TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
 TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
     Form<GeneratorFrm>()->Status().setState(WebClockStatus::Running);
     answerNext(vbNo);
-    click(openMenu(0)->ExitItem);
+    choose(openMenu(0)->ExitItem);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
     EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("TIKU Pagelume is is updating")));
@@ -266,28 +265,26 @@ TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
     EXPECT_FALSE(menuOpen());
 
     answerNext(vbYes);
-    click(openMenu(0)->ExitItem);
+    choose(openMenu(0)->ExitItem);
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(menuOpen());
     EXPECT_TRUE(settings().strip().usedBefore); // the exit path ran
 }
 
-TEST_F(Menu, SurvivesBeingClosedOrReopenedWhileItsActionWaits) {
-    // The item's action lets pending events run: a pointer move over the strip closes the
-    // menu meanwhile, or a right-click opens it again.
+TEST_F(Menu, SurvivesBeingClosedOrReopenedBeforeItsActionRuns) {
+    // Events already waiting when an item is chosen come before its action: a pointer move over
+    // the strip closes the menu meanwhile, or a right-click opens it again.
     MenuFrm* menu = openMenu(2100);
     QMetaObject::invokeMethod(
         strip, [] { CloseMenu(); }, Qt::QueuedConnection);
-    ShowWatcher watcher(menu);
-    click(menu->HelpItem);
-    EXPECT_EQ(watcher.shownAfterUnload, 0);
+    choose(menu->HelpItem);
     EXPECT_FALSE(menuOpen());
     EXPECT_TRUE(shown<HlpTopicsFrm>());
 
     menu = openMenu(2100);
     QMetaObject::invokeMethod(
         strip, [this] { press(strip->GC, Qt::RightButton); }, Qt::QueuedConnection);
-    click(menu->PrefsItem);
+    choose(menu->PrefsItem);
     EXPECT_TRUE(shown<PrefsFrm>());
     ASSERT_TRUE(menuOpen());
     EXPECT_EQ(Loaded<MenuFrm>()->SetClockItem->text(), QStringLiteral(" Settings for Clock 7"));

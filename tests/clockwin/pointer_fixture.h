@@ -34,6 +34,13 @@ protected:
         send(w, QEvent::MouseButtonRelease, button, Qt::NoButton);
     }
     static void click(QWidget* w) { press(w, Qt::LeftButton); }
+    // What the menu queues for after its handler has returned (an item's action) runs now.
+    static void runQueuedActions() { QCoreApplication::sendPostedEvents(); }
+    // A click on a menu item, and the item's action.
+    static void choose(QWidget* item) {
+        click(item);
+        runQueuedActions();
+    }
     static void doubleClick(QWidget* w) {
         send(w, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
         send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);

@@ -3,8 +3,8 @@
 // covering, uncovering and moving, and the same as with the server's path switched off. Runs on
 // a private Xvfb with the xcb platform (its own main: the other tests run offscreen).
 #include "clockwin/ClockFace.h"
-#include "clockwin/clock_math.h"
 #include "clockwin/screen_hands.h"
+#include "core/clocks/clock_math.h"
 #include "platform/fonts.h"
 #include "support/x_server.h"
 

@@ -34,7 +34,7 @@ TEST_F(TikuTest, DISABLED_StripPictureChild) {
     tikufrm* w = Form<tikufrm>();
     w->show();
     settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = true; });
-    w->DrawHands();
+    w->Timer1_Timer();
     const QPixmap picture = w->grab();
     ASSERT_TRUE(picture.toImage().save(QString::fromLocal8Bit(out), "PNG"));
     const QRect face(w->LC->mapTo(w, QPoint(0, 0)), w->LC->size());

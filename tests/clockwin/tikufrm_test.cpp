@@ -1,5 +1,4 @@
 // The clock strip's start-up, layout arrows, width toggle, captions and exit questions.
-#include "alarm/AlarmFrm.h"
 #include "clockwin/ClockFace.h"
 #include "clockwin/DatePanel.h"
 #include "clockwin/tikufrm.h"
@@ -58,7 +57,8 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_FALSE(w->dnred->isVisible());
     EXPECT_EQ(panelTopPx(w), tw(20));
     EXPECT_FALSE(w->ACTTimer->isActive());
-    EXPECT_TRUE(w->Timer1->isActive());
+    w->Timer1_Timer(); // the clocks' next tick shows on the strip
+    EXPECT_EQ(w->LocTime->text(), QStringLiteral("10:20"));
     EXPECT_TRUE(Form<GeneratorFrm>()->isVisible());
     EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::black));
 
@@ -226,7 +226,6 @@ TEST_F(Strip, LayoutArrowsFollowTheirTable) {
 TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
     tikufrm* w = start();
     GeneratorFrm* panel = Form<GeneratorFrm>();
-    AlarmFrm* alarm = Form<AlarmFrm>();
     panel->Status().setState(WebClockStatus::Running);
 
     answerNext(vbNo);
@@ -241,20 +240,20 @@ TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
 
     // Yes to the web clocks, No to the alarm: the alarm stays set and the strip open.
     clearRecords();
-    alarm->Timer1->start(60000);
+    alarmService().armAfter(30);
     answerNext(vbYes);
     answerNext(vbNo);
     EXPECT_FALSE(w->close());
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[1].style, vbYesNo | vbCritical);
     EXPECT_TRUE(boxes()[1].text.startsWith(QStringLiteral("A reminder alarm has been set")));
-    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_TRUE(alarmService().armed());
     EXPECT_TRUE(w->isVisible());
 
     // The newsletter question comes last, with its own icon and title.
     clearRecords();
     panel->Status().setState(WebClockStatus::Idle);
-    alarm->Timer1->stop();
+    alarmService().cancel();
     Form<TTimesFrm>()->show();
     answerNext(vbNo);
     EXPECT_FALSE(w->close());
@@ -306,7 +305,7 @@ TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
 
 TEST_F(Strip, TitleShowsTheAlarm) {
     tikufrm* w = start();
-    Form<AlarmFrm>()->Timer1->start(60000);
+    alarmService().armAfter(30);
     w->Form_Resize();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Pagelume DHTML IDLE (alarm set)"));
 }

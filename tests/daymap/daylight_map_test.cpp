@@ -40,7 +40,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // One second: the strip writes its GMT label (the local zone is GMT here), then the map ticks.
+    // One second: the clocks tick (the local zone is GMT here), then the map ticks.
     void second(const QDateTime& t) {
         setNow(t);
         strip->Timer1_Timer();
@@ -66,7 +66,7 @@ TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
     openMap(); // placed at once on load
     EXPECT_EQ(shadingLeft(), tw(-3200));
 
-    // Into the next day: the count looks at the label only every fifth second.
+    // Into the next day: the count looks at the GMT hour only every fifth second.
     const QDateTime midnight(QDate(2026, 3, 11), QTime(0, 0, 0));
     int movedAfter = 0;
     for (int s = 0; s < 5 && !movedAfter; ++s) {
@@ -203,7 +203,7 @@ TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
     AlarmFrm* alarm = Form<AlarmFrm>();
     alarm->MinTxt->setText(QStringLiteral("1"));
     alarm->Command1_Click();
-    alarm->Timer1_Timer();
+    passAlarmMinutes(1);
     ASSERT_TRUE(Loaded<AlarmMsgFrm>()->isVisible());
     openMap();
     EXPECT_FALSE(topmost(map));

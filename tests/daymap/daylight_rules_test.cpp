@@ -17,15 +17,6 @@ TEST(DaylightRules, HourAndMonthOutsideTheirRangesFallBack) {
     EXPECT_EQ(ShadingTopForMonth(13), -1025);
 }
 
-TEST(DaylightRules, GmtHourIsTheNumberTheLabelStartsWith) {
-    const std::pair<const char*, int> cases[] = {
-        {"23:59", 23}, {"00:00", 0}, {"09:30", 9}, {"24:00", 0}, {"99:00", 0},
-        {"", 0},       {"ab:cd", 0}, {"7:05", 7},  {"-1:00", 0},
-    };
-    for (const auto& [label, hour] : cases)
-        EXPECT_EQ(GmtHourFromLabel(QString::fromLatin1(label)), hour) << label;
-}
-
 TEST(DaylightRules, CountRunsOneToSixtyAndLooksEveryFifth) {
     qint16 counter = 59;
     EXPECT_TRUE(AdvanceMapTick(&counter)); // 60: the refresh after load or a click

@@ -1,8 +1,12 @@
 #include "support/fixtures.h"
+#include "alarm/AlarmMsgFrm.h"
+#include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/sound.h"
+#include "state/forms.h"
+#include "support/fake_second_source.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
 #include "zones/zone_follow.h"
@@ -24,6 +28,24 @@ void TikuTest::SetUp() {
     InstallClock([this] { return now_; });
     // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
     InstallSystemZone(QTimeZone::utc());
+    // Made after the fake clock, so their first readings are of the test's time.
+    clocks_ = std::make_unique<ClockService>(settings_);
+    clocks_->setZoneFollower([this] { return FollowZonesAndSave(settings_); });
+    InstallWindowClocks(clocks_.get());
+    clockSeconds_ = std::make_unique<SecondTimer>();
+    // Without the strip nothing shows the clocks; ticking then would only follow zones behind
+    // the test's back.
+    QObject::connect(clockSeconds_.get(), &SecondTimer::timeout, [this] {
+        if (Loaded<tikufrm>()) clocks_->tick();
+    });
+    clockSeconds_->start();
+    alarmSeconds_ = new FakeBackend;
+    alarmSeconds_->wallOffset = 1'800'000'000 * kSec; // on a whole second
+    alarmSource_ =
+        std::make_unique<SecondSource>(std::unique_ptr<SecondSource::Backend>(alarmSeconds_));
+    alarm_ = std::make_unique<AlarmService>(*clocks_, nullptr, alarmSource_.get());
+    ConnectReminder(*alarm_);
+    InstallWindowAlarm(alarm_.get());
     SetMsgBoxHandler([this](const MsgBoxCall& call) {
         boxes_.push_back(call);
         if (!answers_.empty()) {
@@ -48,8 +70,18 @@ void TikuTest::TearDown() {
     UnloadWebClocks();
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
+    InstallWindowAlarm(nullptr);
+    InstallWindowClocks(nullptr);
+    alarm_.reset();
+    alarmSource_.reset();
+    clockSeconds_.reset();
+    clocks_.reset();
     seams_.restore();
     InstallWindowSettings(nullptr);
+}
+
+void TikuTest::passAlarmMinutes(int minutes) {
+    alarmSeconds_->run(qint64(minutes) * 60 * kSec);
 }
 
 void TikuTest::resetState() {

@@ -1,8 +1,11 @@
 // The common test fixture: a fresh settings folder and program folder, a fake clock, a message
-// box responder and a sound recorder, and the test's own Settings.
+// box responder and a sound recorder, and the test's own Settings, clocks and alarm.
 #pragma once
+#include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "platform/msgbox.h"
+#include "platform/second_source.h"
 #include "support/seams.h"
 
 #include <QDateTime>
@@ -10,9 +13,12 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace tiku::test {
+
+class FakeBackend;
 
 class TikuTest : public ::testing::Test {
 protected:
@@ -29,6 +35,13 @@ protected:
     // The test's own Settings, installed as the windows' Settings.
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
+    // The test's own clocks and alarm, installed as the windows' ones. The clocks follow the
+    // zones of settings() at each tick; they tick when a test asks (strip->Timer1_Timer()) and,
+    // while the strip is loaded, at each real second that events are processed, as the program's
+    // do. The alarm counts its minutes on virtual time that only passAlarmMinutes() moves.
+    ClockService& clockService() { return *clocks_; }
+    AlarmService& alarmService() { return *alarm_; }
+    void passAlarmMinutes(int minutes);
     // The test's Settings back at their start values, as at a new start.
     void resetState();
 
@@ -55,6 +68,11 @@ private:
     QTemporaryDir program_;
     QTemporaryDir data_;
     Settings settings_;
+    std::unique_ptr<ClockService> clocks_;
+    std::unique_ptr<SecondTimer> clockSeconds_;
+    FakeBackend* alarmSeconds_ = nullptr; // owned by alarmSource_
+    std::unique_ptr<SecondSource> alarmSource_;
+    std::unique_ptr<AlarmService> alarm_;
     QDateTime now_{QDate(2026, 12, 16), QTime(10, 20, 30)};
     std::deque<int> answers_;
     std::vector<MsgBoxCall> boxes_;

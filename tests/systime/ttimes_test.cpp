@@ -157,8 +157,8 @@ TEST_F(Times, SignedInstallerArrivesAndStartsUnsignedDoesNot) {
 
 TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     serveSigned(QStringLiteral("self.ex"), installer);
-    AlarmFrm* alarm = Form<AlarmFrm>();
-    alarm->Timer1->start();
+    Form<AlarmFrm>();
+    alarmService().armAfter(30);
     TTimesFrm* t = open();
     t->DLDBtn->show();
 
@@ -167,7 +167,7 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(boxes()[0].style, vbYesNo | vbCritical);
-    EXPECT_TRUE(alarm->Timer1->isActive());
+    EXPECT_TRUE(alarmService().armed());
     EXPECT_FALSE(t->DLDBtn->isHidden());
     EXPECT_FALSE(t->WaitLbl->isVisible());
     EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("inst.exe")));
@@ -175,7 +175,7 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     clearRecords();
     answerNext(vbYes);
     settle([&] { t->DLDBtn_Click(); });
-    EXPECT_FALSE(alarm->Timer1->isActive());
+    EXPECT_FALSE(alarmService().armed());
     EXPECT_EQ(started_.size(), 1);
 
     // Nothing on the server: reported, the button back, the notice gone.

@@ -62,6 +62,9 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
         p.imageBase = "TKG3";
         p.imageExt = ".gif";
     });
+    // The zones are set here by hand: none follows the time zone database (New York would be
+    // on summer time).
+    settings().updateZoneFollowing([](ZoneFollowing& f) { f.follow = false; });
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = ""; });
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 0; });
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
@@ -73,7 +76,7 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     settings().updateWorldClock(4, [&](WorldClock& v) { v.caption = "Honolulu"; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -10; });
     panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), "RUNNING");
 

@@ -55,7 +55,7 @@ protected:
         settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = -5; });
         writeFile(page(), kPage);
         panel->PathLabel->setText(page()); // as the file setup leaves it
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
 
     QString page() const { return site.filePath("index.html"); }
@@ -65,7 +65,7 @@ protected:
     // The clock strip's pass at a new time; a new minute rewrites the page while running.
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
 
     QTemporaryDir site;
@@ -332,6 +332,18 @@ TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
     strip->ExitWithoutQuestions();
     EXPECT_EQ(readFile(page()), "<HTML><BODY>\r\nAbove\r\n" + ClearedRegion().toLatin1() +
                                     "\r\nBelow\r\n</BODY></HTML>\r\n");
+}
+
+// The exit's clear is the last write: the clocks still tick while an upload finishes, but
+// their new minutes no longer reach the page.
+TEST_F(GeneratorFrmTest, NoMinuteWritesAfterTheExit) {
+    clickRun();
+    strip->ExitWithoutQuestions();
+    ASSERT_TRUE(readFile(page()).contains(ClearedRegion().toLatin1()));
+    writeFile(page(), kPage);
+    setNow(2026, 3, 9, 16, 42, 0);
+    clockService().tick();
+    EXPECT_EQ(readFile(page()), kPage);
 }
 
 TEST_F(GeneratorFrmTest, ExitWhileIdleLeavesThePage) {

@@ -1,6 +1,6 @@
 // The clock image series: the pictures' hands, the GIF encoding and the tikupage-images tool.
-#include "clockwin/clock_math.h"
 #include "clockwin/dial.h"
+#include "core/clocks/clock_math.h"
 #include "webclocks/clock_image.h"
 
 #include <QBuffer>

@@ -52,7 +52,7 @@ protected:
         strip = Form<tikufrm>();
         panel = Form<GeneratorFrm>();
         panel->beep = [] {};
-        strip->DrawHands();
+        strip->Timer1_Timer();
         settings().updatePage([&](PageSetup& p) {
             p.folder = site.path() + QLatin1Char('/');
             p.fileName = QStringLiteral("index.html");
@@ -92,7 +92,7 @@ protected:
     }
     void nextMinute() {
         setNow(now().addSecs(60));
-        strip->DrawHands();
+        strip->Timer1_Timer();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     QString logText() const { return panel->FTPLogTxt->toPlainText(); }

@@ -61,7 +61,7 @@ protected:
         panel->beep = [] {};
         settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
         settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
 
     QString page() const { return site.path() + QLatin1Char('/') + kPageName; }
@@ -89,7 +89,7 @@ protected:
     // The clock strip's pass a minute later: the page is written (and uploaded) again.
     void nextMinute() {
         setNow(now().addSecs(60));
-        strip->DrawHands();
+        strip->Timer1_Timer();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     // Clear Web Clocks: the emptied page is written, uploaded, then FTP stops.
@@ -294,7 +294,7 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     turnOnFtp(peer, peer.password());
 
     int ticks = 0;
-    QObject::connect(strip->Timer1, &SecondTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&clockService(), &ClockService::second, [&] { ++ticks; });
     // A visitor fetching the page meanwhile, and the minute changing during the wait.
     QByteArray uploading;
     QStringList seen;
@@ -311,7 +311,7 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     QTimer::singleShot(1200, [&] {
         EXPECT_TRUE(files->Uploading()) << "the upload is still under way";
         settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = "Lima"; });
-        setNow(now().addSecs(60)); // Timer1's next pass writes the page again
+        setNow(now().addSecs(60)); // the clocks' next tick writes the page again
     });
     run();
     visitor.stop();

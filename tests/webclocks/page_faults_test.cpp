@@ -49,7 +49,7 @@ protected:
             p.imageBase = "TKG3";
             p.imageExt = ".gif";
         });
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
 
     // The page in folder, as the file setup leaves it chosen.
@@ -72,7 +72,7 @@ protected:
     }
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
-        strip->DrawHands();
+        strip->Timer1_Timer();
     }
     bool markShown() const { return panel->ErLbl->isVisibleTo(panel); }
     // Everything in the page's folder apart from the ballast that fills the disk and the

@@ -367,7 +367,7 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
         p.imageExt = ".gif";
     });
     panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
-    strip->DrawHands();
+    strip->Timer1_Timer();
     std::optional<ActingAs> user;
     if (inPlace) user.emplace(kPlainUser, wwwDataGroup());
 
@@ -379,7 +379,7 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
     visitor.count(true);
     for (int minute = 42; minute < 60; ++minute) {
         setNow(2026, 3, 9, 16, minute, 0);
-        strip->DrawHands();
+        strip->Timer1_Timer();
         QTest::qWait(15);
     }
     visitor.count(!inPlace);

@@ -136,8 +136,8 @@ protected:
     std::unique_ptr<QTemporaryDir> site;
 };
 
-// The labels the headless writer works out are the ones the strip shows, across midnight.
-TEST_F(WebClocks, LabelsAreTheStripsLabels) {
+// The clocks a page is written from are the ones the strip shows, across midnight.
+TEST_F(WebClocks, PageClocksAreTheStripsLabels) {
     tikufrm* strip = Form<tikufrm>();
     settings().updateLocalZone(
         [&](LocalZone& v) { v.localToGmt = -1; }); // the local zone one hour east of GMT
@@ -146,8 +146,9 @@ TEST_F(WebClocks, LabelsAreTheStripsLabels) {
          {QDateTime(QDate(2026, 3, 9), QTime(0, 10)), QDateTime(QDate(2026, 3, 9), QTime(12, 30)),
           QDateTime(QDate(2026, 3, 9), QTime(23, 59))}) {
         setNow(at);
-        strip->DrawHands();
-        const WorldClockLabels labels = LabelsAt(settings(), at);
+        strip->Timer1_Timer();
+        const WorldClockLabels labels = PageClockLabels(
+            ReadClocks(at, settings().localZone(), settings().worldClocks()), settings());
         const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
                                       strip->GTime};
         const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
@@ -322,7 +323,7 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
 
 // The other way round: the strip's Run holds the page until its region is cleared.
 TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
-    Form<tikufrm>()->DrawHands();
+    Form<tikufrm>()->Timer1_Timer();
     GeneratorFrm* panel = Form<GeneratorFrm>();
     panel->beep = [] {};
     panel->PathLabel->setText(settings().page().folder + settings().page().fileName);

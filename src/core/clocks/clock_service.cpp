@@ -2,6 +2,7 @@
 #include "platform/now.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 namespace tiku {
 namespace {
@@ -34,16 +35,39 @@ ClockReadings ReadClocks(const QDateTime& now, const LocalZone& local,
     return r;
 }
 
-ClockService::ClockService(const Settings& settings, QObject* parent)
-    : QObject(parent), settings_(settings), current_(readNow()) {}
+QDateTime WallClockMinuteBefore(const QDateTime& now) {
+    // Counted in UTC, which has no transitions: only the date and the time of day take part.
+    return QDateTime(now.date(), now.time(), QTimeZone::utc()).addSecs(-60);
+}
 
-ClockReadings ClockService::readNow() const {
-    return ReadClocks(Now(), settings_.localZone(), settings_.worldClocks());
+ClockService::ClockService(const Settings& settings, QObject* parent)
+    : QObject(parent), settings_(settings),
+      current_(ReadClocks(Now(), settings.localZone(), settings.worldClocks())) {}
+
+ClockService::ReadingInputs ClockService::inputsAt(const QDateTime& now) const {
+    const LocalZone& local = settings_.localZone();
+    const auto& world = settings_.worldClocks();
+    ReadingInputs in = {double(now.date().toJulianDay()), double(now.time().hour()),
+                        double(now.time().minute()), local.localToGmt, double(local.localDst)};
+    for (size_t i = 0; i < world.size(); ++i) {
+        in[5 + i] = world[i].offsetHours;
+        in[10 + i] = double(world[i].dstHour);
+    }
+    return in;
 }
 
 void ClockService::tick() {
-    current_ = readNow();
-    const qint64 m = minuteOf(current_.now);
+    if (follower_ && follower_()) emit zonesFollowed();
+    const QDateTime now = Now();
+    // A steady second keeps the texts of the last one: only the moment moves on.
+    const ReadingInputs inputs = inputsAt(now);
+    if (currentInputs_ == inputs) {
+        current_.now = now;
+    } else {
+        current_ = ReadClocks(now, settings_.localZone(), settings_.worldClocks());
+        currentInputs_ = inputs;
+    }
+    const qint64 m = minuteOf(now);
     if (m != lastMinute_) {
         lastMinute_ = m;
         emit minute(current_);

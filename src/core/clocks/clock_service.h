@@ -2,13 +2,15 @@
 // clocks, from one reading of Now() and the zones in Settings. Everything that shows or writes a
 // clock's time takes it from here.
 #pragma once
-#include "clockwin/clock_math.h"
+#include "core/clocks/clock_math.h"
 #include "core/settings/settings.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace tiku {
 
@@ -32,27 +34,44 @@ struct ClockReadings {
 ClockReadings ReadClocks(const QDateTime& now, const LocalZone& local,
                          const std::array<WorldClock, kWorldClockCount>& world);
 
+// The minute before `now` as the wall clock counts it, not as time elapses: 02:00 just after
+// summer time has ended follows 01:59, though 60 seconds earlier the clock read 02:59. Only its
+// date and time of day mean anything (it is given in UTC, where no transition moves them).
+QDateTime WallClockMinuteBefore(const QDateTime& now);
+
 class ClockService : public QObject {
     Q_OBJECT
 public:
+    // Brings the zones in the settings up to date with the time zone database; true when it
+    // changed one. Run at each tick, before the clocks are read.
+    using ZoneFollower = std::function<bool()>;
+
     explicit ClockService(const Settings& settings, QObject* parent = nullptr);
+
+    void setZoneFollower(ZoneFollower follower) { follower_ = std::move(follower); }
 
     // The readings of the last tick (or of construction).
     const ClockReadings& current() const { return current_; }
 
-    // Reads Now() and announces it: minute() first when the local minute (or the date) moved
-    // since the last tick, then second(). Driven by the one second source.
+    // Follows the zones, reads Now() and announces it: zonesFollowed() when a zone changed,
+    // minute() when the local minute (or the date) moved since the last tick, then second().
+    // Driven by the one second source.
     void tick();
 
 signals:
+    void zonesFollowed();
     void minute(const tiku::ClockReadings& readings);
     void second(const tiku::ClockReadings& readings);
 
 private:
-    ClockReadings readNow() const;
+    // What the texts of a reading depend on: the local date and minute and the zones.
+    using ReadingInputs = std::array<double, 15>;
+    ReadingInputs inputsAt(const QDateTime& now) const;
 
     const Settings& settings_;
+    ZoneFollower follower_;
     ClockReadings current_;
+    std::optional<ReadingInputs> currentInputs_; // none until the first tick
     qint64 lastMinute_ = -1; // minutes since the epoch of the last announced minute
 };
 

@@ -1,5 +1,5 @@
 // Zone arithmetic and hand end points, with the worked examples the clocks must reproduce.
-#include "clockwin/clock_math.h"
+#include "core/clocks/clock_math.h"
 
 #include <gtest/gtest.h>
 

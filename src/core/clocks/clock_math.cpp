@@ -1,4 +1,4 @@
-#include "clockwin/clock_math.h"
+#include "core/clocks/clock_math.h"
 
 #include <cfenv>
 #include <cmath>

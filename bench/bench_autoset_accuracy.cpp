@@ -4,11 +4,11 @@
 // Prints one JSON object: median and worst absolute error in ms, with all timing replies and
 // with the first reply alone.
 #include "core/settings/settings.h"
+#include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
-#include "systime/time_sources.h"
 #include "systime/time_sync_wiring.h"
 #include "ui/window_context.h"
 

@@ -4,11 +4,11 @@
 #include "clockwin/tikufrm.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
+#include "core/clocks/zone_follow.h"
 #include "core/settings/settings.h"
 #include "platform/now.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
-#include "zones/zone_follow.h"
 
 #include "clockwin/ClockFace.h"
 

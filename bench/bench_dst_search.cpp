@@ -1,6 +1,6 @@
 // One press of the DST panel's search over a full DST info file: a place found near the end of
 // the text and a place that is not in it (each search reads the whole text up to its answer).
-#include "zones/dst_search.h"
+#include "core/clocks/dst_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>

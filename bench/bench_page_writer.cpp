@@ -1,7 +1,7 @@
 // One minute's page write (read, check, split, build the table, write whole beside and rename;
 // or, for a page with several links, in place) against the floor it cannot beat: reading the
 // same page and writing it back whole beside it and renaming, without keeping anything else.
-#include "webclocks/page_writer.h"
+#include "core/webclocks/page_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,7 +8,7 @@ zones are split by longitude (and, for a few, a latitude: Hawaii, Alaska, Newfou
 Queensland). A few small islands that the outlines leave out but the places list names
 (Samoa, Tahiti, the Azores, Guam, ...) are added as dots at their coordinates.
 
-The map's clickable hotspots (src/zones/map_hotspots.cpp, read from there) were laid out
+The map's clickable hotspots (src/core/clocks/map_hotspots.cpp, read from there) were laid out
 over a hand-drawn world, not over a true projection. So the outlines are warped smoothly
 until each zone lies under the hotspots of its own offset: a grid of control points every
 20 degrees of longitude and 15 of latitude, bilinear in between, is fitted from a plain

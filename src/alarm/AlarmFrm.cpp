@@ -1,11 +1,12 @@
 #include "alarm/AlarmFrm.h"
 #include "alarm/AlarmMsgFrm.h"
-#include "alarm/alarm_rules.h"
 #include "clockwin/strip_window.h"
+#include "core/alarm/alarm_rules.h"
 #include "core/alarm/alarm_service.h"
+#include "core/help/help_titles.h"
+#include "core/webclocks/web_clock_status.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
-#include "help/help_titles.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -17,7 +18,6 @@
 #include "state/forms.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
-#include "webclocks/web_clock_status.h"
 
 #include <QApplication>
 #include <QCloseEvent>

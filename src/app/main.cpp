@@ -4,8 +4,10 @@
 #include "clockwin/tikufrm.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
+#include "core/clocks/zone_follow.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/inet_page_transfer.h"
+#include "core/webclocks/web_clocks_runner.h"
 #include "platform/display_platform.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -16,8 +18,6 @@
 #include "systime/SystTimeFrm.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
-#include "webclocks/web_clocks_runner.h"
-#include "zones/zone_follow.h"
 
 #include <QApplication>
 #include <QSessionManager>

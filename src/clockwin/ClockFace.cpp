@@ -1,5 +1,5 @@
 #include "clockwin/ClockFace.h"
-#include "clockwin/dial.h"
+#include "core/clocks/dial.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -4,7 +4,10 @@
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
 #include "core/alarm/alarm_service.h"
+#include "core/clocks/world_clocks.h"
+#include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
+#include "core/webclocks/web_clock_status.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
@@ -16,14 +19,11 @@
 #include "platform/window_geometry.h"
 #include "state/captions.h"
 #include "state/forms.h"
-#include "state/world_clocks.h"
 #include "systime/TTimesFrm.h"
 #include "systime/auto_scheduler_ui.h"
 #include "ui/window_context.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/web_clock_panel.h"
-#include "webclocks/web_clock_status.h"
-#include "zones/zone_follow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -94,7 +94,7 @@ public:
     // Faces in drawing order L, B, C, D, E, F, G.
     std::array<ClockFace*, 7> faces() const { return {LC, GMTc, CC, DC, EC, FC, GC}; }
 
-    // The controls of world clock C..G, in the order of kWorldClocks (state/world_clocks.h).
+    // The controls of world clock C..G, in the order of kWorldClocks (core/clocks/world_clocks.h).
     struct WorldClockControls {
         ClockFace* face;
         EventLabel* caption;

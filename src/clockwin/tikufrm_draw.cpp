@@ -4,13 +4,13 @@
 #include "clockwin/screen_hands.h"
 #include "clockwin/tikufrm.h"
 #include "core/clocks/clock_service.h"
+#include "core/clocks/world_clocks.h"
 #include "core/settings/settings.h"
+#include "core/webclocks/web_clock_status.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
-#include "state/world_clocks.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
-#include "webclocks/web_clock_status.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "help/HlpTopicsFrm.h"
+#include "core/help/help_topics.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
-#include "help/help_topics.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"

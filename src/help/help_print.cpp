@@ -1,5 +1,5 @@
 #include "help/help_print.h"
-#include "help/print_wrap.h"
+#include "core/help/print_wrap.h"
 #include "platform/fonts.h"
 #include "platform/print_target.h"
 

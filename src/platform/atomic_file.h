@@ -2,7 +2,7 @@
 // every byte is on disk. A failure (a full disk, a read-only folder, a killed process) leaves
 // the previous file as it was.
 #pragma once
-#include "state/file_result.h"
+#include "platform/file_result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Starting the program when the user logs in: an XDG autostart entry in
 // $XDG_CONFIG_HOME/autostart/, written or removed on request.
 #pragma once
-#include "state/file_result.h"
+#include "platform/file_result.h"
 
 #include <QString>
 

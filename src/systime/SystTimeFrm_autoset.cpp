@@ -4,14 +4,14 @@
 #include "clockwin/strip_window.h"
 #include "core/settings/settings.h"
 #include "core/timesync/time_sync_service.h"
+#include "core/timesync/updates.h"
+#include "core/timesync/verified_download.h"
 #include "platform/msgbox.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/TTimesFrm.h"
 #include "systime/time_sync_wiring.h"
-#include "systime/updates.h"
-#include "systime/verified_download.h"
 #include "ui/window_context.h"
 
 #include <QApplication>

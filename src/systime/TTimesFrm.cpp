@@ -1,8 +1,10 @@
 #include "systime/TTimesFrm.h"
 #include "core/alarm/alarm_service.h"
+#include "core/help/help_titles.h"
 #include "core/timesync/time_sync_service.h"
+#include "core/timesync/updates.h"
+#include "core/timesync/verified_download.h"
 #include "help/help_request.h"
-#include "help/help_titles.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -12,8 +14,6 @@
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "systime/time_sync_wiring.h"
-#include "systime/updates.h"
-#include "systime/verified_download.h"
 #include "ui/window_context.h"
 
 #include <QCloseEvent>

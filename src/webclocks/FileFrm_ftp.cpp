@@ -1,8 +1,10 @@
 // The FTP part of the file setup window: its settings frame, the upload of the written page
 // and the transfer's lines in the control panel's log.
+#include "core/help/help_titles.h"
 #include "core/settings/settings.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/ftp_rules.h"
 #include "core/webclocks/web_clocks_service.h"
-#include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
@@ -13,8 +15,6 @@
 #include "webclocks/FileFrm.h"
 #include "webclocks/FileFrm_controls.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/ftp_rules.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QButtonGroup>

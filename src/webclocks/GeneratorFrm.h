@@ -2,10 +2,10 @@
 // status (the switch the rest of the program reads), its FTP log and its faults, and turns Run,
 // Clear and Files into calls of the service.
 #pragma once
+#include "core/webclocks/page_writer.h"
+#include "core/webclocks/web_clock_status.h"
 #include "platform/event_controls.h"
 #include "platform/second_source.h"
-#include "webclocks/page_writer.h"
-#include "webclocks/web_clock_status.h"
 
 #include <QWidget>
 #include <functional>

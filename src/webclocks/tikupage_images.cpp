@@ -1,7 +1,7 @@
 // tikupage-images: writes the clock image series that a web page with TIKU Pagelume web clocks
 // refers to, drawn with the desktop faces' dial and hands.
-#include "webclocks/clock_image.h"
-#include "webclocks/file_setup.h"
+#include "core/webclocks/clock_image.h"
+#include "core/webclocks/file_setup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The web page clocks as the other windows reach them: the program's web clocks service, the
 // control panel's status and its page writes, without the panel's controls.
 #pragma once
-#include "webclocks/region_inputs.h"
+#include "core/webclocks/region_inputs.h"
 
 #include <functional>
 

@@ -1,9 +1,13 @@
 #include "zones/SetTimeFrm.h"
 #include "clockwin/strip_window.h"
+#include "core/clocks/places.h"
+#include "core/clocks/world_clocks.h"
+#include "core/clocks/zone_follow.h"
+#include "core/clocks/zone_offset.h"
+#include "core/help/help_titles.h"
 #include "core/settings/settings_file.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
-#include "help/help_titles.h"
 #include "platform/cp1252.h"
 #include "platform/dirs.h"
 #include "platform/fonts.h"
@@ -14,12 +18,8 @@
 #include "platform/window_geometry.h"
 #include "state/captions.h"
 #include "state/forms.h"
-#include "state/world_clocks.h"
 #include "ui/window_context.h"
-#include "zones/places.h"
 #include "zones/zone_controls.h"
-#include "zones/zone_follow.h"
-#include "zones/zone_offset.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 // GMT/UTC clock) the local zone. It carries the time zone map (SetTimeFrm_map.cpp), the places
 // list and the DST information panel (SetTimeFrm_dst.cpp).
 #pragma once
+#include "core/clocks/dst_search.h"
+#include "core/clocks/zone_offset.h"
 #include "zones/clock_settings.h"
-#include "zones/dst_search.h"
-#include "zones/zone_offset.h"
 
 #include <QWidget>
 #include <array>

@@ -1,16 +1,16 @@
 // The clock settings window's DST information panel: the DST info file (or the built-in
 // extract) and the search through it.
+#include "core/clocks/dst_search.h"
+#include "core/clocks/zone_follow.h"
+#include "core/help/help_titles.h"
+#include "core/settings/data_files.h"
 #include "core/settings/settings.h"
 #include "help/help_request.h"
-#include "help/help_titles.h"
 #include "platform/event_controls.h"
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
-#include "state/data_files.h"
 #include "ui/window_context.h"
 #include "zones/SetTimeFrm.h"
-#include "zones/dst_search.h"
-#include "zones/zone_follow.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 // The clock settings window's time zone map: the scrolling picture, its hotspots and the
 // scroll bar that wraps around at both ends.
+#include "core/clocks/map_hotspots.h"
+#include "core/clocks/zone_offset.h"
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "zones/SetTimeFrm.h"
-#include "zones/map_hotspots.h"
 #include "zones/zone_controls.h"
-#include "zones/zone_offset.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 #include "about/AbtFrm.h"
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
-#include "systime/time_sources.h"
 #include "systime/time_sync_wiring.h"
 #include "webclocks/GeneratorFrm.h"
 

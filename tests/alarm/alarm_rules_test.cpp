@@ -1,5 +1,5 @@
 // The alarm's entry repairs and its minute count.
-#include "alarm/alarm_rules.h"
+#include "core/alarm/alarm_rules.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
 // The daylight map's tables, its refresh count and where its window opens.
-#include "daymap/daylight_rules.h"
+#include "core/daylight/daylight_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shipped map and night shading, placed by the window's tables, put night where the sun is
 // down: checked against the sun's position at the middle of every hour of every month.
-#include "daymap/daylight_rules.h"
+#include "core/daylight/daylight_rules.h"
 #include "platform/twips.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 // of its own, its Run button clicked with a real pointer event. On the signal it must empty
 // the page's clock region, save its settings and exit at once with a clean status.
 #include "core/settings/settings_file.h"
+#include "core/webclocks/page_writer.h"
 #include "support/fixtures.h"
 #include "support/x_server.h"
-#include "webclocks/page_writer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

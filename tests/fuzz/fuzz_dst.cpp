@@ -1,6 +1,6 @@
 // libFuzzer target for "dst.txt" and its search: any file reads without a fault, and a search
 // only ever reports a match inside the text.
-#include "zones/dst_search.h"
+#include "core/clocks/dst_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>

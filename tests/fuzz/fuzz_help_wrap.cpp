@@ -1,6 +1,6 @@
 // libFuzzer target for the help print wrapper: any text wraps without a fault and keeps every
 // printable character, in order.
-#include "help/print_wrap.h"
+#include "core/help/print_wrap.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // libFuzzer target for the Date header of an HTTP reply: any bytes as a header value, or as a
 // list of header lines, must give either nothing or a date line that the time source reader
 // takes as a plausible, readable time with the date it came from.
-#include "systime/http_date.h"
-#include "systime/time_reply.h"
+#include "core/timesync/http_date.h"
+#include "core/timesync/time_reply.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // libFuzzer target for the web page splitter: any page either is refused or splits so that a
 // rewritten region leaves every byte outside it as it was.
-#include "webclocks/page_writer.h"
+#include "core/webclocks/page_writer.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 //
 // The first four bytes choose the source index, the local zone and the time since the reply;
 // the rest is the reply, decoded as the transfer control decodes a reply without a charset.
-#include "systime/date_time_text.h"
-#include "systime/time_reply.h"
+#include "core/timesync/date_time_text.h"
+#include "core/timesync/time_reply.h"
 
 #include <QStringDecoder>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Printing a help topic, read back from a PDF: header, title, the wrapped body, the footer,
 // their places and colours, page breaks and the failure message.
+#include "core/help/help_titles.h"
+#include "core/help/maker_contact.h"
+#include "core/help/print_wrap.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_print.h"
 #include "help/help_request.h"
 #include "help/help_text_box.h"
-#include "help/help_titles.h"
-#include "help/maker_contact.h"
-#include "help/print_wrap.h"
 #include "platform/print_job.h"
 #include "qt_print.h"
 #include "state/forms.h"

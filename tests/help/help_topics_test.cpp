@@ -1,8 +1,8 @@
 // The catalogue: exact titles in lookup order, shared texts, the listed titles, and the shape
 // of the texts that the viewer and the printer rely on.
-#include "help/help_titles.h"
-#include "help/help_topics.h"
-#include "help/maker_contact.h"
+#include "core/help/help_titles.h"
+#include "core/help/help_topics.h"
+#include "core/help/maker_contact.h"
 #include "qt_print.h"
 
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // The help viewer and the topics list: topics, back, bold, roll, resize, hiding, the help
 // request of every window.
+#include "core/help/help_titles.h"
+#include "core/help/help_topics.h"
 #include "help/HlpTopicsFrm.h"
 #include "help/TKHlpFrm.h"
 #include "help/help_request.h"
 #include "help/help_text_box.h"
-#include "help/help_titles.h"
-#include "help/help_topics.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "qt_print.h"

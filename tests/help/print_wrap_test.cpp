@@ -1,6 +1,6 @@
 // The 88-character word wrap of printed help topics.
-#include "help/help_topics.h"
-#include "help/print_wrap.h"
+#include "core/help/help_topics.h"
+#include "core/help/print_wrap.h"
 #include "qt_print.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // Where the program looks for its own files and writes the user's, and which window system it
 // asks for: the rules that make an installed, unpacked or build-tree program behave alike.
+#include "core/settings/data_files.h"
 #include "platform/dirs.h"
 #include "platform/display_platform.h"
 #include "platform/modules.h"
-#include "state/data_files.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 #include "alarm/AlarmMsgFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
@@ -9,7 +10,6 @@
 #include "support/fake_second_source.h"
 #include "ui/window_context.h"
 #include "webclocks/web_clock_panel.h"
-#include "zones/zone_follow.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "support/seams.h"
+#include "core/clocks/zone_follow.h"
+#include "core/timesync/time_sources.h"
+#include "core/timesync/verified_download.h"
 #include "platform/dirs.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/print_target.h"
 #include "platform/sound.h"
 #include "platform/system_clock.h"
-#include "systime/time_sources.h"
-#include "systime/verified_download.h"
-#include "zones/zone_follow.h"
 
 #include <QTimeZone>
 

@@ -2,11 +2,11 @@
 // the local caption and the help pictures.
 #include "alarm/AlarmMsgFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/timesync/date_time_text.h"
 #include "help/TKHlpFrm.h"
 #include "platform/event_controls.h"
 #include "qt_print.h"
 #include "state/forms.h"
-#include "systime/date_time_text.h"
 #include "systime_fixture.h"
 
 #include <QApplication>

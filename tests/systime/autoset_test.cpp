@@ -2,13 +2,13 @@
 // time and date that would be set, the rotation through the table, the failure path, the hint,
 // the proxy check, the newsflash and the FETCH offer, cancelling, and the accuracy of the result.
 #include "clockwin/tikufrm.h"
+#include "core/timesync/date_time_text.h"
+#include "core/timesync/time_reply.h"
 #include "platform/inet.h"
 #include "platform/now.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/peers.h"
-#include "systime/date_time_text.h"
-#include "systime/time_reply.h"
 #include "systime_fixture.h"
 
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // "dst.txt" on a full or read-only disk, fetched from the update server on loopback by the
 // logo's retrieval: the save fails, the old file stays byte for byte, the retrieval ends at
 // once in "bad link", and nothing else is fetched or left behind.
+#include "core/timesync/updates.h"
 #include "platform/atomic_file.h"
 #include "state/forms.h"
 #include "support/fault_fs.h"
-#include "systime/updates.h"
 #include "updates_fixture.h"
 
 #include <QTimer>

@@ -1,9 +1,9 @@
 // The Date header as a time source: its three forms, the malformed ones, and the estimate of a
 // server's clock from the timing of its replies.
+#include "core/timesync/http_date.h"
+#include "core/timesync/server_clock.h"
+#include "core/timesync/time_reply.h"
 #include "qt_print.h"
-#include "systime/http_date.h"
-#include "systime/server_clock.h"
-#include "systime/time_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The update retrieval against an update server on loopback: arming, the four files, the DST
 // file's record and its keep rules, the newsletter window, the failure path, and the FETCH
 // download that starts only a program with a valid release signature.
+#include "core/clocks/dst_search.h"
+#include "core/timesync/updates.h"
 #include "platform/atomic_file.h"
 #include "platform/inet.h"
 #include "qt_print.h"
 #include "state/forms.h"
-#include "systime/updates.h"
 #include "updates_fixture.h"
-#include "zones/dst_search.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 // The system time window's fixture: a fake clock setter that records what would be set, and the
 // window's lasting state and hooks reset around each test.
 #pragma once
+#include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
@@ -9,7 +10,6 @@
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "systime/SystTimeFrm.h"
-#include "systime/time_sources.h"
 #include "systime/time_sync_wiring.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Reading time source replies by position, the conversion to local time, the date rule, and the
 // general time and date reader behind them.
+#include "core/timesync/date_time_text.h"
+#include "core/timesync/time_reply.h"
 #include "qt_print.h"
-#include "systime/date_time_text.h"
-#include "systime/time_reply.h"
 
 #include <gtest/gtest.h>
 #include <string>

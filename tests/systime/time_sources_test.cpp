@@ -1,6 +1,6 @@
 // The time source table's structure, the rotation through it and the update server choice.
+#include "core/timesync/time_sources.h"
 #include "qt_print.h"
-#include "systime/time_sources.h"
 
 #include <QMap>
 #include <QSet>

@@ -2,11 +2,11 @@
 // from the peer's folder, a release key pair made for the test run, and a recorder in place of
 // starting programs.
 #pragma once
+#include "core/timesync/verified_download.h"
 #include "platform/dirs.h"
 #include "support/peers.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/TTimesFrm.h"
-#include "systime/verified_download.h"
 #include "systime_fixture.h"
 
 #include <QDir>

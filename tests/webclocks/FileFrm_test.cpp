@@ -2,14 +2,14 @@
 // backup copy, Cancel, and the naming rules behind them.
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/file_setup.h"
 #include "platform/msgbox.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/FileLists.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/file_setup.h"
 
 #include <QAccessible>
 #include <QCheckBox>

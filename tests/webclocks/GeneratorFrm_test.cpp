@@ -1,6 +1,9 @@
 // The control panel: its states, the page writes it starts (at once, each minute, clearing,
 // at exit), the writer's refusals and failures, the flashing, the log and the sizes.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/page_writer.h"
+#include "core/webclocks/web_clock_status.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/event_controls.h"
 #include "platform/msgbox.h"
@@ -9,10 +12,7 @@
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/page_writer.h"
 #include "webclocks/web_clock_panel.h"
-#include "webclocks/web_clock_status.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

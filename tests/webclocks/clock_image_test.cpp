@@ -1,7 +1,7 @@
 // The clock image series: the pictures' hands, the GIF encoding and the tikupage-images tool.
-#include "clockwin/dial.h"
 #include "core/clocks/clock_math.h"
-#include "webclocks/clock_image.h"
+#include "core/clocks/dial.h"
+#include "core/webclocks/clock_image.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,6 +3,8 @@
 // and that the password never reaches the settings file.
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/ftp_rules.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/inet.h"
 #include "platform/msgbox.h"
@@ -11,8 +13,6 @@
 #include "support/fixtures.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/ftp_rules.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QApplication>

@@ -3,7 +3,11 @@
 // certificate and host key checks that keep a password from going to the wrong server.
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/ftp_rules.h"
 #include "core/webclocks/inet_page_transfer.h"
+#include "core/webclocks/page_writer.h"
+#include "core/webclocks/web_clocks_runner.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
@@ -14,11 +18,7 @@
 #include "support/wait.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/ftp_rules.h"
-#include "webclocks/page_writer.h"
 #include "webclocks/web_clock_panel.h"
-#include "webclocks/web_clocks_runner.h"
 
 #include <QDir>
 #include <QFile>

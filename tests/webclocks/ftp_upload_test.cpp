@@ -2,6 +2,8 @@
 // write, the log, errors and the link closed after five, a server that dies or hangs, a slow
 // upload while the clock goes on, Clear, and the password kept out of every file.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
@@ -10,8 +12,6 @@
 #include "support/peers.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/page_writer.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QDir>

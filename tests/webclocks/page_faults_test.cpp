@@ -2,6 +2,8 @@
 // clock strip's minute, Clear, exit): a full or read-only disk under the page, and the page
 // removed or turned into a folder between two minutes.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "state/forms.h"
@@ -10,8 +12,6 @@
 #include "support/peers.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/page_writer.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QDir>

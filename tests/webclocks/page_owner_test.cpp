@@ -2,15 +2,15 @@
 // extended attributes and hard links survive every write, whichever way it is written; and a
 // real web server (nginx, as www-data) hands out the whole page while the clocks run.
 #include "clockwin/tikufrm.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/file_setup.h"
+#include "core/webclocks/page_writer.h"
 #include "platform/page_lock.h"
 #include "state/forms.h"
 #include "support/daemons.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/file_setup.h"
-#include "webclocks/page_writer.h"
 
 #include <QDir>
 #include <QFile>

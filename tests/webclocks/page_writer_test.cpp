@@ -1,8 +1,8 @@
 // The page writer's rules: image names, the clock table, checking and splitting the page,
 // encoding, and replacing the file whole even when writing fails.
 #include "core/clocks/clock_math.h"
+#include "core/webclocks/page_writer.h"
 #include "platform/cp1252.h"
-#include "webclocks/page_writer.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,16 +3,16 @@
 // password file, bad options), and its minute step driven in here with the fake clock.
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/ftp_rules.h"
+#include "core/webclocks/page_writer.h"
+#include "core/webclocks/region_inputs.h"
+#include "core/webclocks/web_clocks_runner.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "support/wait.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/ftp_rules.h"
-#include "webclocks/page_writer.h"
-#include "webclocks/region_inputs.h"
-#include "webclocks/web_clocks_runner.h"
 
 #include <QDir>
 #include <QElapsedTimer>

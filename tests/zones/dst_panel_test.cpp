@@ -1,4 +1,4 @@
-#include "zones/dst_search.h"
+#include "core/clocks/dst_search.h"
 #include "zones_fixture.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
+#include "core/clocks/dst_search.h"
 #include "support/fixtures.h"
-#include "zones/dst_search.h"
 
 #include <QDir>
 #include <QtEndian>

@@ -1,5 +1,5 @@
+#include "core/clocks/places.h"
 #include "platform/cp1252.h"
-#include "zones/places.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // hand or by the preference, the next change in the DST panel, and the web page at a change.
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/place_zones.h"
+#include "core/clocks/places.h"
+#include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
+#include "core/webclocks/control_panel.h"
 #include "webclocks/GeneratorFrm.h"
-#include "webclocks/control_panel.h"
-#include "zones/place_zones.h"
-#include "zones/places.h"
-#include "zones/zone_follow.h"
 #include "zones_fixture.h"
 
 #include <QCheckBox>

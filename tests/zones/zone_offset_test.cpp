@@ -1,5 +1,5 @@
-#include "zones/map_hotspots.h"
-#include "zones/zone_offset.h"
+#include "core/clocks/map_hotspots.h"
+#include "core/clocks/zone_offset.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

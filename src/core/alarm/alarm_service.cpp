@@ -1,5 +1,5 @@
 #include "core/alarm/alarm_service.h"
-#include "alarm/alarm_rules.h"
+#include "core/alarm/alarm_rules.h"
 
 namespace tiku {
 

@@ -3,7 +3,7 @@
 // 17-byte records; settings_records.cpp maps each record to a field here.
 #pragma once
 #include "core/settings/settings_values.h"
-#include "state/file_result.h"
+#include "platform/file_result.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -2,7 +2,7 @@
 // beside it (the settings file has no room for it and keeps its layout).
 #pragma once
 #include "core/settings/settings.h"
-#include "state/file_result.h"
+#include "platform/file_result.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // one table that maps each record to the value it holds.
 #pragma once
 #include "core/settings/settings_values.h"
-#include "state/file_result.h"
+#include "platform/file_result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "core/timesync/time_sync_service.h"
+#include "core/settings/data_files.h"
+#include "core/timesync/http_date.h"
+#include "core/timesync/server_clock.h"
+#include "core/timesync/time_reply.h"
+#include "core/timesync/time_sources.h"
+#include "core/timesync/updates.h"
+#include "core/timesync/verified_download.h"
 #include "platform/atomic_file.h"
 #include "platform/now.h"
-#include "state/data_files.h"
-#include "systime/http_date.h"
-#include "systime/server_clock.h"
-#include "systime/time_reply.h"
-#include "systime/time_sources.h"
-#include "systime/updates.h"
-#include "systime/verified_download.h"
 
 #include <QDateTime>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "core/webclocks/inet_page_transfer.h"
+#include "core/webclocks/ftp_rules.h"
 #include "platform/inet.h"
-#include "webclocks/ftp_rules.h"
 
 namespace tiku {
 

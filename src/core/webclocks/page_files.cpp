@@ -1,5 +1,5 @@
 #include "core/webclocks/page_files.h"
-#include "webclocks/page_writer.h"
+#include "core/webclocks/page_writer.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // stays what it is for the web server. Tests give the service a fake disk.
 #pragma once
 #include "platform/atomic_file.h"
-#include "state/file_result.h"
+#include "platform/file_result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "core/webclocks/page_upload.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/ftp_rules.h"
 #include "core/webclocks/page_transfer.h"
 #include "platform/inet.h"
 #include "platform/now.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/ftp_rules.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "core/webclocks/web_clocks_service.h"
+#include "core/webclocks/control_panel.h"
+#include "core/webclocks/ftp_rules.h"
 #include "core/webclocks/page_files.h"
 #include "core/webclocks/page_transfer.h"
 #include "platform/now.h"
-#include "webclocks/control_panel.h"
-#include "webclocks/ftp_rules.h"
 
 #include <QCoreApplication>
 #include <QPointer>

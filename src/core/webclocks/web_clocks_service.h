@@ -4,10 +4,10 @@
 #pragma once
 #include "core/settings/page_setup.h"
 #include "core/webclocks/page_upload.h"
+#include "core/webclocks/page_writer.h"
+#include "core/webclocks/region_inputs.h"
+#include "core/webclocks/web_clock_status.h"
 #include "platform/page_lock.h"
-#include "webclocks/page_writer.h"
-#include "webclocks/region_inputs.h"
-#include "webclocks/web_clock_status.h"
 
 #include <QDate>
 #include <QObject>

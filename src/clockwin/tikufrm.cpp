@@ -196,7 +196,7 @@ void tikufrm::Form_Load() {
         if (s.width < 5490) s.width = 5495;
         if (s.height < 840) s.height = 2290;
     });
-    LocCap->setText(settings.localZone().caption);
+    showLocalCaption(settings.localZone().caption);
     ApplyFaceLayout();
     SetWindowHeight(settings.strip().height); // the resize handler loads the control panel
     widthToggle_ =
@@ -350,9 +350,14 @@ void tikufrm::UpdateCaptions() {
     if (WindowSettings().worldClock(0).caption.isEmpty())
         WindowSettings().updateWorldClock(
             0, [](WorldClock& c) { c.caption = QStringLiteral("WELCOME"); });
-    if (LocCap->text().isEmpty()) LocCap->setText(QStringLiteral("LOCAL"));
+    if (localCaption_.isEmpty()) showLocalCaption(QStringLiteral("LOCAL"));
     BCap->setText(QStringLiteral("GMT / UTC"));
     ShowWorldCaptions();
+}
+
+void tikufrm::showLocalCaption(const QString& caption) {
+    localCaption_ = caption;
+    LocCap->setText(caption);
 }
 
 void tikufrm::ShowWorldCaptions() {
@@ -403,7 +408,7 @@ bool tikufrm::Form_QueryUnload(bool askQuestions) {
     }
     if (isMinimized()) showNormal();
     Settings& settings = WindowSettings();
-    settings.updateLocalZone([this](LocalZone& z) { z.caption = LocCap->text(); });
+    settings.updateLocalZone([this](LocalZone& z) { z.caption = localCaption_; });
     settings.updateStrip([this](StripSetup& s) {
         s.top = OuterTopTw(this);
         s.left = OuterLeftTw(this);
@@ -466,11 +471,11 @@ QWidget* LoadedStripWindow() {
 
 QString StripLocalCaption(const QString& whenNotLoaded) {
     const tikufrm* strip = Loaded<tikufrm>();
-    return strip ? strip->LocCap->text() : whenNotLoaded;
+    return strip ? strip->localCaption() : whenNotLoaded;
 }
 
 void ShowStripLocalCaption(const QString& caption) {
-    if (tikufrm* strip = Loaded<tikufrm>()) strip->LocCap->setText(caption);
+    if (tikufrm* strip = Loaded<tikufrm>()) strip->showLocalCaption(caption);
 }
 
 void RefreshStripDate() {

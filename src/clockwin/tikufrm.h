@@ -3,12 +3,12 @@
 #pragma once
 #include "clockwin/menu_rules.h"
 #include "clockwin/strip_window.h"
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <optional>
 
-class QDate;
 class QPushButton;
 class QTimer;
 
@@ -32,6 +32,9 @@ public:
     void ChangeWinwidth();
     void UpdateCaptions();
     void DoCalDate();
+    // The local clock's caption as the strip shows it; the exit keeps what is shown.
+    const QString& localCaption() const { return localCaption_; }
+    void showLocalCaption(const QString& caption);
 
     // Layout arrows; the preferences window presses them with the left button.
     void upgrey_MouseDown(int button);
@@ -126,6 +129,8 @@ private:
 
     int panelTopTw_ = 0; // twips are finer than pixels: keep what was set
     QString shownLocalTime_ = QStringLiteral("12:00"); // the design text until the first pass
+    QString localCaption_;
+    QDate calendarDate_; // the day the calendar shows
     // The digital times and weekdays last shown: GMT/UTC's, then C..G's, time before day.
     using LabelTexts = std::array<QString, 12>;
     std::optional<LabelTexts> shownLabels_;

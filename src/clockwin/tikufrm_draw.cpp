@@ -112,7 +112,7 @@ void tikufrm::DrawHands(const ClockReadings& readings) {
             }
             if (face) face->drawHand(HourHandEnd(hr, mn));
             LocDay->setText(readings.local.dayText);
-            if (DateLbl->text() != QString::number(now.date().day())) showCalendarDate(now.date());
+            if (calendarDate_ != now.date()) showCalendarDate(now.date());
             if (face) face->drawHand(MinuteHandEnd(mn));
             LastMinute = qint16(mn);
             LastHour = qint16(hr);
@@ -141,6 +141,7 @@ void tikufrm::DoCalDate() {
 }
 
 void tikufrm::showCalendarDate(const QDate& today) {
+    calendarDate_ = today;
     const QLocale locale;
     DateLbl->setText(locale.toString(today, QStringLiteral("d")));
     DayLbl->setText(locale.toString(today, QStringLiteral("dddd")));

@@ -172,9 +172,9 @@ void FileFrm::Form_Load() {
         Dir3->setPath(start);
     Text3->setText(settings.page().fileName);
     GeneratorFrm* panel = Form<GeneratorFrm>();
-    panel->PathLabel->setText(settings.page().folder + settings.page().fileName);
+    panel->showPagePath(settings.page().folder + settings.page().fileName);
     if (settings.page().folder.size() < 3) {
-        panel->PathLabel->setText(kNoPathSet);
+        panel->showPagePath(kNoPathSet);
         panel->Picture6->hide();
     }
     loadFtpFields();
@@ -324,7 +324,7 @@ void FileFrm::OpenCmd_Click() {
             MsgBox(tr("The specified HTML file not been prepared correctly. Ensure that it is a "
                       "valid HTML file and that it includes the proper TIKUPAGE tags."),
                    vbCritical, tr("Warning"));
-            panel->PathLabel->setText(kNoPathSet);
+            panel->showPagePath(kNoPathSet);
             panel->Picture6->hide();
             panel->Status().setState(WebClockStatus::Halted);
             return;
@@ -335,7 +335,7 @@ void FileFrm::OpenCmd_Click() {
     const PageSetup& kept = settings.page();
     panel->ImgPathLbl->setText(kept.imagePath + kept.imageBase + QStringLiteral("----") +
                                kept.imageExt);
-    panel->PathLabel->setText(page);
+    panel->showPagePath(page);
     if (BkupChk->isChecked()) {
         if (FileResult copied = CopyPageBackup(page, kept.folder + BackupName(kept.fileName));
             !copied) {

@@ -184,7 +184,7 @@ void GeneratorFrm::Form_Load() {
     SetPanelHeight(kPanelHeight);
     const PageSetup& page = WindowSettings().page();
     ImgPathLbl->setText(ImagePatternText(page.imagePath, page.imageBase, page.imageExt));
-    PathLabel->setText(PagePathText(page.folder, page.fileName));
+    showPagePath(PagePathText(page.folder, page.fileName));
     setStatus(WebClockStatus::Idle);
 }
 
@@ -206,7 +206,7 @@ void GeneratorFrm::DoDHTML(const ClockReadings& minute) {
 void GeneratorFrm::ShowRefusal(PageCheck check) {
     setRunChecked(false);
     if (check == PageCheck::NotHtml) {
-        PathLabel->setText(kNoPathSet);
+        showPagePath(kNoPathSet);
         Picture6->hide();
         MsgBox(PageRefusalText(check), vbExclamation, PageRefusalTitle(check));
         return;
@@ -219,6 +219,11 @@ void GeneratorFrm::ShowRefusal(PageCheck check) {
 
 void GeneratorFrm::setStatus(WebClockStatus status) {
     Status().setState(status);
+}
+
+void GeneratorFrm::showPagePath(const QString& path) {
+    pagePath_ = path;
+    PathLabel->setText(path);
 }
 
 void GeneratorFrm::setRunChecked(bool checked) {
@@ -240,7 +245,7 @@ void GeneratorFrm::ActivateCheck_Click() {
         setRunChecked(false);
     } else if (ActivateCheck->isChecked()) {
         QString why;
-        if (LooksLikePagePath(PathLabel->text())) {
+        if (LooksLikePagePath(pagePath_)) {
             Picture6->hide();
             WebClocks().setPageSetup(WindowSettings().page());
             // The clocks as they read at their last tick, as the strip shows them.
@@ -254,7 +259,7 @@ void GeneratorFrm::ActivateCheck_Click() {
             setRunChecked(false);
             MsgBox(tr("HTML file not set. Click the 'Files' button to select the web page file."),
                    vbExclamation, tr("Cannot Start DHTML"));
-            PathLabel->setText(kNoPathSet);
+            showPagePath(kNoPathSet);
             Picture6->hide();
             setStatus(WebClockStatus::Halted);
         }

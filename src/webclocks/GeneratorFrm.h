@@ -54,6 +54,10 @@ public:
     void Form_Resize();
     void Form_MouseMove(); // closes the strip's pop-up menu
 
+    // The page Run writes, shown beside "HTML file:"; kNoPathSet (or any path that is no web
+    // page) leaves Run refusing until the file setup gives one.
+    void showPagePath(const QString& path);
+
     // Controls, named as the window's design names them.
     QPushButton* ActivateCheck = nullptr; // a check box drawn as a push button
     EventLabel* OffLBL = nullptr;         // shows Status()
@@ -85,6 +89,7 @@ private:
     void setRunChecked(bool checked);
     void setOuterSize(int widthTwips, int heightTwips);
 
+    QString pagePath_;
     bool inRunClick_ = false;
     bool inResize_ = false;
 };

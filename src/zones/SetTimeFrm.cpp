@@ -229,10 +229,12 @@ void SetTimeFrm::markUnsaved() {
     if (ChangesApplied) ApplyBtn->setToolTip(tr("save new changes"));
 }
 
-void SetTimeFrm::setHourCaption(const QString& caption) {
-    if (HourLbl->text() == caption) return;
-    HourLbl->setText(caption);
-    HourLbl_Change();
+void SetTimeFrm::showPendingHours(HoursFrom from) {
+    const bool changed =
+        shownHours_ != pending_.hours || (from == HoursFrom::Whole && pending_.hours > 0);
+    shownHours_ = pending_.hours;
+    HourLbl->setText(pending_.hourText());
+    if (changed) HourLbl_Change();
 }
 
 void SetTimeFrm::LTxt_Change() {
@@ -278,7 +280,7 @@ void SetTimeFrm::Form_Activate() {
         InfoDisply->setText(tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
     }
     pending_.hours = WholeHours(pendingOffset);
-    setHourCaption(QString::number(pending_.hours));
+    showPendingHours(HoursFrom::Whole);
     pending_.dst = pendingDst;
     HourOnLbl->setText(pending_.dstText());
     pending_.halfHour = false;
@@ -294,7 +296,6 @@ void SetTimeFrm::Form_Activate() {
         MinLbl->setText(pending_.minuteText());
         pendingOffset = float(pending_.hours) - 0.5f;
     }
-    if (pending_.hours > 0) setHourCaption(pending_.hourText());
     InfoDisply->setFont(font()); // start again from the full size for the new text
     fitText(InfoDisply);
     DoCityList();
@@ -306,8 +307,7 @@ void SetTimeFrm::HourLbl_MouseDown(int button) {
     hourSetByMap = false;
     if (button != 1 && button != 2) return;
     pending_.hours = HoursAfterPress(pending_.hours, button == 2);
-    setHourCaption(QString::number(pending_.hours));
-    if (pending_.hours > 0) setHourCaption(pending_.hourText());
+    showPendingHours(HoursFrom::Whole);
     pendingOffset = float(pending_.hours);
     AnalyseTimeDiff();
     markEditedByHand();

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -124,9 +125,12 @@ private:
     void buildSettingsView();
     void buildMap();
     void buildDstPanel();
-    // Shows the pending hours in the hour label (set pending_.hours first); an actual change
-    // of the label runs HourLbl_Change.
-    void setHourCaption(const QString& caption);
+    // How the pending hours came: read whole (from a clock or the hour buttons) or from the map.
+    enum class HoursFrom { Whole, Map };
+    // Shows pending_.hours in the hour label; a change of the hours shown runs HourLbl_Change.
+    // Positive whole hours always count as a change: they pass through their unsigned form
+    // before the sign is added, so the map follows them even when the value is the same.
+    void showPendingHours(HoursFrom from);
     // After an Apply, any further edit is announced on the Apply button.
     void markUnsaved();
     // Hours, minutes or DST hour changed here: a zone set by hand.
@@ -137,6 +141,7 @@ private:
 
     // Hours, half hour and DST hour being edited; the three labels show it.
     PendingZone pending_;
+    std::optional<int> shownHours_; // none until the first showing
     bool shownOnce_ = false;
     bool zoneEditedByHand_ = false;
     bool otherWindowActive_ = false;

@@ -82,7 +82,7 @@ void SetTimeFrm::MapClik(float offset) {
     pending_.halfHour = HasHalfHour(pendingOffset);
     MinLbl->setText(pending_.minuteText());
     pending_.hours = WholeHours(offset);
-    setHourCaption(pending_.hourText());
+    showPendingHours(HoursFrom::Map);
     LTxt->setText(CityList->count() > 0 ? CityList->item(0)->text() : QString());
     if (CityList->isEnabled()) CityList->setFocus();
     markEditedByHand();

@@ -89,7 +89,7 @@ TEST_F(Strip, NewAccountWithoutAConfigFolderGetsOneAndItsSettingsWithoutABox) {
     EXPECT_TRUE(settingsPath().startsWith(config + QLatin1Char('/')));
     EXPECT_EQ(readFile(settingsPath()).size(), 969) << "saved while loading";
 
-    w->LocCap->setText(QStringLiteral("HOME"));
+    w->showLocalCaption(QStringLiteral("HOME"));
     w->ExitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
     resetState();
@@ -292,7 +292,7 @@ TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     tikufrm* w = start();
     Form<GeneratorFrm>()->Status().setState(WebClockStatus::Running);
     w->dnred_MouseDown(1);
-    w->LocCap->setText(QStringLiteral("HERE"));
+    w->showLocalCaption(QStringLiteral("HERE"));
     w->ExitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(WebClocks().clearing());

@@ -226,7 +226,7 @@ TEST_F(SystTimeWindow, TypingIsLimitedButTheProgramMayShowMore) {
 
 TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
     tikufrm* strip = Form<tikufrm>();
-    strip->LocCap->setText(QStringLiteral("HOME"));
+    strip->showLocalCaption(QStringLiteral("HOME"));
     SystTimeFrm* w = open();
     EXPECT_EQ(w->Text2->text(), QStringLiteral("HOME"));
     w->Text2->clear();

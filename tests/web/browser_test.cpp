@@ -75,7 +75,7 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = 5.5f; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.caption = "Honolulu"; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -10; });
-    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+    panel->showPagePath(settings().page().folder + settings().page().fileName);
     strip->Timer1_Timer();
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), "RUNNING");

@@ -323,7 +323,7 @@ TEST_F(FileFrmTest, OpeningStopsRunningClocks) {
         p.folder = site.path() + "/";
         p.fileName = "index.html";
     });
-    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+    panel->showPagePath(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), kRunning);
     QTest::mouseClick(panel->Command1, Qt::LeftButton); // "Files"

@@ -54,7 +54,7 @@ protected:
         settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });
         settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = -5; });
         writeFile(page(), kPage);
-        panel->PathLabel->setText(page()); // as the file setup leaves it
+        panel->showPagePath(page()); // as the file setup leaves it
         strip->Timer1_Timer();
     }
 
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(GeneratorFrmTest, RunWithoutAPageHalts) {
-    panel->PathLabel->setText(kNoPathSet);
+    panel->showPagePath(kNoPathSet);
     clickRun();
     EXPECT_EQ(status(), kHalted);
     EXPECT_FALSE(panel->ActivateCheck->isChecked());
@@ -237,7 +237,7 @@ TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {
     for (const auto& c : cases) {
         clearRecords();
         writeFile(page(), kPage);
-        panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+        panel->showPagePath(settings().page().folder + settings().page().fileName);
         clickRun();
         ASSERT_EQ(status(), kRunning) << c.what;
         writeFile(page(), c.page);

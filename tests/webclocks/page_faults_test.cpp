@@ -59,7 +59,7 @@ protected:
             p.fileName = "index.html";
         });
         writeFile(page(), kPage);
-        panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+        panel->showPagePath(settings().page().folder + settings().page().fileName);
     }
     QString page() const { return settings().page().folder + settings().page().fileName; }
     void clickRun() { QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); }

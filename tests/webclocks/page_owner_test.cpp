@@ -366,7 +366,7 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
         p.imageBase = "TKG3";
         p.imageExt = ".gif";
     });
-    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+    panel->showPagePath(settings().page().folder + settings().page().fileName);
     strip->Timer1_Timer();
     std::optional<ActingAs> user;
     if (inPlace) user.emplace(kPlainUser, wwwDataGroup());

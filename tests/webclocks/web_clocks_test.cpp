@@ -305,7 +305,7 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
 
     GeneratorFrm* panel = Form<GeneratorFrm>();
     panel->beep = [] {};
-    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+    panel->showPagePath(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     EXPECT_FALSE(panel->ActivateCheck->isChecked());
     EXPECT_NE(panel->OffLBL->text(), kRunning);
@@ -326,7 +326,7 @@ TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
     Form<tikufrm>()->Timer1_Timer();
     GeneratorFrm* panel = Form<GeneratorFrm>();
     panel->beep = [] {};
-    panel->PathLabel->setText(settings().page().folder + settings().page().fileName);
+    panel->showPagePath(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), kRunning);
     const QByteArray stripPage = readFile(page());

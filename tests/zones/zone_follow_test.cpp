@@ -332,7 +332,7 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     settings().updateWorldClock(1, [&](WorldClock& v) { v.dstHour = 1; });
     const QString page = site.filePath("index.html");
     writeFile(page, "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>");
-    panel->PathLabel->setText(page);
+    panel->showPagePath(page);
     strip->Timer1_Timer();
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
     ASSERT_EQ(panel->OffLBL->text(), kRunning);

@@ -3,6 +3,7 @@
 // The server is tests/support/http_peer.py, serving the machine's own clock in whole seconds.
 // Prints one JSON object: median and worst absolute error in ms, with all timing replies and
 // with the first reply alone.
+#include "app/program_services.h"
 #include "core/settings/settings.h"
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     using namespace tiku;
     Settings settings; // the program's, as main makes it
-    InstallWindowSettings(&settings);
+    ProgramServices services(settings);
 
     QTemporaryDir root;
     QProcess server;

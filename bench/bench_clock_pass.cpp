@@ -1,6 +1,7 @@
 // The clock strip's one-second pass, a tick of the program's clocks drawn on the strip: a steady
 // second (only the second hands move) and a pass that starts a new minute (every face cleared
 // and redrawn). Also counts the widgets a steady pass makes the window repaint.
+#include "app/program_services.h"
 #include "clockwin/tikufrm.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
@@ -158,12 +159,8 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    tiku::Settings settings; // the program's, as main makes it
-    tiku::InstallWindowSettings(&settings);
-    tiku::ClockService clocks(settings);
-    tiku::InstallWindowClocks(&clocks);
-    tiku::AlarmService alarm(clocks);
-    tiku::InstallWindowAlarm(&alarm);
+    tiku::Settings settings;                  // the program's, as main makes it
+    tiku::ProgramServices services(settings); // the clocks ticked by this program
     if (argc == 3 && QByteArray(argv[1]) == "--count-passes") {
         const int n = QByteArray(argv[2]).toInt();
         fakeNow = at(40, 0);

@@ -6,6 +6,7 @@
 // sampled along the way, so a slow leak in the once-a-minute path shows.
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
+#include "app/program_services.h"
 #include "clockwin/tikufrm.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
@@ -168,12 +169,9 @@ int main(int argc, char** argv) {
     const QDateTime start(QDate(2027, 12, 20), QTime(0, 0), QTimeZone::utc());
     fakeNow = start.addSecs(-60);
     tiku::InstallClock([] { return fakeNow; });
-    tiku::Settings settings; // the program's, as main makes it
-    tiku::InstallWindowSettings(&settings);
-    tiku::ClockService clocks(settings); // ticked by this program, not by a timer
-    tiku::InstallWindowClocks(&clocks);
-    tiku::AlarmService alarm(clocks);
-    tiku::InstallWindowAlarm(&alarm);
+    tiku::Settings settings;                  // the program's, as main makes it
+    tiku::ProgramServices services(settings); // the clocks ticked by this program
+    tiku::ClockService& clocks = services.clocks;
     auto* strip = tiku::Form<tiku::tikufrm>(); // loads the settings and opens the panel
     strip->ACTTimer->stop();
     settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
@@ -303,7 +301,5 @@ int main(int argc, char** argv) {
     panel->OffLBL->setText(QStringLiteral("IDLE"));
     delete tiku::Loaded<tiku::GeneratorFrm>();
     delete tiku::Loaded<tiku::tikufrm>();
-    tiku::InstallWindowAlarm(nullptr);
-    tiku::InstallWindowClocks(nullptr);
     return status;
 }

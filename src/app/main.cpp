@@ -1,5 +1,5 @@
 // Starts the clock strip; everything else opens from it.
-#include "alarm/AlarmMsgFrm.h"
+#include "app/program_services.h"
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/tikufrm.h"
 #include "core/alarm/alarm_service.h"
@@ -16,8 +16,6 @@
 #include "platform/termination.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
-#include "ui/window_context.h"
-#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -111,19 +109,12 @@ int main(int argc, char* argv[]) {
     tiku::InstallWidgetMsgBox();
     // The program's one Settings: the strip loads it, every window works on it.
     tiku::Settings settings;
-    tiku::InstallWindowSettings(&settings);
-    // The program's clocks, read once a second by every window that shows or writes a time.
-    // Their timer comes first, so each second's reading precedes the other timers of that second.
-    tiku::ClockService clocks(settings);
-    clocks.setZoneFollower([&settings] { return tiku::FollowZonesAndSave(settings); });
-    tiku::SecondTimer clockSeconds;
-    QObject::connect(&clockSeconds, &tiku::SecondTimer::timeout, &clocks,
+    // The program's services, reached by every window; the clocks are read once a second.
+    tiku::ProgramServices services(settings);
+    services.clocks.setZoneFollower(tiku::ZoneFollower(settings));
+    QObject::connect(&services.clockSeconds, &tiku::SecondTimer::timeout, &services.clocks,
                      &tiku::ClockService::tick);
-    clockSeconds.start();
-    tiku::InstallWindowClocks(&clocks);
-    tiku::AlarmService alarm(clocks);
-    tiku::ConnectReminder(alarm);
-    tiku::InstallWindowAlarm(&alarm);
+    services.clockSeconds.start();
     // The system time window opens the preferences when it suspects a connection problem.
     tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 
@@ -146,9 +137,5 @@ int main(int argc, char* argv[]) {
     // Asked to end while still starting: the exit path has run, the main loop is not needed.
     const int rc = tiku::TerminationRequested() ? 0 : QApplication::exec();
     delete strip;
-    tiku::UnloadWebClocks();
-    tiku::InstallWindowAlarm(nullptr);
-    tiku::InstallWindowClocks(nullptr);
-    tiku::InstallWindowSettings(nullptr);
     return rc;
 }

@@ -17,7 +17,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/captions.h"
 #include "state/forms.h"
 #include "systime/TTimesFrm.h"
 #include "systime/auto_scheduler_ui.h"
@@ -179,7 +178,6 @@ void tikufrm::buildControls() {
     ConnectAutoScheduler(ACTTimer);
 
     // The clock settings window's Apply pushes the world clock captions here.
-    ListenForCaptions(this, [this] { ShowWorldCaptions(); });
 }
 
 void tikufrm::Form_Load() {

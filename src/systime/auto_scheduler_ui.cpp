@@ -2,6 +2,7 @@
 #include "core/timesync/auto_scheduler.h"
 #include "platform/now.h"
 #include "systime/time_sync_wiring.h"
+#include "ui/window_context.h"
 
 #include <QTimer>
 

@@ -1,8 +1,5 @@
 #include "systime/time_sync_wiring.h"
 #include "core/settings/settings.h"
-#include "core/timesync/auto_scheduler.h"
-#include "core/timesync/time_sync_ports.h"
-#include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
 #include "state/forms.h"
 #include "systime/ACTdoneFrm.h"
@@ -11,64 +8,31 @@
 
 #include <QLabel>
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace tiku {
-namespace {
 
-// The real transfers and clock with the service and scheduler that use them; it lives as long
-// as the application object.
-class TimeSyncParts : public QObject {
-public:
-    TimeSyncParts()
-        : QObject(QCoreApplication::instance()), service(transfers, clock), scheduler(service) {
-        // The service moves the starting source and the update server on; they are persisted.
-        connect(&service, &TimeSyncService::setupChanged, this, [](const TimeSyncSetup& s) {
-            WindowSettings().updateTimeSync([&](TimeSyncSetup& kept) {
-                kept.timeServerNo = s.timeServerNo;
-                kept.updateServerNo = s.updateServerNo;
-            });
-        });
-        // What the scheduler does shows on the windows: the system time window for its
-        // attempt, the note, and a loaded window for the update triggers (a freshly loaded
-        // one arms first).
-        connect(&scheduler, &AutoScheduler::attemptStarting, this, [] {
-            SystTimeFrm* w = Form<SystTimeFrm>();
-            w->AutoPanel->setVisible(true);
-            w->show();
-        });
-        connect(&scheduler, &AutoScheduler::noteDue, this, [](const QString& text) {
-            ACTdoneFrm* note = Form<ACTdoneFrm>();
-            note->show();
-            note->Label1->setText(text);
-        });
-        connect(&scheduler, &AutoScheduler::updatesStarting, this, [] { Form<SystTimeFrm>(); });
-    }
-    InetTransfers transfers;
-    PlatformClock clock;
-    TimeSyncService service;
-    AutoScheduler scheduler;
-};
-
-QPointer<TimeSyncParts>& parts() {
-    static QPointer<TimeSyncParts> made;
-    return made;
-}
-
-TimeSyncParts& made() {
-    if (!parts()) parts() = new TimeSyncParts;
-    return *parts();
-}
-
-} // namespace
-
-TimeSyncService& TimeSync() {
-    return made().service;
-}
-
-AutoScheduler& TimeSyncScheduler() {
-    return made().scheduler;
+TimeSyncParts::TimeSyncParts(Settings& settings) : service(transfers, clock), scheduler(service) {
+    // The service moves the starting source and the update server on; they are persisted.
+    QObject::connect(&service, &TimeSyncService::setupChanged, &service,
+                     [&settings](const TimeSyncSetup& s) {
+                         settings.updateTimeSync([&](TimeSyncSetup& kept) {
+                             kept.timeServerNo = s.timeServerNo;
+                             kept.updateServerNo = s.updateServerNo;
+                         });
+                     });
+    // What the scheduler does shows on the windows: the system time window for its attempt,
+    // the note, and a loaded window for the update triggers (a freshly loaded one arms first).
+    QObject::connect(&scheduler, &AutoScheduler::attemptStarting, &scheduler, [] {
+        SystTimeFrm* w = Form<SystTimeFrm>();
+        w->AutoPanel->setVisible(true);
+        w->show();
+    });
+    QObject::connect(&scheduler, &AutoScheduler::noteDue, &scheduler, [](const QString& text) {
+        ACTdoneFrm* note = Form<ACTdoneFrm>();
+        note->show();
+        note->Label1->setText(text);
+    });
+    QObject::connect(&scheduler, &AutoScheduler::updatesStarting, &scheduler,
+                     [] { Form<SystTimeFrm>(); });
 }
 
 void FeedTimeSyncSettings() {
@@ -78,10 +42,6 @@ void FeedTimeSyncSettings() {
     service.setConnection(settings.connection());
     const LocalZone& local = settings.localZone();
     service.setLocalZone(LocalZoneOffset{local.localToGmt, local.localDst});
-}
-
-void ResetTimeSyncForTests() {
-    delete parts().data();
 }
 
 } // namespace tiku

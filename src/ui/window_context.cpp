@@ -4,36 +4,44 @@
 
 namespace tiku {
 namespace {
-Settings* installedSettings = nullptr;
-ClockService* installedClocks = nullptr;
-AlarmService* installedAlarm = nullptr;
+const WindowContext* installed = nullptr;
+
+const WindowContext& context() {
+    if (!installed) qFatal("The windows were reached before their services were installed");
+    return *installed;
+}
 } // namespace
 
-Settings& WindowSettings() {
-    if (!installedSettings) qFatal("The windows were reached before their Settings were installed");
-    return *installedSettings;
+void InstallWindowContext(const WindowContext* context) {
+    installed = context;
 }
 
-void InstallWindowSettings(Settings* settings) {
-    installedSettings = settings;
+Settings& WindowSettings() {
+    return context().settings;
 }
 
 ClockService& WindowClocks() {
-    if (!installedClocks) qFatal("The windows were reached before their clocks were installed");
-    return *installedClocks;
-}
-
-void InstallWindowClocks(ClockService* clocks) {
-    installedClocks = clocks;
+    return context().clocks;
 }
 
 AlarmService& WindowAlarm() {
-    if (!installedAlarm) qFatal("The windows were reached before their alarm was installed");
-    return *installedAlarm;
+    return context().alarm;
 }
 
-void InstallWindowAlarm(AlarmService* alarm) {
-    installedAlarm = alarm;
+WebClocksService& WebClocks() {
+    return context().webClocks;
+}
+
+Inet* WebClocksTransferControl() {
+    return context().webClocksTransfer;
+}
+
+TimeSyncService& TimeSync() {
+    return context().timeSync;
+}
+
+AutoScheduler& TimeSyncScheduler() {
+    return context().scheduler;
 }
 
 } // namespace tiku

@@ -1,26 +1,41 @@
 // The windows' way in to the program's Settings and services until they take them in their
-// constructors: main (or a test) installs the one Settings, the one ClockService and the one
-// AlarmService, and every window reaches them here. Declared on the ui side and defined in
-// tiku_ui, so core code cannot use it.
+// constructors: the program's start (or a test) makes the one Settings and each service once,
+// installs them here as one context, and every window reaches them through it. Declared on the
+// ui side and defined in tiku_ui, so core code cannot use it.
 #pragma once
 
 namespace tiku {
 
 class AlarmService;
+class AutoScheduler;
 class ClockService;
+class Inet;
 class Settings;
+class TimeSyncService;
+class WebClocksService;
 
-// The installed Settings; installing none and then asking is a programming error.
+// What the windows show and drive; each is owned by whoever installed the context, which
+// outlives the windows.
+struct WindowContext {
+    Settings& settings;
+    ClockService& clocks; // every window that shows or writes a clock's time reads them
+    AlarmService& alarm;  // the reminder alarm
+    WebClocksService& webClocks;
+    Inet* webClocksTransfer; // the transfer control under the page uploads, for the FTP log
+    TimeSyncService& timeSync;
+    AutoScheduler& scheduler;
+};
+
+// Installs `context` (null uninstalls); reaching a service with none installed is a
+// programming error.
+void InstallWindowContext(const WindowContext* context);
+
 Settings& WindowSettings();
-// Installs `settings` (owned by the caller, which outlives the windows); null uninstalls.
-void InstallWindowSettings(Settings* settings);
-
-// The program's clocks: every window that shows or writes a clock's time takes it from here.
 ClockService& WindowClocks();
-void InstallWindowClocks(ClockService* clocks);
-
-// The program's reminder alarm.
 AlarmService& WindowAlarm();
-void InstallWindowAlarm(AlarmService* alarm);
+WebClocksService& WebClocks();
+Inet* WebClocksTransferControl();
+TimeSyncService& TimeSync();
+AutoScheduler& TimeSyncScheduler();
 
 } // namespace tiku

@@ -1,46 +1,9 @@
 // The program's web clocks service and the windows that show what it reports.
 #include "webclocks/web_clock_panel.h"
-#include "core/webclocks/inet_page_transfer.h"
-#include "core/webclocks/page_files.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ui/window_context.h"
 
-#include <memory>
-
 namespace tiku {
-namespace {
-
-// The service with the outside it reaches: made once, ended with the program.
-struct WebClocksParts {
-    DiskPageFiles files;
-    QtLogSink sink;
-    InetPageTransfer transfer;
-    WebClocksService service{files, &transfer, sink};
-};
-
-std::unique_ptr<WebClocksParts>& parts() {
-    static std::unique_ptr<WebClocksParts> made;
-    return made;
-}
-
-} // namespace
-
-WebClocksService& WebClocks() {
-    if (!parts()) {
-        parts() = std::make_unique<WebClocksParts>();
-        ConnectWebClocksToPanel(parts()->service);
-    }
-    return parts()->service;
-}
-
-Inet* WebClocksTransferControl() {
-    WebClocks();
-    return parts()->transfer.control();
-}
-
-void UnloadWebClocks() {
-    parts().reset();
-}
 
 void WhenWebClocksUploaded(QObject* context, std::function<void()> then) {
     WebClocksService& service = WebClocks();

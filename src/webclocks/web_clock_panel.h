@@ -1,7 +1,10 @@
 // The web page clocks as the other windows reach them: the program's web clocks service, the
 // control panel's status and its page writes, without the panel's controls.
 #pragma once
+#include "core/webclocks/inet_page_transfer.h"
+#include "core/webclocks/page_files.h"
 #include "core/webclocks/region_inputs.h"
+#include "core/webclocks/web_clocks_service.h"
 
 #include <functional>
 
@@ -11,17 +14,17 @@ class QWidget;
 namespace tiku {
 
 struct ClockReadings;
-class Inet;
 class WebClockStatusModel;
-class WebClocksService;
 
-// The program's web clocks service, made on first use with the disk and the Internet Transfer
-// control; what it reports goes to the control panel (loading it, as touching a window does).
-WebClocksService& WebClocks();
-// The transfer control under its uploads, for the FTP frame's boxes.
-Inet* WebClocksTransferControl();
-// Ends the service (the end of the program, and of each test).
-void UnloadWebClocks();
+// The program's web clocks service with the outside it reaches: the disk, the error stream
+// and the Internet Transfer control. The program's start makes it once.
+struct WebClocksParts {
+    DiskPageFiles files;
+    QtLogSink sink;
+    InetPageTransfer transfer;
+    WebClocksService service{files, &transfer, sink};
+};
+
 // Calls then at once, or once the upload under way has ended.
 void WhenWebClocksUploaded(QObject* context, std::function<void()> then);
 

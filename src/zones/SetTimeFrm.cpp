@@ -16,7 +16,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/captions.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
 #include "zones/zone_controls.h"
@@ -387,7 +386,6 @@ void SetTimeFrm::ApplyBtn_Click() {
     const bool followed = FollowZones(settings);
     if (FileResult kept = SaveFollowState(settings); !kept)
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume"));
-    PushCaptions();
     playSound("b.wav");
     RefreshStripCaptions();
     const FileResult saved = SaveSettings(settings);

@@ -137,7 +137,7 @@ TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
     about = open();
     EXPECT_EQ(about->Label6->text(), QStringLiteral("updates.example.org/x/tiku.htm"));
     OverrideUpdateServerBases({});
-    ResetTimeSyncForTests();
+    restartTimeSync();
 }
 
 TEST_F(AboutWindow, ReloadingTheSettingsLosesNoUnsavedChoice) {

@@ -8,8 +8,6 @@
 #include "platform/sound.h"
 #include "state/forms.h"
 #include "support/fake_second_source.h"
-#include "ui/window_context.h"
-#include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,28 +22,23 @@ void TikuTest::SetUp() {
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     OverrideProgramDir(program_.path());
     OverrideUserDataDir(data_.path());
-    InstallWindowSettings(&settings_);
     InstallClock([this] { return now_; });
     // The local zone is UTC unless a test says otherwise: no test sees the machine's TZ.
     InstallSystemZone(QTimeZone::utc());
-    // Made after the fake clock, so their first readings are of the test's time.
-    clocks_ = std::make_unique<ClockService>(settings_);
-    clocks_->setZoneFollower([this] { return FollowZonesAndSave(settings_); });
-    InstallWindowClocks(clocks_.get());
-    clockSeconds_ = std::make_unique<SecondTimer>();
-    // Without the strip nothing shows the clocks; ticking then would only follow zones behind
-    // the test's back.
-    QObject::connect(clockSeconds_.get(), &SecondTimer::timeout, [this] {
-        if (Loaded<tikufrm>()) clocks_->tick();
-    });
-    clockSeconds_->start();
+    // Made after the fake clock, so their first readings are of the test's time. The alarm
+    // counts its minutes on virtual time.
     alarmSeconds_ = new FakeBackend;
     alarmSeconds_->wallOffset = 1'800'000'000 * kSec; // on a whole second
     alarmSource_ =
         std::make_unique<SecondSource>(std::unique_ptr<SecondSource::Backend>(alarmSeconds_));
-    alarm_ = std::make_unique<AlarmService>(*clocks_, nullptr, alarmSource_.get());
-    ConnectReminder(*alarm_);
-    InstallWindowAlarm(alarm_.get());
+    services_ = std::make_unique<ProgramServices>(settings_, alarmSource_.get());
+    services_->clocks.setZoneFollower(ZoneFollower(settings_));
+    // Without the strip nothing shows the clocks; ticking then would only follow zones behind
+    // the test's back.
+    QObject::connect(&services_->clockSeconds, &SecondTimer::timeout, [this] {
+        if (Loaded<tikufrm>()) services_->clocks.tick();
+    });
+    services_->clockSeconds.start();
     SetMsgBoxHandler([this](const MsgBoxCall& call) {
         boxes_.push_back(call);
         if (!answers_.empty()) {
@@ -66,18 +59,12 @@ void TikuTest::TearDown() {
     // Unload every window, as the end of the program does.
     for (QWidget* w : QApplication::topLevelWidgets())
         delete w;
-    // The web clocks service goes with them: each test starts with the clocks as at start.
-    UnloadWebClocks();
+    // The services go with them: each test starts with them as at start.
+    services_.reset();
+    alarmSource_.reset();
     QApplication::processEvents();
     EXPECT_TRUE(answers_.empty()) << "queued answers were not asked for";
-    InstallWindowAlarm(nullptr);
-    InstallWindowClocks(nullptr);
-    alarm_.reset();
-    alarmSource_.reset();
-    clockSeconds_.reset();
-    clocks_.reset();
     seams_.restore();
-    InstallWindowSettings(nullptr);
 }
 
 void TikuTest::passAlarmMinutes(int minutes) {

@@ -1,8 +1,7 @@
 // The common test fixture: a fresh settings folder and program folder, a fake clock, a message
 // box responder and a sound recorder, and the test's own Settings, clocks and alarm.
 #pragma once
-#include "core/alarm/alarm_service.h"
-#include "core/clocks/clock_service.h"
+#include "app/program_services.h"
 #include "core/settings/settings.h"
 #include "platform/msgbox.h"
 #include "platform/second_source.h"
@@ -39,9 +38,14 @@ protected:
     // zones of settings() at each tick; they tick when a test asks (strip->Timer1_Timer()) and,
     // while the strip is loaded, at each real second that events are processed, as the program's
     // do. The alarm counts its minutes on virtual time that only passAlarmMinutes() moves.
-    ClockService& clockService() { return *clocks_; }
-    AlarmService& alarmService() { return *alarm_; }
+    ClockService& clockService() { return services_->clocks; }
+    AlarmService& alarmService() { return services_->alarm; }
     void passAlarmMinutes(int minutes);
+    // The test's web clocks and time sync services, installed as the windows' ones; a restart
+    // makes the service afresh, as a new start of the program does (the old one's state, its
+    // transfers and its password go with it).
+    void restartWebClocks() { services_->restartWebClocks(); }
+    void restartTimeSync() { services_->restartTimeSync(); }
     // The test's Settings back at their start values, as at a new start.
     void resetState();
 
@@ -68,11 +72,9 @@ private:
     QTemporaryDir program_;
     QTemporaryDir data_;
     Settings settings_;
-    std::unique_ptr<ClockService> clocks_;
-    std::unique_ptr<SecondTimer> clockSeconds_;
     FakeBackend* alarmSeconds_ = nullptr; // owned by alarmSource_
     std::unique_ptr<SecondSource> alarmSource_;
-    std::unique_ptr<AlarmService> alarm_;
+    std::unique_ptr<ProgramServices> services_;
     QDateTime now_{QDate(2026, 12, 16), QTime(10, 20, 30)};
     std::deque<int> answers_;
     std::vector<MsgBoxCall> boxes_;

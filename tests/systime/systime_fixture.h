@@ -26,7 +26,6 @@ class SystTimeTest : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        ResetTimeSyncForTests();
         // One reply per attempt: the tests of the flow count requests and serve fixed lines.
         TimeSync().setTimingRequests(1);
         InstallSystemClockForTests([this](const SystemClockCall& c) {
@@ -36,13 +35,12 @@ protected:
     }
     void TearDown() override {
         // Nothing still under way may reach the real setter once the fake is gone.
-        ResetTimeSyncForTests();
+        restartTimeSync();
         InstallSystemClockForTests({});
         OverrideTimeSources({});
         OverrideUpdateServerBases({});
         SystTimeFrm::SetPreferencesOpener({});
         TikuTest::TearDown();
-        ResetTimeSyncForTests();
     }
 
     // The cell of the connection strip LinkAniImg shows, or -1.

@@ -286,7 +286,7 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     // A new start: every window goes, the globals start afresh and the settings are read.
     for (QWidget* w : QApplication::topLevelWidgets())
         delete w;
-    UnloadWebClocks(); // the web clocks of the old run go with it, its password too
+    restartWebClocks(); // the web clocks of the old run go with it, its password too
     resetState();
     Form<tikufrm>();
     EXPECT_FALSE(WebClocks().ftpOn());

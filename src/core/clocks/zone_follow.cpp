@@ -140,18 +140,9 @@ QString FollowText(const Settings& settings, const QString& clockId, const QStri
 namespace {
 
 // Everything a following clock's zone depends on. Zones change only at whole minutes, so a
-// second of the same minute with the same inputs has nothing to do (the tick asks each second).
-struct FollowInputs {
-    qint64 minute = -1;
-    QByteArray systemZone;
-    ZoneFollowing following;
-    LocalZone local;
-    std::array<WorldClock, kWorldClockCount> clocks;
-    bool operator==(const FollowInputs&) const = default;
-};
-
-FollowInputs currentInputs(const Settings& settings, const QDateTime& now) {
-    FollowInputs in;
+// second of the same minute with the same inputs has nothing to do.
+ZoneFollower::Inputs currentInputs(const Settings& settings, const QDateTime& now) {
+    ZoneFollower::Inputs in;
     in.minute = now.toSecsSinceEpoch() / 60;
     in.systemZone =
         systemZoneOverride().isValid() ? systemZoneOverride().id() : QTimeZone::systemTimeZoneId();
@@ -163,21 +154,24 @@ FollowInputs currentInputs(const Settings& settings, const QDateTime& now) {
 
 bool followAt(Settings& settings, const QDateTime& now);
 
-FollowInputs& lastInputs() {
-    static FollowInputs last;
-    return last;
-}
-
 } // namespace
 
 bool FollowZones(Settings& settings) {
     if (!settings.zoneFollowing().follow) return false;
+    return followAt(settings, NowInstant());
+}
+
+bool ZoneFollower::operator()() {
+    if (!settings_->zoneFollowing().follow) return false;
     const QDateTime now = NowInstant();
-    const FollowInputs in = currentInputs(settings, now);
-    if (in == lastInputs()) return false;
-    const bool changed = followAt(settings, now);
+    if (currentInputs(*settings_, now) == last_) return false;
+    const bool changed = followAt(*settings_, now);
     // As followed, so the next second of this minute rests.
-    lastInputs() = currentInputs(settings, now);
+    last_ = currentInputs(*settings_, now);
+    if (changed) {
+        if (const FileResult saved = SaveSettings(*settings_); !saved)
+            qWarning("%s", qPrintable(saved.error));
+    }
     return changed;
 }
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
+#include <array>
 
 namespace tiku {
 
@@ -50,9 +51,31 @@ QString FollowText(const Settings& settings, const QString& clockId, const QStri
 // Sets the zone of every following clock from its zone at NowInstant(). Returns true when
 // anything changed (then the faces must be drawn afresh and the settings saved).
 bool FollowZones(Settings& settings);
-// FollowZones, and SaveSettings when something changed: what the strip's tick, and a page
-// writer running without windows, call before each minute's work.
+// FollowZones, and SaveSettings when something changed: what a page writer running without
+// windows calls before each minute's work.
 bool FollowZonesAndSave(Settings& settings);
+
+// FollowZonesAndSave for a caller that asks every second: a call rests while everything the
+// zones depend on (the minute, the system zone, the following state, the zones as stored) is
+// as it was at the last call.
+class ZoneFollower {
+public:
+    explicit ZoneFollower(Settings& settings) : settings_(&settings) {}
+    bool operator()();
+
+    struct Inputs {
+        qint64 minute = -1;
+        QByteArray systemZone;
+        ZoneFollowing following;
+        LocalZone local;
+        std::array<WorldClock, kWorldClockCount> clocks;
+        bool operator==(const Inputs&) const = default;
+    };
+
+private:
+    Settings* settings_;
+    Inputs last_;
+};
 
 // After Apply in the clock settings window: a zone changed by hand stops the clock following
 // until its caption changes; a changed caption starts it again. `before` is what was stored.

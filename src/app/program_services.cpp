@@ -1,0 +1,38 @@
+#include "app/program_services.h"
+#include "alarm/AlarmMsgFrm.h"
+
+namespace tiku {
+
+ProgramServices::ProgramServices(Settings& settings, SecondSource* alarmSeconds)
+    : clocks(settings), alarm(clocks, nullptr, alarmSeconds), settings_(settings) {
+    ConnectReminder(alarm);
+    restartWebClocks();
+    restartTimeSync();
+}
+
+ProgramServices::~ProgramServices() {
+    InstallWindowContext(nullptr);
+}
+
+void ProgramServices::restartWebClocks() {
+    InstallWindowContext(nullptr);
+    webClocks_ = std::make_unique<WebClocksParts>();
+    ConnectWebClocksToPanel(webClocks_->service);
+    install();
+}
+
+void ProgramServices::restartTimeSync() {
+    InstallWindowContext(nullptr);
+    timeSync_ = std::make_unique<TimeSyncParts>(settings_);
+    install();
+}
+
+void ProgramServices::install() {
+    if (!webClocks_ || !timeSync_) return; // still being made
+    context_.emplace(WindowContext{settings_, clocks, alarm, webClocks_->service,
+                                   webClocks_->transfer.control(), timeSync_->service,
+                                   timeSync_->scheduler});
+    InstallWindowContext(&*context_);
+}
+
+} // namespace tiku

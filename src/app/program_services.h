@@ -1,0 +1,51 @@
+// The program's services, made once for its Settings and installed as the windows' context:
+// the clocks, the reminder alarm, the web clocks and the time sync. The program's start makes
+// one; tests and benchmarks make their own.
+#pragma once
+#include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
+#include "platform/second_source.h"
+#include "systime/time_sync_wiring.h"
+#include "ui/window_context.h"
+#include "webclocks/web_clock_panel.h"
+
+#include <memory>
+#include <optional>
+
+namespace tiku {
+
+class Settings;
+
+class ProgramServices {
+public:
+    // `alarmSeconds` counts the alarm's minutes (null: the program's second source). The
+    // clocks tick when their owner says, usually at clockSeconds' timeout once it is started;
+    // the windows reach everything once this is made.
+    explicit ProgramServices(Settings& settings, SecondSource* alarmSeconds = nullptr);
+    ~ProgramServices(); // the windows reach nothing from here on
+    ProgramServices(const ProgramServices&) = delete;
+    ProgramServices& operator=(const ProgramServices&) = delete;
+
+    ClockService clocks;
+    // Made before the alarm's timer, so each second's reading precedes the other timers of
+    // that second; not started here.
+    SecondTimer clockSeconds;
+    AlarmService alarm;
+    WebClocksService& webClocks() { return webClocks_->service; }
+    TimeSyncService& timeSync() { return timeSync_->service; }
+
+    // A fresh service, as a new start of the program makes it: the old one's state, its
+    // transfers and its password go with it.
+    void restartWebClocks();
+    void restartTimeSync();
+
+private:
+    void install();
+
+    Settings& settings_;
+    std::unique_ptr<WebClocksParts> webClocks_;
+    std::unique_ptr<TimeSyncParts> timeSync_;
+    std::optional<WindowContext> context_;
+};
+
+} // namespace tiku

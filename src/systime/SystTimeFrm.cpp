@@ -3,6 +3,7 @@
 #include "systime/SystTimeFrm.h"
 #include "alarm/alarm_state.h"
 #include "clockwin/strip_window.h"
+#include "core/clocks/clock_service.h"
 #include "core/help/help_titles.h"
 #include "core/settings/settings.h"
 #include "core/timesync/date_time_text.h"
@@ -209,16 +210,14 @@ void SystTimeFrm::buildControls() {
     LinkAniTimer = new QTimer(this);
     LinkAniTimer->setObjectName(QStringLiteral("LinkAniTimer"));
     LinkAniTimer->setInterval(40);
-    Timer1 = new SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
 
-    connect(Timer1, &SecondTimer::timeout, this, &SystTimeFrm::Timer1_Timer);
+    // The box runs with the program's clocks until the user starts to set a time in it.
+    connect(&WindowClocks(), &ClockService::second, this, &SystTimeFrm::showRunningTime);
     connect(LinkAniTimer, &QTimer::timeout, this, &SystTimeFrm::LinkAniTimer_Timer);
     connect(Command1, &QPushButton::clicked, this, &SystTimeFrm::Command1_Click);
     connect(Text2, &QLineEdit::textChanged, this, &SystTimeFrm::Text2_Change);
     // Typing stops the running display too, for those who reach the box by keyboard.
-    connect(Text1, &QLineEdit::textEdited, this, [this] { Timer1->stop(); });
+    connect(Text1, &QLineEdit::textEdited, this, [this] { timeRunning_ = false; });
     connect(HlpImg2, &EventLabel::clicked, this, &SystTimeFrm::HlpImg2_Click);
     connect(HlpImg3, &EventLabel::clicked, this, &SystTimeFrm::HlpImg3_Click);
     connect(HelpImg, &EventLabel::mouseDown, this, &SystTimeFrm::HelpImg_MouseDown);
@@ -237,18 +236,18 @@ void SystTimeFrm::Form_Load() {
     if (!ReminderShowing()) MakeTopmost(this);
     Text2->setText(StripLocalCaption(WindowSettings().localZone().caption));
     FeedTimeSyncSettings();
-    Timer1->start();
+    timeRunning_ = true;
     playSound("b.wav");
     Text1->setText(Now().toString(QStringLiteral("HH:mm:ss")));
     service_.windowOpened();
 }
 
-void SystTimeFrm::Timer1_Timer() {
-    Text1->setText(SystemTimeText(Now().time()));
+void SystTimeFrm::showRunningTime(const ClockReadings& readings) {
+    if (timeRunning_) Text1->setText(SystemTimeText(readings.now.time()));
 }
 
 void SystTimeFrm::Text1_Click() {
-    Timer1->stop();
+    timeRunning_ = false;
 }
 
 void SystTimeFrm::Command1_Click() {

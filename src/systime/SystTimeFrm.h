@@ -17,6 +17,7 @@ class QTimer;
 
 namespace tiku {
 
+struct ClockReadings;
 class EventLabel;
 class TimeSyncService;
 struct TimeSyncProgress;
@@ -31,8 +32,10 @@ public:
     ~SystTimeFrm() override;
     void Form_Load();
 
-    // Manual setting and the local caption.
-    void Timer1_Timer();
+    // Manual setting and the local caption. The time box runs with the clocks until the user
+    // clicks or types in it.
+    void showRunningTime(const ClockReadings& readings);
+    bool timeRunning() const { return timeRunning_; }
     void Text1_Click();
     void Command1_Click();
     void Text2_Change();
@@ -77,7 +80,6 @@ public:
     EventLabel* HelpImg = nullptr;
     PictureClip PictureClip1;
     QTimer* LinkAniTimer = nullptr;
-    SecondTimer* Timer1 = nullptr;
     QLabel* Label3 = nullptr;
     EventLabel* Image1 = nullptr;
     EventLabel* LinkAniImg = nullptr;
@@ -100,6 +102,7 @@ private:
 
     TimeSyncService& service_;
     qint16 linkAnimFrame_ = 0; // the connection animation's frame
+    bool timeRunning_ = false;
 };
 
 } // namespace tiku

@@ -81,7 +81,6 @@ TEST_F(SystTimeWindow, ControlsCarryTheirTexts) {
     EXPECT_FALSE(w->WaitLbl->isVisible());
     EXPECT_EQ(w->LinkAniTimer->interval(), 40);
     EXPECT_FALSE(w->LinkAniTimer->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 1000);
     EXPECT_EQ(w->PictureClip1.CellCount(), 6);
     EXPECT_EQ(shownCell(w), 0);
     // Every control lies inside the window.
@@ -101,7 +100,7 @@ TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
     setNow(2026, 12, 16, 7, 8, 9);
     SystTimeFrm* w = open();
     EXPECT_EQ(w->Text1->text(), QStringLiteral("07:08:09"));
-    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_TRUE(w->timeRunning());
     EXPECT_EQ(soundsOf("b.wav"), 1);
     EXPECT_EQ(service().connection().access, InternetConnection::Access::NamedProxy);
     EXPECT_EQ(service().connection().proxyName, QStringLiteral("proxy.local:3128"));
@@ -121,15 +120,21 @@ TEST_F(SystTimeWindow, StaysOutOfTheTopmostBandWhileTheReminderShows) {
 TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
     SystTimeFrm* w = open();
     setNow(2026, 12, 16, 10, 20, 31);
-    w->Timer1_Timer();
+    clockService().tick();
     EXPECT_EQ(w->Text1->text(), SystemTimeText(QTime(10, 20, 31)));
     QTest::mouseClick(w->Text1, Qt::LeftButton);
-    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_FALSE(w->timeRunning());
+    setNow(2026, 12, 16, 10, 20, 32);
+    clockService().tick();
+    EXPECT_EQ(w->Text1->text(), SystemTimeText(QTime(10, 20, 31))) << "stopped for the user";
 
-    w->Timer1->start();
+    w->close();
+    flushDeletes();
+    w = open();
+    ASSERT_TRUE(w->timeRunning());
     w->Text1->setFocus();
     QTest::keyClick(w->Text1, Qt::Key_Backspace);
-    EXPECT_FALSE(w->Timer1->isActive()); // keyboard users can type too
+    EXPECT_FALSE(w->timeRunning()); // keyboard users can type too
 }
 
 TEST_F(SystTimeWindow, KeepThisSettingSetsTheTimeOfDay) {
@@ -168,7 +173,7 @@ TEST_F(SystTimeWindow, KeepThisSettingSetsTheTimeOfDay) {
 TEST_F(SystTimeWindow, KeepThisSettingWithoutTypingKeepsTheShownTime) {
     SystTimeFrm* w = open();
     setNow(2026, 12, 16, 10, 20, 33);
-    w->Timer1_Timer();
+    clockService().tick();
     w->Command1_Click();
     ASSERT_EQ(clockCalls.size(), 1u);
     EXPECT_EQ(clockCalls[0].target, QDateTime(QDate(2026, 12, 16), QTime(10, 20, 33)));

@@ -56,8 +56,11 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     setTimeServerNo(7);
     SystTimeFrm* w = Form<SystTimeFrm>();
     w->show();
+    // A second source like the one the window's running time follows.
+    SecondTimer seconds(w);
+    seconds.start();
     int ticks = 0;
-    QObject::connect(w->Timer1, &SecondTimer::timeout, w, [&] { ++ticks; });
+    QObject::connect(&seconds, &SecondTimer::timeout, w, [&] { ++ticks; });
     // As the scheduler leaves it after starting the attempt; its next tick comes while the
     // service is still asking and must wait for the outcome rather than report a failure.
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = true; });

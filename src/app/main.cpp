@@ -16,6 +16,7 @@
 #include "platform/termination.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -100,6 +101,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tikupage"));
     // No display name: Qt would append it to every window title the window manager shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tikupage.Pagelume"));
+    // Every window carries it, unless it has an icon of its own.
+    QApplication::setWindowIcon(tiku::ProgramIcon());
     // Only the clock strip's unload ends the program; other windows merely close or hide.
     QApplication::setQuitOnLastWindowClosed(false);
     traceStep("application");

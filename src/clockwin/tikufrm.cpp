@@ -431,6 +431,14 @@ void tikufrm::Form_Unload() {
     WhenWebClocksUploaded(qApp, [] { QCoreApplication::quit(); });
 }
 
+void tikufrm::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (painted_) return;
+    painted_ = true;
+    // Now the window manager has framed the strip: the panel shown with it moves clear of it.
+    KeepPanelClearOfStrip();
+}
+
 void tikufrm::closeEvent(QCloseEvent* e) {
     if (unloaded_) {
         e->accept();

@@ -109,6 +109,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     // The captions of the world clocks C..G as they are stored.
@@ -135,6 +136,7 @@ private:
     using LabelTexts = std::array<QString, 12>;
     std::optional<LabelTexts> shownLabels_;
     bool unloaded_ = false;
+    bool painted_ = false;
     std::array<WorldClockControls, 5> worldClocks_{};
     FaceRedraw faceRedraw_ = FaceRedraw::None;
     QChar redrawClock_; // the face of FaceRedraw::AppliedClock

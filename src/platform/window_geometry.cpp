@@ -34,6 +34,10 @@ QMargins FrameMargins(const QWidget* w) {
     return kDefaultFrame;
 }
 
+QRect OuterFrame(const QWidget* w) {
+    return QRect(w->frameGeometry().topLeft(), w->size().grownBy(FrameMargins(w)));
+}
+
 int OuterWidthTw(const QWidget* w) {
     const QMargins m = FrameMargins(w);
     return readBack(w, kAskedWidth, w->width(), m.left() + m.right());

@@ -3,12 +3,15 @@
 // window is shown; before that (or with no window manager) a small tool-window frame is assumed.
 #pragma once
 #include <QMargins>
+#include <QRect>
 
 class QWidget;
 
 namespace tiku {
 
 QMargins FrameMargins(const QWidget* window);
+// The window's frame in pixels: where it is, with the size the frame gives it.
+QRect OuterFrame(const QWidget* window);
 
 int OuterWidthTw(const QWidget* window);
 int OuterHeightTw(const QWidget* window);

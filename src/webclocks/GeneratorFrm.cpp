@@ -18,6 +18,7 @@
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "ui/window_context.h"
+#include "ui/window_placement.h"
 #include "webclocks/FileFrm.h"
 #include "webclocks/web_clock_panel.h"
 
@@ -182,6 +183,7 @@ void GeneratorFrm::Form_Load() {
             MoveOuterTw(this, stripLeft, stripHeight);
     }
     SetPanelHeight(kPanelHeight);
+    keepClearOfStrip();
     const PageSetup& page = WindowSettings().page();
     ImgPathLbl->setText(ImagePatternText(page.imagePath, page.imageBase, page.imageExt));
     showPagePath(PagePathText(page.folder, page.fileName));
@@ -224,6 +226,14 @@ void GeneratorFrm::setStatus(WebClockStatus status) {
 void GeneratorFrm::showPagePath(const QString& path) {
     pagePath_ = path;
     PathLabel->setText(path);
+}
+
+void GeneratorFrm::keepClearOfStrip() {
+    const QWidget* strip = LoadedStripWindow();
+    if (!strip || !strip->screen()) return;
+    const QPoint at =
+        PlaceClearOf(OuterFrame(this), OuterFrame(strip), strip->screen()->availableGeometry());
+    if (at != frameGeometry().topLeft()) move(at);
 }
 
 void GeneratorFrm::setRunChecked(bool checked) {
@@ -315,6 +325,10 @@ QWidget* PanelWindow() {
 
 QWidget* LoadedPanelWindow() {
     return Loaded<GeneratorFrm>();
+}
+
+void KeepPanelClearOfStrip() {
+    if (GeneratorFrm* panel = Loaded<GeneratorFrm>()) panel->keepClearOfStrip();
 }
 
 void ConnectWebClocksToPanel(WebClocksService& service) {

@@ -57,6 +57,8 @@ public:
     // The page Run writes, shown beside "HTML file:"; kNoPathSet (or any path that is no web
     // page) leaves Run refusing until the file setup gives one.
     void showPagePath(const QString& path);
+    // Moves the panel where the strip does not cover it and it is on the strip's screen.
+    void keepClearOfStrip();
 
     // Controls, named as the window's design names them.
     QPushButton* ActivateCheck = nullptr; // a check box drawn as a push button

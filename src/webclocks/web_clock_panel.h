@@ -35,6 +35,8 @@ void ConnectWebClocksToPanel(WebClocksService& service);
 // The panel window itself, for showing, raising and the topmost band.
 QWidget* PanelWindow();
 QWidget* LoadedPanelWindow(); // null while the panel is not loaded
+// Once the strip is on the screen with its frame: the panel opened with it moves clear of it.
+void KeepPanelClearOfStrip();
 
 WebClockStatusModel& PanelStatus();
 // Null while the panel is not loaded.

@@ -5,6 +5,7 @@
 #include "clockwin/PrefsFrm.h"
 #include "clockwin/menu_rules.h"
 #include "clockwin/tikufrm.h"
+#include "core/clocks/world_clocks.h"
 #include "core/settings/settings.h"
 #include "daymap/SunlightFrm.h"
 #include "help/help_request.h"
@@ -51,21 +52,6 @@ void bringUp(QWidget* w) {
         w->show();
     w->raise();
     w->activateWindow();
-}
-
-EventLabel* captionOf(tikufrm* strip, QChar letter) {
-    switch (letter.toLatin1()) {
-    case 'C':
-        return strip->CCap;
-    case 'D':
-        return strip->DCap;
-    case 'E':
-        return strip->ECap;
-    case 'F':
-        return strip->FCap;
-    default:
-        return strip->GCap;
-    }
 }
 
 } // namespace
@@ -302,8 +288,9 @@ void MenuFrm::SetClockItem_Click() {
             if (strip) OpenGmtClockSettings();
             break;
         case MenuClockKind::World:
-            if (strip)
-                OpenClockSettings(QString(clock.letter), captionOf(strip, clock.letter)->text());
+            if (const WorldClockRow* row = WorldClockById(QString(clock.letter)); strip && row)
+                OpenClockSettings(QString(clock.letter),
+                                  WindowSettings().worldClock(row->index).caption);
             break;
         }
     });

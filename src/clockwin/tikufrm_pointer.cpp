@@ -134,7 +134,7 @@ void tikufrm::pointerOpened(const StripPointer& row) {
         for (const WorldClockRow& c : kWorldClocks)
             if (c.id == row.clock)
                 OpenClockSettings(QString(QLatin1Char(row.clock)),
-                                  worldClocks_[size_t(c.index)].caption->text());
+                                  WindowSettings().worldClock(c.index).caption);
         break;
     case StripOpen::AlarmWindow:
         bringUp(Form<AlarmFrm>());

@@ -180,8 +180,8 @@ TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
 }
 
 TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
-    strip->FCap->setText(QStringLiteral("Tokyo"));
-    strip->CCap->setText(QStringLiteral("Oslo"));
+    settings().updateWorldClock(3, [](WorldClock& c) { c.caption = QStringLiteral("Tokyo"); });
+    settings().updateWorldClock(0, [](WorldClock& c) { c.caption = QStringLiteral("Oslo"); });
     Loaded<GeneratorFrm>()->hide();
     auto settingsWindow = [](const char* id, const char* caption) {
         return [id, caption] {

@@ -88,9 +88,9 @@ TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
 
 TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
     strip->BCap->setText(QStringLiteral("shown otherwise"));
-    strip->CCap->setText(QStringLiteral("Oslo"));
-    strip->DCap->setText(QString());
-    strip->FCap->setText(QStringLiteral("Tokyo"));
+    settings().updateWorldClock(0, [](WorldClock& c) { c.caption = QStringLiteral("Oslo"); });
+    settings().updateWorldClock(1, [](WorldClock& c) { c.caption.clear(); });
+    settings().updateWorldClock(3, [](WorldClock& c) { c.caption = QStringLiteral("Tokyo"); });
     auto settingsFor = [](const QString& id, const QString& caption) {
         EXPECT_TRUE(shown<SetTimeFrm>());
         EXPECT_EQ(Loaded<SetTimeFrm>()->clockId, id);

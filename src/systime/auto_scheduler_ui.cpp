@@ -7,7 +7,6 @@
 
 namespace tiku {
 void ACTTimer_Timer() {
-    FeedTimeSyncSettings();
     TimeSyncScheduler().tick(Now().time());
 }
 

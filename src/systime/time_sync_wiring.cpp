@@ -9,9 +9,8 @@
 #include "systime/SystTimeFrm.h"
 #include "ui/window_context.h"
 
-#include <QLabel>
-
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 
 namespace tiku {
@@ -49,6 +48,8 @@ public:
     PlatformClock clock;
     TimeSyncService service;
     AutoScheduler scheduler;
+    QPointer<Settings> followed; // the settings the service follows
+    QMetaObject::Connection following;
 };
 
 QPointer<TimeSyncParts>& parts() {
@@ -56,8 +57,32 @@ QPointer<TimeSyncParts>& parts() {
     return made;
 }
 
+// The settings the service works with, as they are now.
+void feed(TimeSyncService& service, const Settings& settings) {
+    service.setSetup(settings.timeSync());
+    service.setConnection(settings.connection());
+    const LocalZone& local = settings.localZone();
+    service.setLocalZone(LocalZoneOffset{local.localToGmt, local.localDst});
+}
+
+// The service follows the settings as they change, so that a connection chosen in Preferences
+// is used by the next transfer of every window, open or not.
+void follow(TimeSyncParts& p) {
+    Settings& settings = WindowSettings();
+    if (p.followed == &settings) return;
+    QObject::disconnect(p.following);
+    p.followed = &settings;
+    p.following = QObject::connect(&settings, &Settings::changed, &p, [&p](SettingsSection s) {
+        if (s == SettingsSection::TimeSync || s == SettingsSection::Connection ||
+            s == SettingsSection::LocalZone)
+            if (p.followed) feed(p.service, *p.followed);
+    });
+    feed(p.service, settings);
+}
+
 TimeSyncParts& made() {
     if (!parts()) parts() = new TimeSyncParts;
+    follow(*parts());
     return *parts();
 }
 
@@ -69,15 +94,6 @@ TimeSyncService& TimeSync() {
 
 AutoScheduler& TimeSyncScheduler() {
     return made().scheduler;
-}
-
-void FeedTimeSyncSettings() {
-    TimeSyncService& service = TimeSync();
-    const Settings& settings = WindowSettings();
-    service.setSetup(settings.timeSync());
-    service.setConnection(settings.connection());
-    const LocalZone& local = settings.localZone();
-    service.setLocalZone(LocalZoneOffset{local.localToGmt, local.localDst});
 }
 
 void ResetTimeSyncForTests() {

@@ -1,5 +1,6 @@
 // The program's web clocks service and the windows that show what it reports.
 #include "webclocks/web_clock_panel.h"
+#include "core/settings/settings.h"
 #include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/page_files.h"
 #include "core/webclocks/web_clocks_service.h"
@@ -29,6 +30,13 @@ WebClocksService& WebClocks() {
     if (!parts()) {
         parts() = std::make_unique<WebClocksParts>();
         ConnectWebClocksToPanel(parts()->service);
+        // A connection chosen in Preferences applies to the next upload.
+        Settings& settings = WindowSettings();
+        QObject::connect(&settings, &Settings::changed, &parts()->service,
+                         [&settings](SettingsSection section) {
+                             if (section == SettingsSection::Connection)
+                                 parts()->service.setConnection(settings.connection());
+                         });
     }
     return parts()->service;
 }

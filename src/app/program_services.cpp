@@ -1,5 +1,6 @@
 #include "app/program_services.h"
 #include "alarm/AlarmMsgFrm.h"
+#include "core/settings/settings.h"
 
 namespace tiku {
 
@@ -18,6 +19,11 @@ void ProgramServices::restartWebClocks() {
     InstallWindowContext(nullptr);
     webClocks_ = std::make_unique<WebClocksParts>();
     ConnectWebClocksToPanel(webClocks_->service);
+    // A connection chosen in Preferences applies to the next upload.
+    WebClocksService& service = webClocks_->service;
+    QObject::connect(&settings_, &Settings::changed, &service, [this, &service](SettingsSection s) {
+        if (s == SettingsSection::Connection) service.setConnection(settings_.connection());
+    });
     install();
 }
 

@@ -25,6 +25,9 @@ static_assert(int(Inet::icHostKeyChanged) == int(inet_detail::codeHostKeyChanged
 
 namespace {
 
+// A transfer's deadline when neither it nor its time-out gives one.
+constexpr int kDefaultDeadlineSeconds = 60;
+
 QString& trustedCertificates() {
     static QString file;
     return file;
@@ -143,6 +146,7 @@ void Inet::Fetch(const QString& url, qint64 maxBytes) {
     request.url = parsed.toEncoded();
     request.maxBytes = maxBytes > 0 ? maxBytes : kDefaultMaxReply;
     request.followRedirects = followRedirects_;
+    request.caFile = QFile::encodeName(trustedCertificates());
     if (ftp) {
         request.user = userName_.toUtf8();
         request.password = password_.toUtf8();
@@ -323,6 +327,9 @@ bool Inet::start(TransferRequest request, std::unique_ptr<Running> run) {
     request.accessType = accessType_;
     request.proxy = proxy_.toUtf8();
     request.timeoutSeconds = requestTimeout_;
+    request.deadlineSeconds = totalDeadline_ > 0    ? totalDeadline_
+                              : requestTimeout_ > 0 ? requestTimeout_
+                                                    : kDefaultDeadlineSeconds;
     responseCode_ = 0;
     responseInfo_.clear();
     responseHeaders_.clear();

@@ -76,6 +76,10 @@ public:
     // Seconds without any reply before a request fails (connecting included); 0: no limit.
     int RequestTimeout() const { return requestTimeout_; }
     void setRequestTimeout(int seconds) { requestTimeout_ = qMax(0, seconds); }
+    // Seconds a whole request may take, however steadily the server sends; 0: RequestTimeout,
+    // or 60 when that is 0 too.
+    int TotalDeadline() const { return totalDeadline_; }
+    void setTotalDeadline(int seconds) { totalDeadline_ = qMax(0, seconds); }
     // HTTP: whether Fetch follows redirects (up to 5); when false a redirect is the reply.
     bool FollowRedirects() const { return followRedirects_; }
     void setFollowRedirects(bool follow) { followRedirects_ = follow; }
@@ -110,7 +114,8 @@ public:
     void AcceptHostKey(const QByteArray& key) { acceptedHostKey_ = key; }
     // Whether the last FTP or SFTP session ran encrypted (TLS or SSH), password included.
     bool Encrypted() const { return encrypted_; }
-    // Certificates trusted instead of the system's (a test's own authority); empty: the system's.
+    // Certificates trusted instead of the system's, for FTPS and HTTPS alike (a test's own
+    // authority); empty: the system's.
     static void SetTrustedCertificates(const QString& caFile);
 
     // Starts fetching a document and returns at once; Fetched brings the reply, also for a
@@ -170,6 +175,7 @@ private:
     int accessType_ = icUseDefault;
     QString proxy_;
     int requestTimeout_ = 60;
+    int totalDeadline_ = 0;
     QString url_;
     int protocol_ = icDefault;
     QString remoteHost_;

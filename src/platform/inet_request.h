@@ -33,7 +33,8 @@ struct TransferRequest {
     QByteArray password;
     int accessType = 0; // 0 environment settings, 1 direct, 2 named proxy
     QByteArray proxy;
-    int timeoutSeconds = 0; // 0: no limit
+    int timeoutSeconds = 0;  // without any reply; 0: no limit
+    int deadlineSeconds = 0; // for the whole transfer, however busy; 0: no limit
     qint64 maxBytes = 0;
     bool namesOnly = false;              // FtpList: names only, no details
     QString localPath;                   // FtpPut

@@ -61,6 +61,8 @@ void Transfer::report(int state, const QString& info) {
 
 void Transfer::run() {
     touch();
+    // One deadline for the whole run, the retry after a refused rename included.
+    deadline_ = lastActivity_ + std::chrono::seconds(request_.deadlineSeconds);
     if (request_.kind == TransferRequest::Kind::FtpPut) {
         const QByteArray path = QFile::encodeName(request_.localPath);
         if (QFileInfo(request_.localPath).isFile()) localFile_ = std::fopen(path.constData(), "rb");
@@ -80,7 +82,7 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
     using Kind = TransferRequest::Kind;
     const bool ftp = request_.url.startsWith("ftp");
     socketOpened_ = connected_ = replyStarted_ = false;
-    tooLarge_ = readFailed_ = stalled_ = renameFromAccepted_ = false;
+    tooLarge_ = readFailed_ = stalled_ = overdue_ = renameFromAccepted_ = false;
     lastReplyCode_ = 0;
     lastReply_.clear();
     lastCommand_.clear();
@@ -239,6 +241,17 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
         }
         if (done || running == 0) break;
         int waitMs = 1000;
+        // A server that drips a byte now and then is never silent long enough for the
+        // time-out above; the deadline ends it all the same.
+        if (request_.deadlineSeconds > 0) {
+            const auto leftMs =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+            if (leftMs <= 0) {
+                overdue_ = true;
+                break;
+            }
+            waitMs = int(std::min<long long>(waitMs, leftMs));
+        }
         if (request_.timeoutSeconds > 0) {
             const auto remaining =
                 lastActivity_ + std::chrono::seconds(request_.timeoutSeconds) - Clock::now();
@@ -270,6 +283,11 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
     if (cancelled_) {
         outcome_.code = CURLE_ABORTED_BY_CALLBACK;
         outcome_.info = tr("Transfer cancelled");
+        return Attempt::Done;
+    }
+    if (overdue_) {
+        outcome_.code = CURLE_OPERATION_TIMEDOUT;
+        outcome_.info = tr("No complete reply within %1 seconds").arg(request_.deadlineSeconds);
         return Attempt::Done;
     }
     if (stalled_) {

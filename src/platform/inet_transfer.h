@@ -58,12 +58,14 @@ private:
 
     // Worker-thread state.
     Clock::time_point lastActivity_;
+    Clock::time_point deadline_; // meaningful when the request gives one
     bool socketOpened_ = false;
     bool connected_ = false;
     bool replyStarted_ = false;
     bool tooLarge_ = false;
     bool readFailed_ = false;
     bool stalled_ = false;
+    bool overdue_ = false;   // the whole transfer took longer than its deadline
     QByteArray lastCommand_; // verb only: the arguments may hold the password
     bool renameFromAccepted_ = false;
     int lastReplyCode_ = 0;

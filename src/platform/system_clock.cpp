@@ -210,6 +210,17 @@ void SystemClock::SetDate(const QDate& date, QObject* context, Answer done) {
     perform(call, context, done);
 }
 
+void SystemClock::SetDateAndTime(const QDateTime& local, QObject* context, Answer done) {
+    if (!local.isValid()) {
+        if (done) done(tr("That is not a date and time."));
+        return;
+    }
+    SystemClockCall call;
+    call.kind = SystemClockCall::Kind::DateAndTime;
+    call.target = local;
+    perform(call, context, done);
+}
+
 bool SystemClock::KeptByTimeService() {
     if (fakeSetter()) return fakeTimeService();
     if (!testBusAddress().isEmpty()) {

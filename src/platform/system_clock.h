@@ -28,6 +28,8 @@ public:
     static void SetTimeOfDay(const QTime& time, DayChoice day, QObject* context, Answer done);
     // Keeps the present time of day.
     static void SetDate(const QDate& date, QObject* context, Answer done);
+    // Date and time of day together, in one request (one question from the time service).
+    static void SetDateAndTime(const QDateTime& local, QObject* context, Answer done);
 
     // Whether the system keeps its clock by a time service (NTP): then it is not ours to set.
     static bool KeptByTimeService();
@@ -41,7 +43,7 @@ QDateTime TimeOfDayTarget(const QDateTime& presentLocal, const QTime& time,
 
 // What a setter is asked to do, as the fake of the tests sees it.
 struct SystemClockCall {
-    enum class Kind { TimeOfDay, Date };
+    enum class Kind { TimeOfDay, Date, DateAndTime };
     Kind kind = Kind::TimeOfDay;
     QDateTime target;  // the local date and time that would be set
     QDateTime trueUtc; // the machine's real clock at the moment of the call

@@ -235,7 +235,6 @@ void SystTimeFrm::Form_Load() {
     if (const QWidget* strip = LoadedStripWindow()) setWindowIcon(strip->windowIcon());
     if (!ReminderShowing()) MakeTopmost(this);
     Text2->setText(StripLocalCaption(WindowSettings().localZone().caption));
-    FeedTimeSyncSettings();
     timeRunning_ = true;
     playSound("b.wav");
     Text1->setText(Now().toString(QStringLiteral("HH:mm:ss")));

@@ -5,16 +5,17 @@
 #include "core/settings/settings.h"
 #include "core/timesync/time_sync_service.h"
 #include "core/timesync/updates.h"
-#include "core/timesync/verified_download.h"
 #include "platform/msgbox.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
 #include "systime/TTimesFrm.h"
+#include "systime/package_offer.h"
 #include "systime/time_sync_wiring.h"
 #include "ui/window_context.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -46,7 +47,6 @@ QWidget* SystTimeFrm::showPreferences() {
 }
 
 void SystTimeFrm::AutoSetBtn_Click() {
-    FeedTimeSyncSettings();
     service_.autoSet();
 }
 
@@ -57,17 +57,14 @@ void SystTimeFrm::Command2_Click() {
 
 void SystTimeFrm::Command2_MouseDown(int button) {
     if (button != 2) return;
-    FeedTimeSyncSettings();
     service_.autoSetFromRandomSource();
 }
 
 void SystTimeFrm::TIKULBL_DblClick(int) {
-    FeedTimeSyncSettings();
     service_.requestUpdates(UpdateRequest::Scheduler);
 }
 
 void SystTimeFrm::Image1_DblClick() {
-    FeedTimeSyncSettings();
     service_.requestUpdates(UpdateRequest::Logo);
 }
 
@@ -149,6 +146,7 @@ void SystTimeFrm::showResult(TimeSyncResult result) {
         return;
     case TimeSyncResult::Busy:
     case TimeSyncResult::UpdatesArmed:
+    case TimeSyncResult::NoUpdateServer:
     case TimeSyncResult::InstallerArrived:
     case TimeSyncResult::InstallerFailed:
         return;
@@ -186,14 +184,16 @@ void SystTimeFrm::showResult(TimeSyncResult result) {
     }
 }
 
+// The package is in the downloads folder; the program starts nothing: the user may hand it to
+// the desktop's software installer, or install it by hand.
 void SystTimeFrm::programArrived() {
     ShowLinkCell(4);
     MakeNotTopmost(this);
     QPointer<SystTimeFrm> self(this);
-    MsgBox(tr("Your new file 'NEW.EXE' has arrived."), vbInformation, tr("Download Successful"));
-    if (!StartIfVerified(service_.downloadedPath(), service_.downloadedSignature()))
-        MsgBox(update_texts::RunItYourself(QStringLiteral("NEW.EXE")), vbInformation,
-               tr("Installing the New File"));
+    const QString path = service_.downloadedPath();
+    MsgBox(update_texts::PackageArrived(QFileInfo(path).fileName()), vbInformation,
+           tr("Download Successful"));
+    OfferPackage(path);
     if (self) close();
 }
 

@@ -3,7 +3,6 @@
 #include "core/help/help_titles.h"
 #include "core/timesync/time_sync_service.h"
 #include "core/timesync/updates.h"
-#include "core/timesync/verified_download.h"
 #include "help/help_request.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
@@ -13,11 +12,13 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
+#include "systime/package_offer.h"
 #include "systime/time_sync_wiring.h"
 #include "ui/window_context.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -188,7 +189,6 @@ void TTimesFrm::DLDBtn_Click() {
     buttonCaption_ = DLDBtn->text();
     DLDBtn->setText(tr("WAIT"));
     downloading_ = true;
-    FeedTimeSyncSettings();
     // Whatever the system time window is fetching is stopped for this download.
     service_.downloadInstaller();
 }
@@ -207,10 +207,10 @@ void TTimesFrm::downloadFinished(TimeSyncResult result) {
                vbExclamation, tr("Download Failed"));
         return;
     }
-    MsgBox(tr("Your new file 'inst.exe' has arrived."), vbInformation, tr("TIKU Pagelume"));
-    if (!StartIfVerified(service_.downloadedPath(), service_.downloadedSignature()))
-        MsgBox(update_texts::RunItYourself(QStringLiteral("inst.exe")), vbInformation,
-               tr("Installing the New File"));
+    const QString path = service_.downloadedPath();
+    MsgBox(update_texts::PackageArrived(QFileInfo(path).fileName()), vbInformation,
+           tr("TIKU Pagelume"));
+    OfferPackage(path);
 }
 
 // The user declined: the window goes back to how it was.

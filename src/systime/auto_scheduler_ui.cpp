@@ -8,7 +8,6 @@
 
 namespace tiku {
 void ACTTimer_Timer() {
-    FeedTimeSyncSettings();
     TimeSyncScheduler().tick(Now().time());
 }
 

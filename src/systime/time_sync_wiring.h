@@ -1,5 +1,5 @@
 // The program's one time sync service and scheduler with the real transfers and clock they
-// use, and the settings they are fed from. The program's start makes them once.
+// use, following the settings they work with. The program's start makes them once.
 #pragma once
 #include "core/timesync/auto_scheduler.h"
 #include "core/timesync/time_sync_ports.h"
@@ -9,8 +9,10 @@ namespace tiku {
 
 class Settings;
 
-// The scheduler's attempts, notes and update triggers show on the windows; the sources the
-// service moves on to are persisted in `settings`.
+// The service follows `settings` (its time sync setup, internet connection and local zone) as
+// they change, so a connection chosen in Preferences is used by the next transfer of every
+// window; the sources it moves on to are persisted there. The scheduler's attempts, notes and
+// update triggers show on the windows.
 struct TimeSyncParts {
     explicit TimeSyncParts(Settings& settings);
     InetTransfers transfers;
@@ -18,9 +20,5 @@ struct TimeSyncParts {
     TimeSyncService service;
     AutoScheduler scheduler;
 };
-
-// Gives the service the present settings: the time sync setup, the internet connection and the
-// local zone.
-void FeedTimeSyncSettings();
 
 } // namespace tiku

@@ -118,7 +118,6 @@ TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
     // The base the time sync has chosen: an update trigger chooses it (and only arms).
     const auto chooseBase = [](const QString& base) {
         OverrideUpdateServerBases({base, base, base});
-        FeedTimeSyncSettings();
         TimeSync().requestUpdates(UpdateRequest::Logo);
     };
     AbtFrm* about = open();

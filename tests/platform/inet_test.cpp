@@ -193,6 +193,26 @@ TEST_F(InetHttpTest, SilentServerTimesOut) {
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
+// A server that sends a byte every 300 ms is never silent for the time-out's whole second, yet
+// the request ends at its deadline: the time-out's length unless a deadline of its own is set.
+TEST_F(InetHttpTest, DrippingServerIsCutAtTheDeadline) {
+    const struct { int timeout, deadline, expectedSeconds; } cases[] = {{2, 0, 2}, {1, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deadline);
+        inet_.setRequestTimeout(c.timeout);
+        inet_.setTotalDeadline(c.deadline);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(text(url("/drip?ms=300&bytes=100")).isEmpty());
+        EXPECT_EQ(inet_.ResponseCode(), 28);
+        EXPECT_EQ(inet_.ResponseInfo(),
+                  QStringLiteral("No complete reply within %1 seconds").arg(c.expectedSeconds));
+        EXPECT_GE(clock.elapsed(), c.expectedSeconds * 1000 - 100);
+        EXPECT_LT(clock.elapsed(), c.expectedSeconds * 1000 + 2000);
+    }
+    inet_.setTotalDeadline(0);
+}
+
 TEST_F(InetHttpTest, CancelEndsTransferAtOnceWithoutAReply) {
     bool arrived = false;
     QObject::connect(&inet_, &Inet::Fetched, [&] { arrived = true; });

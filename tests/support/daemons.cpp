@@ -109,7 +109,7 @@ void Daemon::start(const QString& program, const QStringList& args, quint16 port
     stop();
 }
 
-NginxServer::NginxServer(const QString& site) {
+NginxServer::NginxServer(const QString& site, const TestAuthority* tls) : https_(tls) {
     const QString nginx = QStringLiteral("/usr/sbin/nginx");
     if (!QFile::exists(nginx)) {
         error_ = QStringLiteral("nginx is not installed (Debian package nginx)");
@@ -137,11 +137,15 @@ NginxServer::NginxServer(const QString& site) {
                                            "  scgi_temp_path %1/scgi;\n"
                                            "  sendfile on;\n"
                                            "  open_file_cache off;\n"
-                                           "  server { listen 127.0.0.1:%2; root %3; }\n"
+                                           "  server { listen 127.0.0.1:%2%4; root %3; }\n"
                                            "}\n")
                                 .arg(w)
                                 .arg(port)
                                 .arg(site)
+                                .arg(tls ? QStringLiteral(" ssl; ssl_certificate %1; "
+                                                          "ssl_certificate_key %2")
+                                               .arg(tls->certFile(), tls->keyFile())
+                                         : QString())
                                 .toUtf8();
     if (!writeText(w + QStringLiteral("/nginx.conf"), conf)) {
         error_ = QStringLiteral("cannot write the nginx configuration");
@@ -156,7 +160,10 @@ NginxServer::~NginxServer() {
 }
 
 QString NginxServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2/%3")
+        .arg(https_ ? QLatin1String("https") : QLatin1String("http"))
+        .arg(port_)
+        .arg(path);
 }
 
 } // namespace tiku::test

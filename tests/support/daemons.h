@@ -40,12 +40,18 @@ protected:
     QString error_;
 };
 
-// nginx serving a folder, its workers running as www-data.
+class TestAuthority;
+
+// nginx serving a folder, its workers running as www-data; over HTTPS with the certificate of
+// tls when given.
 class NginxServer : public Daemon {
 public:
-    explicit NginxServer(const QString& site);
+    explicit NginxServer(const QString& site, const TestAuthority* tls = nullptr);
     ~NginxServer();
     QString url(const QString& path) const;
+
+private:
+    bool https_ = false;
 };
 
 } // namespace tiku::test

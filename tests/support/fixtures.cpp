@@ -19,7 +19,10 @@ void TikuTest::SetUp() {
     ASSERT_TRUE(config_.isValid());
     ASSERT_TRUE(program_.isValid());
     ASSERT_TRUE(data_.isValid());
+    ASSERT_TRUE(downloads_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    // Nothing a test downloads reaches the user's own downloads folder.
+    qputenv("XDG_DOWNLOAD_DIR", downloads_.path().toLocal8Bit());
     OverrideProgramDir(program_.path());
     OverrideUserDataDir(data_.path());
     InstallClock([this] { return now_; });

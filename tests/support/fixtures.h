@@ -62,6 +62,8 @@ protected:
     QString programDir() const { return program_.path() + QLatin1Char('/'); }
     // The user's data folder for downloads and written files ($XDG_DATA_HOME/tikupage).
     QString dataDir() const { return data_.path() + QLatin1Char('/'); }
+    // The downloads folder ($XDG_DOWNLOAD_DIR).
+    QString downloadsDir() const { return downloads_.path() + QLatin1Char('/'); }
     QString settingsPath() const;
     QByteArray readFile(const QString& path) const;
     void writeFile(const QString& path, const QByteArray& bytes) const;
@@ -71,6 +73,7 @@ private:
     QTemporaryDir config_;
     QTemporaryDir program_;
     QTemporaryDir data_;
+    QTemporaryDir downloads_;
     Settings settings_;
     FakeBackend* alarmSeconds_ = nullptr; // owned by alarmSource_
     std::unique_ptr<SecondSource> alarmSource_;

@@ -10,6 +10,7 @@ absolute target). Files are served from ROOT. Special paths:
   /status?code=N      answers with status N
   /redirect?n=N       redirects to /redirect?n=N-1 until n is 0, which answers "arrived"
   /close              promises 1000 bytes, sends 10 and closes the connection
+  /drip?ms=N&bytes=M  promises M bytes (default 100) and sends one every N ms (default 200)
   .../cgi-bin/date and .../cgi-bin/date.cgi
                       a one-line date text: ?text=... when given, else the file ROOT/date.txt,
                       else the present UTC time as `date` writes it
@@ -84,6 +85,17 @@ class Handler(SimpleHTTPRequestHandler):
             self.send_header("Location", "/redirect?n=%d" % (n - 1))
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif path == "/drip":
+            n = int(query.get("bytes", "100"))
+            pause = int(query.get("ms", "200")) / 1000.0
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(n))
+            self.end_headers()
+            for _ in range(n):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(pause)
         elif path == "/close":
             self.send_response(200)
             self.send_header("Content-Length", "1000")

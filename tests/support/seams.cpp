@@ -1,7 +1,8 @@
 #include "support/seams.h"
 #include "core/clocks/zone_follow.h"
 #include "core/timesync/time_sources.h"
-#include "core/timesync/verified_download.h"
+#include "core/timesync/update_manifest.h"
+#include "core/timesync/update_package.h"
 #include "platform/dirs.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
@@ -15,7 +16,9 @@ namespace tiku::test {
 
 TestSeams::TestSeams()
     : configHome_(qgetenv("XDG_CONFIG_HOME")),
-      hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {}
+      hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+      downloads_(qgetenv("XDG_DOWNLOAD_DIR")),
+      hadDownloads_(qEnvironmentVariableIsSet("XDG_DOWNLOAD_DIR")) {}
 
 TestSeams::~TestSeams() {
     restore();
@@ -31,7 +34,7 @@ void TestSeams::restore() {
     SetFakeTimeServiceForTests(false);
     UseTimeServiceBusForTests(QString());
     SetPrinterPresenceForTests({});
-    SetProgramLauncher({});
+    SetPackageOpener({});
     OverrideReleasePublicKey({});
     OverrideTimeSources({});
     OverrideUpdateServerBases({});
@@ -42,6 +45,10 @@ void TestSeams::restore() {
         qputenv("XDG_CONFIG_HOME", configHome_);
     else
         qunsetenv("XDG_CONFIG_HOME");
+    if (hadDownloads_)
+        qputenv("XDG_DOWNLOAD_DIR", downloads_);
+    else
+        qunsetenv("XDG_DOWNLOAD_DIR");
 }
 
 } // namespace tiku::test

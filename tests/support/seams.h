@@ -1,5 +1,5 @@
 // Every seam a test may install (fake clock, message box responder, clock setter, sound,
-// launcher, printer, folders, time sources, signing key, system zone) and the default locale,
+// package opener, printer, folders, time sources, release key, system zone) and the default locale,
 // put back when this object ends, so that one test's fakes cannot reach the next.
 #pragma once
 #include <QByteArray>
@@ -22,6 +22,8 @@ private:
     QLocale locale_;
     QByteArray configHome_;
     bool hadConfigHome_;
+    QByteArray downloads_;
+    bool hadDownloads_;
 };
 
 } // namespace tiku::test

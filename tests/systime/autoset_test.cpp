@@ -1,6 +1,7 @@
 // AutoSet against a real HTTP time source and update server on loopback: the status lines, the
-// time and date that would be set, the rotation through the table, the failure path, the hint,
-// the proxy check, the newsflash and the FETCH offer, cancelling, and the accuracy of the result.
+// time and date that would be set (in one request), the rotation through the table, the failure
+// path, the hint, the proxy check, the newsflash (which never turns a set clock into a failure)
+// and the FETCH offer, cancelling, settings that apply at once, and the accuracy of the result.
 #include "clockwin/tikufrm.h"
 #include "core/timesync/date_time_text.h"
 #include "core/timesync/time_reply.h"
@@ -38,6 +39,7 @@ protected:
             ++prefsShown_;
             return prefs_.data();
         });
+        newsflash(""); // a signed site with an empty newsflash: nothing to say
     }
     void TearDown() override {
         delete prefs_;
@@ -56,7 +58,7 @@ protected:
         OverrideTimeSources(sources_);
     }
     void newsflash(const QByteArray& body, int server = 1) {
-        serveAt(QStringLiteral("u%1/x__c51/flash2.txt").arg(server), body);
+        serveUpdate(QStringLiteral("flash2.txt"), body, server);
     }
     // The time source indices asked so far.
     QList<int> sourcesAsked() const {
@@ -114,13 +116,13 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
                      QStringLiteral("Your system time was 10:20:30 (local)"),
                      QStringLiteral("System time now set at 13:34:56 (local)"),
                      QStringLiteral("Date confirmed"), QStringLiteral("TIME SET COMPLETE.")}));
-    ASSERT_EQ(clockCalls.size(), 2u);
-    EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::TimeOfDay);
+    // Date and time in one request.
+    ASSERT_EQ(clockCalls.size(), 1u);
+    EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::DateAndTime);
     // The reply's second, half a second more for its unknown part, and half the way back.
     EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(13, 34, 56));
     EXPECT_GE(clockCalls[0].target.time().msec(), 500);
-    EXPECT_EQ(clockCalls[1].kind, SystemClockCall::Kind::Date);
-    EXPECT_EQ(clockCalls[1].target.date(), QDate(1998, 12, 16));
+    EXPECT_EQ(clockCalls[0].target.date(), QDate(1998, 12, 16));
     EXPECT_TRUE(timeSet());
     EXPECT_EQ(timeServerNo(), 7);
     EXPECT_EQ(service().attemptsSinceAnswer(), 0);
@@ -134,8 +136,8 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     EXPECT_EQ(w->Label2->palette().color(w->Label2->foregroundRole()), QColor(192, 0, 0));
     EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
     EXPECT_EQ(sourcesAsked(), QList<int>({7}));
-    EXPECT_EQ(requests().value(1), QStringLiteral("GET /u1/x__c51/flash2.txt"));
-    EXPECT_EQ(requests().size(), 2);
+    EXPECT_EQ(requests().mid(1), QStringList({QStringLiteral("GET /u1/x__c51/manifest.txt"),
+                                              QStringLiteral("GET /u1/x__c51/flash2.txt")}));
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("17")); // the calendar was refreshed
 }
@@ -190,7 +192,9 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
         SystTimeFrm* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->StatLines(), c.lines);
-        ASSERT_EQ(clockCalls.size(), c.date ? 2u : 1u);
+        ASSERT_EQ(clockCalls.size(), 1u);
+        EXPECT_EQ(clockCalls[0].kind,
+                  c.date ? SystemClockCall::Kind::DateAndTime : SystemClockCall::Kind::TimeOfDay);
         EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), c.set);
     }
 }
@@ -295,7 +299,7 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
     // Server 2 after more than four tries gives way to server 3.
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.updateServerNo = 2; });
     settle([&] { w->Command2_Click(); });
-    EXPECT_EQ(requests().filter(QStringLiteral("/u3/x__c51/flash2.txt")).size(), 1);
+    EXPECT_EQ(requests().filter(QStringLiteral("/u3/x__c51/manifest.txt")).size(), 1);
     EXPECT_EQ(service().updateServerBase(), base(3));
 }
 
@@ -427,7 +431,7 @@ TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
 TEST_F(AutoSet, NewsflashOncePerOpening) {
     setTimeServerNo(7);
     SystTimeFrm* w = open();
-    settle([&] { w->AutoSetBtn_Click(); }); // no flash2.txt on the server: 404
+    settle([&] { w->AutoSetBtn_Click(); }); // an empty newsflash
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
     EXPECT_TRUE(timeSet());
     newsflash("Late news");
@@ -454,20 +458,97 @@ TEST_F(AutoSet, NewsflashOncePerOpening) {
     }
 }
 
-TEST_F(AutoSet, NewsflashTransferFailureEndsAsAFailure) {
+// The clock was set: the attempt is a success, whatever became of the optional newsflash (which
+// would otherwise make the scheduler set the clock again). The reason is in the status lines.
+TEST_F(AutoSet, NewsflashThatCannotBeHadLeavesTheAttemptASuccess) {
+    const QString down = closedPortUrl().section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
+    const struct {
+        const char* what;
+        QStringList bases;
+        std::function<void()> spoil;
+        QString why; // the reason line's start
+    } cases[] = {
+        {"update server unreachable",
+         {down, base(2), base(3)},
+         [] {},
+         QStringLiteral("No newsflash: Failed to connect to 127.0.0.1")},
+        {"newsflash changed after signing",
+         {base(1), base(2), base(3)},
+         [this] { writeFile(peer_->root() + QStringLiteral("/u1/x__c51/flash2.txt"), "Hacked"); },
+         QStringLiteral(
+             "No newsflash: flash2.txt refused: it does not match the signed list of files.")},
+        {"manifest signed by another key",
+         {base(1), base(2), base(3)},
+         [this] {
+             unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
+             crypto_sign_keypair(pk, sk);
+             signSite(1, sk);
+         },
+         QStringLiteral(
+             "No newsflash: Update list refused: it is not signed with the release key.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clockCalls.clear();
+        setTimeServerNo(7);
+        // A fixed reply: the server's own time would leave the date unset in the first hour of
+        // a UTC day, and this test is about the newsflash.
+        reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
+        newsflash("Fine news");
+        c.spoil();
+        OverrideUpdateServerBases(c.bases);
+        SystTimeFrm* w = reopen();
+        settle([&] { w->AutoSetBtn_Click(); });
+        EXPECT_EQ(clockCalls.size(), 1u); // the time was set
+        const QStringList lines = w->StatLines();
+        ASSERT_EQ(lines.size(), 6) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines[4].startsWith(c.why)) << lines[4].toStdString();
+        EXPECT_EQ(lines[5], QStringLiteral("TIME SET COMPLETE."));
+        EXPECT_TRUE(timeSet());
+        EXPECT_EQ(shownCell(w), 4);
+        EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+        EXPECT_EQ(timeServerNo(), 7);
+        EXPECT_EQ(updateServerNo(), 1);
+        EXPECT_EQ(service().attemptsSinceAnswer(), 0);
+    }
+}
+
+// No update server at all: the newsflash is skipped without a word.
+TEST_F(AutoSet, WithoutAnUpdateServerTheNewsflashIsSkippedQuietly) {
+    OverrideUpdateServerBases({QString(), QString(), QString()});
     setTimeServerNo(7);
-    // A fixed reply: the server's own time would leave the date unset in the first hour of a
-    // UTC day, and this test is about the newsflash.
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
-    OverrideUpdateServerBases(
-        {closedPortUrl().section(QLatin1Char('/'), 0, 0) + "/", base(2), base(3)});
+    SystTimeFrm* w = open();
+    const QString design = w->Label2->text();
+    settle([&] { w->AutoSetBtn_Click(); });
+    EXPECT_EQ(w->StatLines().size(), 5);
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(w->Label2->text(), design);
+    EXPECT_EQ(requests().size(), 1); // the time source alone
+    EXPECT_TRUE(timeSet());
+}
+
+// A connection chosen in Preferences applies to the next transfer of the window already open:
+// through a proxy the peer sees the whole address in its requests, directly the path alone.
+TEST_F(AutoSet, ConnectionChangeAppliesToTheOpenWindowAtOnce) {
+    setTimeServerNo(7);
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
-    ASSERT_EQ(clockCalls.size(), 2u); // the time was set
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
-    EXPECT_TRUE(failed());
-    EXPECT_EQ(timeServerNo(), 8);
-    EXPECT_EQ(updateServerNo(), 2);
+    ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    ASSERT_FALSE(requests().isEmpty());
+    EXPECT_TRUE(requests().first().startsWith(QStringLiteral("GET /s7/")));
+    const qsizetype before = requests().size();
+    // The peer answers as the proxy too; the window stays open.
+    settings().updateConnection([&](InternetConnection& c) {
+        c.access = InternetConnection::Access::NamedProxy;
+        c.proxyName = peer_->hostPort();
+    });
+    settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    const QStringList later = requests().mid(before);
+    ASSERT_FALSE(later.isEmpty());
+    EXPECT_TRUE(later.first().startsWith(QStringLiteral("GET http://") + peer_->hostPort()))
+        << later.first().toStdString();
 }
 
 TEST_F(AutoSet, FetchOffer) {
@@ -483,10 +564,14 @@ TEST_F(AutoSet, FetchOffer) {
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
     EXPECT_EQ(w->Command2->toolTip(), QString());
     const int asked = int(sourcesAsked().size());
+    const qsizetype lists = requests().filter(QStringLiteral("x__c51/manifest.txt")).size();
     settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
-    EXPECT_EQ(requests().filter(QStringLiteral("x__c51/new.ex")).size(), 1); // none served
+    // The site's list is read afresh; it offers no package here.
+    EXPECT_EQ(requests().filter(QStringLiteral("x__c51/manifest.txt")).size(), lists + 1);
     w = Loaded<SystTimeFrm>();
     ASSERT_TRUE(w);
+    EXPECT_EQ(w->StatLines(),
+              QStringList({QStringLiteral("The update server offers no program package.")}));
     EXPECT_EQ(sourcesAsked().size(), asked); // no time attempt
     // A failed download leaves the offer for another try.
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
@@ -502,7 +587,7 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
                                            QStringLiteral("Your system time was 10:20:30 (local)"),
                                            QStringLiteral("System time NOT changed."),
                                            QStringLiteral("Could not set the system time.")}));
-    EXPECT_EQ(clockCalls.size(), 1u); // no date either
+    EXPECT_EQ(clockCalls.size(), 1u); // date and time were one request
     EXPECT_TRUE(failed());
     EXPECT_EQ(timeServerNo(), 7); // the source answered
     EXPECT_EQ(shownCell(w), 5);
@@ -610,9 +695,10 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
         EXPECT_EQ(w->StatLines().value(0),
                   QStringLiteral("UTC acquired at %1  (GMT)").arg(QLatin1String(c.utc)));
         EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
-        ASSERT_EQ(clockCalls.size(), 2u); // GMT at a safe hour: the date is set too
+        ASSERT_EQ(clockCalls.size(), 1u); // GMT at a safe hour: the date is set too
+        EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::DateAndTime);
         EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), ReadTimeOfDay(c.utc));
-        EXPECT_EQ(clockCalls[1].target.date(), QDate(2026, 12, 16));
+        EXPECT_EQ(clockCalls[0].target.date(), QDate(2026, 12, 16));
         EXPECT_TRUE(timeSet());
         EXPECT_EQ(timeServerNo(), 7);
     }
@@ -632,7 +718,7 @@ TEST_F(AutoSet, ThroughANamedProxy) {
     SystTimeFrm* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
-    EXPECT_EQ(clockCalls.size(), 2u);
+    EXPECT_EQ(clockCalls.size(), 1u);
     EXPECT_EQ(sourcesAsked(), QList<int>({7}));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
     // Without the proxy the same attempt fails: the requests really went through it.

@@ -1,6 +1,7 @@
 // "dst.txt" on a full or read-only disk, fetched from the update server on loopback by the
-// logo's retrieval: the save fails, the old file stays byte for byte, the retrieval ends at
-// once in "bad link", and nothing else is fetched or left behind.
+// logo's retrieval: the save, made once all four files have arrived and matched the signed list,
+// fails, the old file stays byte for byte, the retrieval ends in "bad link", and nothing is left
+// behind.
 #include "core/timesync/updates.h"
 #include "platform/atomic_file.h"
 #include "state/forms.h"
@@ -44,11 +45,16 @@ protected:
         EXPECT_FALSE(w->LinkAniTimer->isActive());
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(Loaded<TTimesFrm>());
-        // The failed save ends the retrieval: the other three files are not fetched.
+        // Nothing is saved before every file has been checked; the failed save ends it there.
         EXPECT_EQ(requests().filter(QStringLiteral("x__c51")),
-                  QStringList{QStringLiteral("GET /u1/x__c51/dst.txt")});
+                  QStringList({QStringLiteral("GET /u1/x__c51/manifest.txt"),
+                               QStringLiteral("GET /u1/x__c51/dst.txt"),
+                               QStringLiteral("GET /u1/x__c51/head2.txt"),
+                               QStringLiteral("GET /u1/x__c51/news2.txt"),
+                               QStringLiteral("GET /u1/x__c51/picc2.gif")}));
         QStringList left = QDir(UserDataDirPath()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(QStringLiteral("ballast"));
+        left.removeAll(QStringLiteral("update-manifest-accepted.txt")); // where it still fitted
         EXPECT_EQ(left, QStringList{QStringLiteral("dst.txt")}) << "no temporary file is left";
     }
 

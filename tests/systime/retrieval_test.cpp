@@ -1,6 +1,8 @@
-// The update retrieval against an update server on loopback: arming, the four files, the DST
-// file's record and its keep rules, the newsletter window, the failure path, and the FETCH
-// download that starts only a program with a valid release signature.
+// The update retrieval against an update server on loopback: arming, the four files checked
+// against the site's signed manifest, the DST file's record and its keep rules, the newsletter
+// window, the failure path, refused files that leave nothing behind, and the FETCH download of
+// the program's package into the downloads folder, offered to the software installer and never
+// started.
 #include "core/clocks/dst_search.h"
 #include "core/timesync/updates.h"
 #include "platform/atomic_file.h"
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace tiku::test {
 namespace {
@@ -96,38 +99,52 @@ TEST_F(Retrieval, ShortNewsletterKeepsTheWindowAndSchedulerTriggerKeepsAShortDst
     EXPECT_EQ(dstText(), QString(300, QLatin1Char('n')));
 }
 
-TEST_F(Retrieval, FailuresEndInBadLinkAndKeepTheOldDstFile) {
-    struct Case {
+// Nothing of a retrieval is kept unless all four files arrived and matched the signed list.
+TEST_F(Retrieval, FailuresAndRefusalsKeepTheOldFiles) {
+    enum Fault { TooLong, Unlisted, ListedButGone, Tampered, NoManifest };
+    const struct {
         const char* what;
-        QByteArray dst; // empty: not on the server (404)
-        bool serveRest;
+        Fault fault;
+        const char* lastLine;
+    } cases[] = {
+        {"text too long for the record", TooLong, "bad link"},
+        {"picture not in the signed list", Unlisted,
+         "picc2.gif refused: it is not in the signed list of files."},
+        {"picture listed but gone from the server", ListedButGone, "bad link"},
+        {"newsletter changed after signing", Tampered,
+         "news2.txt refused: it does not match the signed list of files."},
+        {"no manifest", NoManifest, "bad link"},
     };
-    const Case cases[] = {
-        {"text too long for the record", QByteArray(32766, 'L'), true},
-        {"DST file missing", QByteArray(), true},
-        {"picture missing", QByteArray(700, 'p'), false},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(peer_->root()).removeRecursively();
         writeOldDst(QStringLiteral("old rules"));
-        if (!c.dst.isEmpty()) serve(QStringLiteral("dst.txt"), c.dst);
-        if (c.serveRest) {
-            serve(QStringLiteral("head2.txt"), "h");
-            serve(QStringLiteral("news2.txt"), "a newsletter");
-            serve(QStringLiteral("picc2.gif"), gif);
-        }
+        writeFile(UserDataDirPath() + QStringLiteral("ct.pic"), "old picture");
+        serve(QStringLiteral("dst.txt"), c.fault == TooLong ? QByteArray(32766, 'L') : longDst);
+        serve(QStringLiteral("head2.txt"), "h");
+        serve(QStringLiteral("news2.txt"), "a newsletter");
+        if (c.fault != Unlisted) serve(QStringLiteral("picc2.gif"), gif);
+        const QString site = peer_->root() + QStringLiteral("/u1/x__c51/");
+        if (c.fault == Unlisted) writeFile(site + QStringLiteral("picc2.gif"), gif);
+        if (c.fault == ListedButGone) QFile::remove(site + QStringLiteral("picc2.gif"));
+        if (c.fault == Tampered) writeFile(site + QStringLiteral("news2.txt"), "a newsletteR");
+        if (c.fault == NoManifest) QFile::remove(site + QStringLiteral("manifest.txt"));
         SystTimeFrm* w = open();
         service().setUpdatesArmed(true);
+        const qsizetype before = requests().size();
         settle([&] { w->Image1_DblClick(); });
-        EXPECT_EQ(w->StatLines().last(), QStringLiteral("bad link"));
+        EXPECT_EQ(w->StatLines().last(), QLatin1String(c.lastLine));
         EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
         EXPECT_FALSE(Loaded<TTimesFrm>());
-        if (c.serveRest) {
-            EXPECT_EQ(dstText(), QStringLiteral("old rules"));
+        EXPECT_EQ(dstText(), QStringLiteral("old rules"));
+        EXPECT_EQ(dataFile("ct.pic"), "old picture");
+        // A file the list does not name is not even fetched.
+        if (c.fault == Unlisted) {
+            EXPECT_TRUE(requests().mid(before).filter(QStringLiteral("picc2.gif")).isEmpty());
         }
+        delete w;
     }
     // A DST text of exactly 32765 bytes still fits.
     EXPECT_TRUE(DstRecord(QString(32765, QLatin1Char('x'))).has_value());
@@ -165,62 +182,122 @@ protected:
         EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
         return w;
     }
-    const QByteArray program = QByteArray("MZ-new-program-") + QByteArray(5000, '\x90');
-    const QString runIt = QStringLiteral(
-        "To install the downloaded file run the program ' NEW.EXE ' which is in your TIKU "
-        "folder. You may wish to delete NEW.EXE after using it.");
+    const QString debName = QStringLiteral("tikupage_0.2_all.deb");
+    const QByteArray package = MakeDebianPackage(QStringLiteral("0.2"));
 };
 
-TEST_F(Fetch, SignedProgramArrivesAndStarts) {
-    serveSigned(QStringLiteral("new.ex"), program);
+// The package lands in the downloads folder, readable and not executable (even over an older
+// executable file of that name), and is handed to the software installer only on Yes.
+TEST_F(Fetch, SignedPackageArrivesInTheDownloadsFolderAndIsOfferedToTheInstaller) {
+    ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
+    serve(debName, package);
+    writeFile(downloaded(debName), "an older file");
+    QFile::setPermissions(downloaded(debName), QFileDevice::Permissions(0x7755));
     QPointer<SystTimeFrm> w = fetchReady();
     w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
+    answerNext(vbOK);                             // the package has arrived
+    answerNext(vbYes);                            // open it with the installer
     settle([&] { w->Command2_Click(); });
-    EXPECT_EQ(dataFile("new.exe"), program);
-    EXPECT_EQ(started_, QStringList({UserDataDirPath() + QStringLiteral("new.exe")}));
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Your new file 'NEW.EXE' has arrived."));
+    EXPECT_EQ(readFile(downloaded(debName)), package);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(downloaded(debName)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(opened_, QStringList({downloaded(debName)}));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("Your new file 'tikupage_0.2_all.deb' has arrived."));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Download Successful"));
+    EXPECT_EQ(boxes()[1].title, QStringLiteral("Installing the New File"));
+    EXPECT_TRUE(boxes()[1].text.contains(downloaded(debName)));
+    EXPECT_TRUE(boxes()[1].text.contains(QStringLiteral("sudo apt install ") + downloaded(debName)))
+        << boxes()[1].text.toStdString();
+    EXPECT_EQ(boxes()[1].style & vbYesNo, vbYesNo);
     EXPECT_TRUE(timeSet());
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->WaitLbl->isVisible());
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("DOWNLOAD COMPLETE")}));
+    EXPECT_EQ(downloadsList(), QStringList({debName})); // no temporary file left
 }
 
-TEST_F(Fetch, UnverifiedProgramIsKeptButNeverStarted) {
+TEST_F(Fetch, NoHandsTheInstallerNothingAndAFailedHandOverShowsTheAptLine) {
+    ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
+    serve(debName, package);
+    answerNext(vbOK);
+    answerNext(vbNo);
+    settle([&] { fetchReady()->Command2_Click(); });
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(readFile(downloaded(debName)), package); // kept for later
+
+    openerWorks_ = false;
+    delete Loaded<SystTimeFrm>();
+    answerNext(vbOK);
+    answerNext(vbYes);
+    settle([&] { fetchReady()->Command2_Click(); });
+    ASSERT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(
+        boxes()[2].text.contains(QStringLiteral("sudo apt install ") + downloaded(debName)));
+    EXPECT_EQ(boxes()[2].style, int(vbInformation));
+}
+
+// Whatever is wrong with the site, the package is refused with the reason and nothing is kept.
+TEST_F(Fetch, RefusedPackageLeavesNothing) {
+    ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
     unsigned char otherPk[crypto_sign_PUBLICKEYBYTES], otherSk[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(otherPk, otherSk);
-    QByteArray tampered = program;
-    tampered[20] = 'X';
-    struct Case {
+    enum Fault { Tampered, OtherKey, Older, NoPackage };
+    const struct {
         const char* what;
-        QByteArray served, sig; // sig empty: no ".sig" on the server
+        Fault fault;
+        QString line;
+    } cases[] = {
+        {"tampered package", Tampered,
+         QStringLiteral("tikupage_0.2_all.deb refused: it does not match the signed list of "
+                        "files.")},
+        {"manifest signed by another key", OtherKey,
+         QStringLiteral("Update list refused: it is not signed with the release key.")},
+        {"older manifest", Older,
+         QStringLiteral("Update list refused: it was published 2025-06-01T00:00:00Z, before "
+                        "the list of %1 already used; an old copy may be served in its place.")},
+        {"no package on the site", NoPackage,
+         QStringLiteral("The update server offers no program package.")},
     };
-    const Case cases[] = {
-        {"tampered file", tampered, signature(program)},
-        {"wrong key", program, signature(program, otherSk)},
-        {"missing signature", program, QByteArray()},
-        {"truncated signature", program, signature(program).left(40)},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(peer_->root()).removeRecursively();
-        serve(QStringLiteral("new.ex"), c.served);
-        if (!c.sig.isEmpty()) serve(QStringLiteral("new.ex.sig"), c.sig);
+        if (c.fault != NoPackage) serve(debName, package);
         delete Loaded<SystTimeFrm>();
-        settle([&] { fetchReady()->Command2_Click(); });
-        EXPECT_EQ(dataFile("new.exe"), c.served);
-        EXPECT_TRUE(started_.isEmpty());
-        ASSERT_EQ(boxes().size(), 2u);
-        EXPECT_EQ(boxes()[1].text, runIt);
-        EXPECT_EQ(boxes()[1].title, QStringLiteral("Installing the New File"));
+        SystTimeFrm* w = fetchReady(); // the newsflash's list is accepted
+        const QString site = peer_->root() + QStringLiteral("/u1/x__c51/");
+        QString line = c.line;
+        if (c.fault == Tampered) {
+            QByteArray changed = package;
+            changed[changed.size() - 1] = char(changed.back() ^ 1);
+            writeFile(site + debName, changed);
+        }
+        if (c.fault == OtherKey) signSite(1, otherSk);
+        if (c.fault == Older) {
+            const QDateTime newest = lastPublished_;
+            line = line.arg(ManifestDateText(newest));
+            signSite(1, nullptr, QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC));
+            lastPublished_ = newest; // later sites are newer again
+        }
+        settle([&] { w->Command2_Click(); });
+        EXPECT_EQ(w->StatLines(), QStringList({line}));
+        EXPECT_TRUE(failed());
+        EXPECT_EQ(shownCell(w), 5);
+        EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_TRUE(opened_.isEmpty());
+        EXPECT_TRUE(downloadsList().isEmpty());
     }
 }
 
 TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
     QPointer<SystTimeFrm> w = fetchReady();
-    settle([&] { w->Command2_Click(); }); // nothing on the server
+    ASSERT_TRUE(QFile::remove(peer_->root() + QStringLiteral("/u1/x__c51/manifest.txt")));
+    settle([&] { w->Command2_Click(); });
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("bad link")}));
@@ -230,8 +307,20 @@ TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
     EXPECT_TRUE(failed());
     EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_TRUE(started_.isEmpty());
-    EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("new.exe")));
+    EXPECT_TRUE(downloadsList().isEmpty());
+}
+
+// Without an update server the update features say so at once and fetch nothing.
+TEST_F(Retrieval, NoUpdateServerIsSaidAtOnce) {
+    OverrideUpdateServerBases({QString(), QString(), QString()});
+    SystTimeFrm* w = open();
+    settle([&] { w->Image1_DblClick(); });
+    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("No update server is set up.")}));
+    EXPECT_FALSE(service().updatesArmed()); // nothing to arm for
+    settle([&] { w->TIKULBL_DblClick(1); });
+    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("No update server is set up.")}));
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST(UpdateRules, DownloadOfferPatterns) {

@@ -116,6 +116,38 @@ TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff
     EXPECT_TRUE(requests().filter(QStringLiteral("x__c51/dst.txt")).isEmpty());
 }
 
+// The clock set but the update server unreachable: one attempt, the "adjusted" note at the next
+// tick, and no second setting of the clock; without any update server the news is skipped.
+TEST_F(SchedulerDay, UnreachableOrMissingUpdateServerDoesNotMakeTheSchedulerTryAgain) {
+    settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoGetNews = true; });
+    for (const bool anyServer : {true, false}) {
+        SCOPED_TRACE(anyServer);
+        clockCalls.clear();
+        const qsizetype before = requests().size();
+        const QString down = QStringLiteral("127.0.0.1:1/");
+        OverrideUpdateServerBases(anyServer ? QStringList{down, down, down}
+                                            : QStringList{QString(), QString(), QString()});
+        setNow(2026, 12, 13, 5, 45, 0);
+        settle([] { ACTTimer_Timer(); });
+        EXPECT_FALSE(Loaded<ACTdoneFrm>());
+        setNow(2026, 12, 13, 5, 46, 0);
+        settle([] { ACTTimer_Timer(); });
+        ACTdoneFrm* note = Loaded<ACTdoneFrm>();
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->Label1->text(),
+                  QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
+        EXPECT_EQ(clockCalls.size(), 1u);
+        EXPECT_EQ(requests().mid(before).filter(QStringLiteral("/cgi-bin/date")).size(), 1);
+        if (!anyServer) {
+            EXPECT_NE(Loaded<SystTimeFrm>()->StatLines().last(),
+                      QStringLiteral("No update server is set up."));
+        }
+        EXPECT_FALSE(Loaded<TTimesFrm>());
+        delete note;
+        delete Loaded<SystTimeFrm>();
+    }
+}
+
 class Note : public SystTimeTest {};
 
 TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {

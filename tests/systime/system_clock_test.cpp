@@ -73,7 +73,14 @@ TEST_F(SystemClockFake, RecordsWhatWouldBeSetAndPassesRefusalsOn) {
     EXPECT_EQ(setDate(QDate(1998, 12, 16)), QString());
     answer = QStringLiteral("no right");
     EXPECT_EQ(setTime(QTime(1, 2, 3)), QStringLiteral("no right"));
-    ASSERT_EQ(calls.size(), 3u);
+    answer.clear();
+    const QDateTime both(QDate(1998, 12, 16), QTime(12, 34, 56, 700));
+    QString bothAnswer = kNoAnswer;
+    SystemClock::SetDateAndTime(both, nullptr, [&](const QString& r) { bothAnswer = r; });
+    EXPECT_EQ(bothAnswer, QString());
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3].kind, SystemClockCall::Kind::DateAndTime);
+    EXPECT_EQ(calls[3].target, both);
     EXPECT_EQ(calls[0].kind, SystemClockCall::Kind::TimeOfDay);
     EXPECT_EQ(calls[0].target, QDateTime(QDate(2026, 12, 16), QTime(14, 5, 30)));
     EXPECT_EQ(calls[1].kind, SystemClockCall::Kind::Date);
@@ -85,7 +92,9 @@ TEST_F(SystemClockFake, RecordsWhatWouldBeSetAndPassesRefusalsOn) {
     EXPECT_FALSE(setTime(QTime()).isEmpty());
     EXPECT_NE(setTime(QTime()), kNoAnswer);
     EXPECT_FALSE(setDate(QDate()).isEmpty());
-    EXPECT_EQ(calls.size(), 3u);
+    SystemClock::SetDateAndTime(QDateTime(), nullptr, [&](const QString& r) { bothAnswer = r; });
+    EXPECT_FALSE(bothAnswer.isEmpty());
+    EXPECT_EQ(calls.size(), 4u);
 }
 
 // Without a fake the real setter is reached; the guard armed by the tests' main must report it

@@ -3,6 +3,7 @@
 #pragma once
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
+#include "core/timesync/update_manifest.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/system_clock.h"
@@ -12,12 +13,15 @@
 #include "systime/SystTimeFrm.h"
 #include "systime/time_sync_wiring.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <sodium.h>
+#include <utility>
 #include <vector>
 
 namespace tiku::test {
@@ -85,8 +89,29 @@ protected:
     QString clockRefusal;
 };
 
+// An update site's manifest as scripts/publish-updates writes it: the files (name below the
+// site's "x__c51/" folder and bytes), the program's package among them when one ends in ".deb",
+// signed with secretKey.
+inline QByteArray SignedManifest(const QList<std::pair<QString, QByteArray>>& files,
+                                 const QDateTime& published, const unsigned char* secretKey) {
+    const QByteArray date = ManifestDateText(published).toLatin1();
+    QByteArray text = "TIKU Pagelume update manifest 1\npublished " + date + "\nversion 0.2\n";
+    for (const auto& [name, bytes] : files)
+        if (name.endsWith(QLatin1String(".deb"))) text += "program x__c51/" + name.toUtf8() + '\n';
+    for (const auto& [name, bytes] : files)
+        text += "file x__c51/" + name.toUtf8() + ' ' + QByteArray::number(bytes.size()) + ' ' +
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + " 0.2 " +
+                date + '\n';
+    unsigned char sig[crypto_sign_BYTES];
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(text.constData()),
+                         quint64(text.size()), secretKey);
+    return text + "signature " +
+           QByteArray(reinterpret_cast<const char*>(sig), sizeof sig).toBase64() + '\n';
+}
+
 // With one loopback HTTP server for the whole suite, standing for the update servers
-// ("/u1/" .. "/u3/") and whatever else a test serves; each test starts with it empty.
+// ("/u1/" .. "/u3/") and whatever else a test serves; each test starts with it empty. The
+// update sites are signed with a release key made for the test.
 class SystTimePeerTest : public SystTimeTest {
 protected:
     static void SetUpTestSuite() { peer_ = new HttpPeer; }
@@ -104,11 +129,36 @@ protected:
         settings().updateConnection(
             [](InternetConnection& c) { c.access = InternetConnection::Access::Direct; });
         requestsBefore_ = peer_->requests().size();
+        ASSERT_GE(sodium_init(), 0);
+        crypto_sign_keypair(publicKey_, secretKey_);
+        OverrideReleasePublicKey(QByteArray(reinterpret_cast<char*>(publicKey_), 32));
     }
     void TearDown() override {
+        OverrideReleasePublicKey({});
         QDir(peer_->root()).removeRecursively();
         QDir().mkpath(peer_->root());
         SystTimeTest::TearDown();
+    }
+
+    // A file of update server `server` (name below its "x__c51/" folder), with the site's
+    // manifest signed anew.
+    void serveUpdate(const QString& name, const QByteArray& body, int server = 1) {
+        serveAt(QStringLiteral("u%1/x__c51/").arg(server) + name, body);
+        signSite(server);
+    }
+    // Signs the manifest of update server `server` listing every file of its "x__c51/" folder
+    // as it is now, published a minute after the last one signed (or at `published`), with the
+    // test's release key or another.
+    void signSite(int server = 1, const unsigned char* secretKey = nullptr,
+                  std::optional<QDateTime> published = std::nullopt) {
+        const QString folder = peer_->root() + QStringLiteral("/u%1/x__c51/").arg(server);
+        QList<std::pair<QString, QByteArray>> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            if (name != QLatin1String("manifest.txt"))
+                files.append({name, readFile(folder + name)});
+        lastPublished_ = published ? *published : lastPublished_.addSecs(60);
+        serveAt(QStringLiteral("u%1/x__c51/manifest.txt").arg(server),
+                SignedManifest(files, lastPublished_, secretKey ? secretKey : secretKey_));
     }
 
     QString base(int server) const {
@@ -126,6 +176,9 @@ protected:
     QStringList requests() const { return peer_->requests().mid(requestsBefore_); }
 
     static inline HttpPeer* peer_ = nullptr;
+    unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
+    QDateTime lastPublished_{QDate(2026, 1, 1), QTime(0, 0), Qt::UTC};
 
 private:
     qsizetype requestsBefore_ = 0;

@@ -96,6 +96,34 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
                                                                                      // may ask
 }
 
+// A setting with the date is one request: the time service (and polkit) is asked once, for
+// the date and the time together.
+TEST_F(TimeService, OneSetTimePerSetting) {
+    START_OR_SKIP(TimeServicePeer::Options{});
+    settings().updateLocalZone([&](LocalZone& v) {
+        v.localToGmt = 0;
+        v.localDst = 0;
+    });
+    OverrideTimeSources(QStringList(kTimeSourceCount,
+                                    peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
+                                        QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
+    setTimeServerNo(7);
+    SystTimeFrm* w = Form<SystTimeFrm>();
+    w->show();
+    settle([&] { w->AutoSetBtn_Click(); });
+    EXPECT_TRUE(w->StatLines().contains(QStringLiteral("Date confirmed")))
+        << w->StatLines().join(u'|').toStdString();
+    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    const QStringList calls = service_->setTimeCalls();
+    ASSERT_EQ(calls.size(), 1) << calls.join(u'|').toStdString();
+    // The one call carries the date read from the reply with the time of day.
+    const qint64 usec = calls[0].section(u' ', 1, 1).toLongLong();
+    const QDateTime set = QDateTime::fromMSecsSinceEpoch(usec / 1000).toLocalTime();
+    EXPECT_EQ(set.date(), QDate(1998, 12, 16));
+    EXPECT_EQ(set.time().hour(), 12);
+    EXPECT_EQ(set.time().minute(), 34);
+}
+
 TEST_F(TimeService, RefusalIsReported) {
     START_OR_SKIP(TimeServicePeer::Options{.refuse = true});
     EXPECT_FALSE(SystemClock::KeptByTimeService());

@@ -74,9 +74,6 @@ TEST(TimeSources, TableHasTheFixedStructure) {
     }
     EXPECT_TRUE(TimeSourceUrl(0).isEmpty());
     EXPECT_TRUE(TimeSourceUrl(46).isEmpty());
-
-    for (int server = 1; server <= 3; ++server)
-        EXPECT_TRUE(UpdateServerBaseOf(server).endsWith(QLatin1Char('/')));
 }
 
 TEST(TimeSources, SourcesFileReplacesEntries) {
@@ -136,6 +133,8 @@ TEST(TimeSources, Rotation) {
 }
 
 TEST(TimeSources, UpdateServerChoice) {
+    OverrideUpdateServerBases(
+        {QStringLiteral("one/"), QStringLiteral("two/"), QStringLiteral("three/")});
     const struct {
         int serverNo, tries, expectedNo, expectedBase;
     } cases[] = {
@@ -153,6 +152,25 @@ TEST(TimeSources, UpdateServerChoice) {
     EXPECT_EQ(UpdateServerAfterFailure(0), 1);
     EXPECT_NE(UpdateServerBaseOf(1), UpdateServerBaseOf(2));
     EXPECT_NE(UpdateServerBaseOf(2), UpdateServerBaseOf(3));
+
+    // Servers not set up give way to one that is; with none the base is empty.
+    const struct {
+        QStringList bases;
+        int serverNo, tries, expectedNo;
+        const char* expectedBase;
+    } partial[] = {
+        {{"one/", "", ""}, 2, 0, 1, "one/"}, {{"one/", "", ""}, 2, 5, 1, "one/"},
+        {{"", "two/", ""}, 1, 0, 2, "two/"}, {{"", "", "three/"}, 0, 0, 3, "three/"},
+        {{"", "", ""}, 1, 0, 1, ""},
+    };
+    for (const auto& c : partial) {
+        OverrideUpdateServerBases(c.bases);
+        const UpdateServerChoice choice = ChooseUpdateServer(c.serverNo, c.tries);
+        EXPECT_EQ(choice.serverNo, c.expectedNo) << c.bases.join(u',').toStdString();
+        EXPECT_EQ(choice.base, QLatin1String(c.expectedBase));
+        EXPECT_EQ(AnyUpdateServer(), *c.expectedBase != 0);
+    }
+    OverrideUpdateServerBases({});
 }
 
 } // namespace

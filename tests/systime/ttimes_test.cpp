@@ -1,6 +1,6 @@
 // The newsletter window: its date line, printing an image of itself (to a PDF read back with
-// pdftotext and as pixels), and the installer download with the alarm question and the
-// signature rule.
+// pdftotext and as pixels), and the Download button: the program's package with the alarm
+// question, checked against the site's signed list, offered to the software installer.
 #include "alarm/AlarmFrm.h"
 #include "platform/print_job.h"
 #include "qt_print.h"
@@ -26,7 +26,6 @@ protected:
         TTimesFrm* t = Form<TTimesFrm>();
         t->show();
         // The update server an attempt or a trigger has chosen.
-        FeedTimeSyncSettings();
         service().requestUpdates(UpdateRequest::Logo);
         return t;
     }
@@ -38,10 +37,8 @@ protected:
             return PrinterJob::wrap(std::move(p));
         });
     }
-    const QByteArray installer = QByteArray("MZ-installer-") + QByteArray(3000, 'i');
-    const QString runIt = QStringLiteral(
-        "To install the downloaded file run the program ' inst.exe ' which is in your TIKU "
-        "folder. You may wish to delete inst.exe after using it.");
+    const QString debName = QStringLiteral("tikupage_0.3_all.deb");
+    const QByteArray package = MakeDebianPackage(QStringLiteral("0.3"));
 };
 
 TEST_F(Times, ShowsTheDateLineAndTheMasthead) {
@@ -136,27 +133,39 @@ TEST_F(Times, PrintingIsOffDuringADownloadAndAFailureIsReported) {
     EXPECT_EQ(boxes()[0].style & vbExclamation, vbExclamation);
 }
 
-TEST_F(Times, SignedInstallerArrivesAndStartsUnsignedDoesNot) {
-    serveSigned(QStringLiteral("self.ex"), installer);
+TEST_F(Times, PackageArrivesAndIsOfferedAndATamperedOneIsRefused) {
+    ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
+    serve(debName, package);
     TTimesFrm* t = open();
     t->DLDBtn->show();
+    answerNext(vbOK);  // the package has arrived
+    answerNext(vbYes); // open it with the installer
     settle([&] { t->DLDBtn_Click(); });
-    EXPECT_EQ(dataFile("inst.exe"), installer);
-    EXPECT_EQ(started_, QStringList({UserDataDirPath() + QStringLiteral("inst.exe")}));
-    EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("Your new file 'inst.exe' has arrived.")}));
+    EXPECT_EQ(readFile(downloaded(debName)), package);
+    EXPECT_EQ(opened_, QStringList({downloaded(debName)}));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("Your new file 'tikupage_0.3_all.deb' has arrived."));
+    EXPECT_EQ(boxes()[1].title, QStringLiteral("Installing the New File"));
     EXPECT_FALSE(t->WaitLbl->isVisible());
 
     clearRecords();
-    started_.clear();
-    serve(QStringLiteral("self.ex"), installer + "tampered");
+    opened_.clear();
+    QFile::remove(downloaded(debName));
+    writeFile(peer_->root() + QStringLiteral("/u1/x__c51/") + debName, package + "tampered");
     settle([&] { t->DLDBtn_Click(); });
-    EXPECT_TRUE(started_.isEmpty());
-    EXPECT_EQ(boxTexts(),
-              QStringList({QStringLiteral("Your new file 'inst.exe' has arrived."), runIt}));
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_TRUE(downloadsList().isEmpty());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Download Failed"));
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral(
+        "tikupage_0.3_all.deb refused: it does not match the signed list of files.")))
+        << boxes()[0].text.toStdString();
+    EXPECT_FALSE(t->DLDBtn->isHidden());
 }
 
 TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
-    serveSigned(QStringLiteral("self.ex"), installer);
+    ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
+    serve(debName, package);
     Form<AlarmFrm>();
     alarmService().armAfter(30);
     TTimesFrm* t = open();
@@ -170,13 +179,16 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     EXPECT_TRUE(alarmService().armed());
     EXPECT_FALSE(t->DLDBtn->isHidden());
     EXPECT_FALSE(t->WaitLbl->isVisible());
-    EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("inst.exe")));
+    EXPECT_TRUE(downloadsList().isEmpty());
 
     clearRecords();
-    answerNext(vbYes);
+    answerNext(vbYes); // the alarm goes
+    answerNext(vbOK);  // the package has arrived
+    answerNext(vbNo);  // and stays where it is
     settle([&] { t->DLDBtn_Click(); });
     EXPECT_FALSE(alarmService().armed());
-    EXPECT_EQ(started_.size(), 1);
+    EXPECT_EQ(downloadsList(), QStringList({debName}));
+    EXPECT_TRUE(opened_.isEmpty());
 
     // Nothing on the server: reported, the button back, the notice gone.
     clearRecords();

@@ -1,8 +1,8 @@
 // The update server on loopback for the retrieval, download and scheduler tests: files served
-// from the peer's folder, a release key pair made for the test run, and a recorder in place of
-// starting programs.
+// from the peer's folder under a manifest signed with the test's release key, a downloads
+// folder of the test's own, and a recorder in place of the desktop's software installer.
 #pragma once
-#include "core/timesync/verified_download.h"
+#include "core/timesync/update_package.h"
 #include "platform/dirs.h"
 #include "support/peers.h"
 #include "systime/SystTimeFrm.h"
@@ -13,8 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
-#include <sodium.h>
 
 namespace tiku::test {
 
@@ -22,34 +23,19 @@ class UpdatesTest : public SystTimePeerTest {
 protected:
     void SetUp() override {
         SystTimePeerTest::SetUp();
-        ASSERT_GE(sodium_init(), 0);
-        crypto_sign_keypair(publicKey_, secretKey_);
-        OverrideReleasePublicKey(QByteArray(reinterpret_cast<char*>(publicKey_), 32));
-        SetProgramLauncher([this](const QString& path) {
-            started_ << path;
-            return true;
+        SetPackageOpener([this](const QString& path) {
+            opened_ << path;
+            return openerWorks_;
         });
     }
     void TearDown() override {
-        OverrideReleasePublicKey({});
-        SetProgramLauncher({});
+        SetPackageOpener({});
         TTimesFrm::SetPrinterFactory({});
         SystTimePeerTest::TearDown();
     }
 
     void serve(const QString& name, const QByteArray& body, int server = 1) {
-        serveAt(QStringLiteral("u%1/x__c51/").arg(server) + name, body);
-    }
-    QByteArray signature(const QByteArray& bytes, const unsigned char* secretKey = nullptr) {
-        unsigned char sig[crypto_sign_BYTES];
-        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
-                             quint64(bytes.size()), secretKey ? secretKey : secretKey_);
-        return QByteArray(reinterpret_cast<char*>(sig), sizeof sig);
-    }
-    // A program and its signature on the server under name (and name + ".sig").
-    void serveSigned(const QString& name, const QByteArray& bytes) {
-        serve(name, bytes);
-        serve(name + QStringLiteral(".sig"), signature(bytes));
+        serveUpdate(name, body, server);
     }
     // The four retrieval files.
     void serveUpdates(const QByteArray& dst, const QByteArray& head, const QByteArray& news,
@@ -63,6 +49,11 @@ protected:
         QFile f(UserDataDirPath() + QLatin1String(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // A file of the downloads folder.
+    QString downloaded(const QString& name) const { return downloadsDir() + name; }
+    QStringList downloadsList() const {
+        return QDir(downloadsDir()).entryList(QDir::Files | QDir::Hidden);
+    }
     QStringList boxTexts() const {
         QStringList out;
         for (const MsgBoxCall& b : boxes())
@@ -70,9 +61,27 @@ protected:
         return out;
     }
 
-    unsigned char publicKey_[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey_[crypto_sign_SECRETKEYBYTES];
-    QStringList started_;
+    QStringList opened_;      // the packages handed to the "software installer"
+    bool openerWorks_ = true; // what handing one on answers
 };
+
+// A small real Debian package made with dpkg-deb, as the program's update.
+inline QByteArray MakeDebianPackage(const QString& version) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("pkg/DEBIAN")));
+    QFile control(dir.filePath(QStringLiteral("pkg/DEBIAN/control")));
+    if (!control.open(QIODevice::WriteOnly)) return {};
+    control.write("Package: tikupage\nVersion: " + version.toUtf8() +
+                  "\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
+                  "Description: the update under test\n");
+    control.close();
+    const QString deb = dir.filePath(QStringLiteral("out.deb"));
+    QProcess p;
+    p.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--build"), QStringLiteral("-Zgzip"),
+                                         dir.filePath(QStringLiteral("pkg")), deb});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    QFile f(deb);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace tiku::test

@@ -238,6 +238,18 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     EXPECT_EQ(f->Inet2->RemoteHost(), "ftp.example.com");
     EXPECT_EQ(f->Inet2->UserName(), "webmaster");
     EXPECT_EQ(f->Inet2->Password(), kPassword);
+    // Another connection chosen in Preferences meanwhile is the next upload's.
+    settings().updateConnection(
+        [&](InternetConnection& c) { c.access = InternetConnection::Access::Direct; });
+    EXPECT_EQ(f->Inet2->AccessType(), Inet::icDirect);
+    EXPECT_EQ(f->Inet2->Proxy(), "");
+    EXPECT_EQ(f->Inet2->URL(), "ftp.example.com/www");
+    settings().updateConnection([&](InternetConnection& c) {
+        c.access = InternetConnection::Access::NamedProxy;
+        c.proxyName = "proxy2.lan:8080";
+    });
+    EXPECT_EQ(f->Inet2->AccessType(), Inet::icNamedProxy);
+    EXPECT_EQ(f->Inet2->Proxy(), "proxy2.lan:8080");
 
     // The window's OK only hides it, and the panel shows the log.
     QTest::mouseClick(f->OpenCmd, Qt::LeftButton);

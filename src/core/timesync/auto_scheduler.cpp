@@ -1,4 +1,5 @@
 #include "core/timesync/auto_scheduler.h"
+#include "core/timesync/time_sources.h"
 
 #include <QCoreApplication>
 
@@ -79,7 +80,8 @@ void AutoScheduler::evaluate() {
     case AutoStep::Report:
         Q_EMIT noteDue(timeSet ? AdjustedNote(now_) : NotCheckedNote());
         state_ = AutoState::Idle;
-        if (service_.setup().autoGetNews.isOn()) retrieveUpdates(1);
+        // Without an update server there is nothing to retrieve, and nothing to say about it.
+        if (service_.setup().autoGetNews.isOn() && AnyUpdateServer()) retrieveUpdates(1);
         return;
     case AutoStep::MarkReportDue:
         state_ = AutoState::ReportDue; // the report follows at the next tick

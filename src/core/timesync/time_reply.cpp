@@ -191,9 +191,6 @@ QString NoNewsflash() {
 QString TimeNotSet() {
     return tr("System time NOT changed.");
 }
-QString DateNotSet() {
-    return tr("Date NOT changed.");
-}
 QString CouldNotSetTime() {
     return tr("Could not set the system time.");
 }

@@ -65,7 +65,6 @@ QString DateConfirmed();
 QString Retry();
 QString NoNewsflash();
 QString TimeNotSet();
-QString DateNotSet();
 QString CouldNotSetTime();
 // How far the computer's clock is from the time source (positive: ahead), to a tenth of a
 // second.

@@ -1,4 +1,5 @@
 #include "core/timesync/time_sources.h"
+#include "core/timesync/update_site_config.h"
 #include "platform/dirs.h"
 
 #include <QFile>
@@ -66,13 +67,8 @@ constexpr std::array<const char*, kTimeSourceCount> kSources = {
     "www.debian.org/cgi-bin/date",                 // 45
 };
 
-// No public update server exists yet: these stay reserved example names until one does; the
-// sources file can point them at a real one.
-constexpr std::array<const char*, 3> kUpdateBases = {
-    "updates1.example.net/tiku/",
-    "updates2.example.org/tiku/",
-    "updates3.example.com/",
-};
+// The update servers are those the program was built with (the CMake option TIKU_UPDATE_BASE,
+// none by default: the project has no public one yet) unless the sources file names others.
 
 // What the sources file gives, by index and by server number.
 QMap<int, QString>& fileSources() {
@@ -108,7 +104,13 @@ QString UpdateServerBaseOf(int server) {
     const QStringList& o = baseOverride();
     if (o.size() == 3) return o[server - 1];
     if (const auto it = fileBases().constFind(server); it != fileBases().cend()) return *it;
-    return QLatin1String(kUpdateBases[size_t(server - 1)]);
+    return QString::fromUtf8(kBuiltInUpdateBases[size_t(server - 1)]);
+}
+
+bool AnyUpdateServer() {
+    for (int server = 1; server <= 3; ++server)
+        if (!UpdateServerBaseOf(server).isEmpty()) return true;
+    return false;
 }
 
 SourcesFile ParseSourcesFile(const QString& text) {
@@ -183,6 +185,11 @@ UpdateServerChoice ChooseUpdateServer(int updateServerNo, int autoSetTries) {
         }
     } else {
         c.base = UpdateServerBaseOf(1);
+    }
+    // Fewer than three servers set up: the rotation falls back on one that is.
+    for (int server = 1; c.base.isEmpty() && server <= 3; ++server) {
+        c.base = UpdateServerBaseOf(server);
+        if (!c.base.isEmpty()) c.serverNo = server;
     }
     return c;
 }

@@ -15,7 +15,10 @@ inline constexpr int kTimeSourceCount = 45;
 // for any other index.
 QString TimeSourceUrl(int index);
 // The base of update server 1..3 (host and base path, ending in "/"); server 1 for any other.
+// Empty for a server that is not set up (neither built in nor named in the sources file).
 QString UpdateServerBaseOf(int server);
+// Whether any update server is set up; without one the update features have nowhere to go.
+bool AnyUpdateServer();
 
 // The sources file in the configuration folder replaces entries of the table and update server
 // bases, one a line: "time <1..45> <url>" or "update <1..3> <base>"; blank lines and lines
@@ -32,7 +35,8 @@ QString SourcesFilePath();
 // Reads the file (none, or an unreadable one, means the built-in table alone).
 void LoadSourcesFile(const QString& path = SourcesFilePath());
 
-// Tests point the sources and bases elsewhere (45 and 3 entries); an empty list restores them.
+// Tests point the sources and bases elsewhere (45 and 3 entries, an empty base for a server not
+// set up); an empty list restores them.
 void OverrideTimeSources(const QStringList& urls);
 void OverrideUpdateServerBases(const QStringList& bases);
 
@@ -48,6 +52,8 @@ struct UpdateServerChoice {
     QString base;
 };
 // Server 2 while it is chosen (3 after more than four tries); server 1 for any other number.
+// A chosen server that is not set up gives way to the first one that is (an empty base when
+// none is).
 UpdateServerChoice ChooseUpdateServer(int updateServerNo, int autoSetTries);
 // After a failed attempt: 1 becomes 2, anything else 1.
 int UpdateServerAfterFailure(int updateServerNo);

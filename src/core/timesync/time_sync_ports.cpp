@@ -16,6 +16,7 @@ void InetTransfers::get(const Request& request, Done done) {
     inet_->setAccessType(request.accessType);
     inet_->setProxy(request.proxy);
     inet_->setRequestTimeout(request.timeoutSeconds);
+    inet_->setTotalDeadline(request.deadlineSeconds);
     inet_->setFollowRedirects(request.followRedirects);
     done_ = std::move(done);
     inet_->Fetch(request.url, request.maxBytes);
@@ -30,13 +31,11 @@ PlatformClock::PlatformClock() : context_(std::make_unique<QObject>()) {}
 
 PlatformClock::~PlatformClock() = default;
 
-void PlatformClock::setTimeOfDay(const QTime& time, Answer done) {
+void PlatformClock::setClock(const QTime& time, const std::optional<QDate>& date, Answer done) {
+    if (date)
+        return SystemClock::SetDateAndTime(QDateTime(*date, time), context_.get(), std::move(done));
     SystemClock::SetTimeOfDay(time, SystemClock::DayChoice::Nearest, context_.get(),
                               std::move(done));
-}
-
-void PlatformClock::setDate(const QDate& date, Answer done) {
-    SystemClock::SetDate(date, context_.get(), std::move(done));
 }
 
 bool PlatformClock::keptByTimeService() {

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tiku {
 
@@ -21,7 +22,8 @@ public:
         QString url;
         qint64 maxBytes = Inet::kDefaultMaxReply;
         bool followRedirects = true;
-        int timeoutSeconds = 30;
+        int timeoutSeconds = 30;             // without any reply
+        int deadlineSeconds = 0;             // for the whole get; 0: timeoutSeconds
         int accessType = Inet::icUseDefault; // Inet::AccessTypes
         QString proxy;
     };
@@ -36,8 +38,8 @@ class TimeSyncClock {
 public:
     using Answer = SystemClock::Answer;
     virtual ~TimeSyncClock() = default;
-    virtual void setTimeOfDay(const QTime& time, Answer done) = 0; // the nearest date
-    virtual void setDate(const QDate& date, Answer done) = 0;
+    // The time of day, on the given date or else on the nearest one, in one request.
+    virtual void setClock(const QTime& time, const std::optional<QDate>& date, Answer done) = 0;
     virtual bool keptByTimeService() = 0;
 };
 
@@ -58,8 +60,7 @@ class PlatformClock : public TimeSyncClock {
 public:
     PlatformClock();
     ~PlatformClock() override;
-    void setTimeOfDay(const QTime& time, Answer done) override;
-    void setDate(const QDate& date, Answer done) override;
+    void setClock(const QTime& time, const std::optional<QDate>& date, Answer done) override;
     bool keptByTimeService() override;
 
 private:

@@ -4,11 +4,12 @@
 #include "core/timesync/server_clock.h"
 #include "core/timesync/time_reply.h"
 #include "core/timesync/time_sources.h"
+#include "core/timesync/update_package.h"
 #include "core/timesync/updates.h"
-#include "core/timesync/verified_download.h"
 #include "platform/atomic_file.h"
 #include "platform/now.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <utility>
 
@@ -105,12 +106,13 @@ void TimeSyncService::chooseUpdateServer() {
 }
 
 void TimeSyncService::get(const QString& url, qint64 maxBytes, bool followRedirects,
-                          std::function<void(const InetReply&)> then) {
+                          std::function<void(const InetReply&)> then, int deadlineSeconds) {
     TimeSyncTransfers::Request r;
     r.url = url;
     r.maxBytes = maxBytes;
     r.followRedirects = followRedirects;
     r.timeoutSeconds = requestTimeout_;
+    r.deadlineSeconds = deadlineSeconds;
     r.accessType = int(connection_.knownAccess());
     r.proxy = connection_.proxyName;
     awaiting_ = std::move(then);
@@ -131,6 +133,7 @@ void TimeSyncService::stop() {
     if (auto then = std::exchange(awaiting_, {})) {
         InetReply cancelled;
         cancelled.code = kCancelled;
+        cancelled.info = QCoreApplication::translate("tiku::Inet", "Transfer cancelled");
         then(cancelled);
         return;
     }
@@ -279,8 +282,9 @@ void TimeSyncService::setClock() {
         message_ = SystemClock::KeptByTimeServiceText();
         return afterClock();
     }
-    // The nearest date: a clock a little behind at midnight must not go back a whole day.
-    clock_.setTimeOfDay(setting.time, [this](const QString& refusal) {
+    // Date and time in one request, so that a time service that asks the user asks once. Without
+    // a date, the nearest one: a clock a little behind at midnight must not go back a whole day.
+    clock_.setClock(setting.time, setting.date, [this](const QString& refusal) {
         const LocalTimeSetting& setting = reading_->setting;
         if (!refusal.isEmpty()) {
             line(time_texts::TimeNotSet());
@@ -290,41 +294,48 @@ void TimeSyncService::setClock() {
             return afterClock();
         }
         line(time_texts::SystemTimeNowSetAt(setting.timeText));
-        if (!setting.date) return afterClock();
-        clock_.setDate(*setting.date, [this](const QString& dateRefusal) {
-            if (dateRefusal.isEmpty()) {
-                line(time_texts::DateConfirmed());
-            } else {
-                line(time_texts::DateNotSet());
-                refusal_ = dateRefusal;
-            }
-            afterClock();
-        });
+        if (setting.date) line(time_texts::DateConfirmed());
+        afterClock();
     });
 }
 
 void TimeSyncService::afterClock() {
     step(TimeSyncProgress::Step::ClockSet);
-    // Once per opening of the window.
-    if (!newsflashFetched_) return fetchNewsflash();
+    // Once per opening of the window, and only where there is an update server to ask.
+    if (!newsflashFetched_ && !updateServerBase_.isEmpty()) return fetchNewsflash();
+    endAttemptAfterNewsflash();
+}
+
+// The newsflash is an extra: whatever becomes of it, the attempt's result is the clock's.
+void TimeSyncService::fetchNewsflash() {
+    const auto missing = [this](const SiteFile& f) {
+        line(update_texts::NoNewsflashBecause(f.why));
+        showNewsflash(time_texts::NoNewsflash());
+    };
+    readManifest([this, missing](const SiteFile& m) {
+        if (m.problem != SiteFile::Problem::None) return missing(m);
+        fetchSiteFile(QLatin1String(kNewsflashPath), kMaxNewsflash,
+                      [this, missing](const SiteFile& f) {
+                          if (f.problem != SiteFile::Problem::None) return missing(f);
+                          showNewsflash(NewsflashText(f.reply.text()));
+                      });
+    });
+}
+
+void TimeSyncService::showNewsflash(const QString& text) {
+    newsflash_ = text;
+    newsflashFetched_ = true;
+    step(TimeSyncProgress::Step::NewsflashArrived, newsflash_);
+    endAttemptAfterNewsflash();
+}
+
+void TimeSyncService::endAttemptAfterNewsflash() {
     if (OffersFetch(newsflash_)) {
         fetchOffered_ = true;
         step(TimeSyncProgress::Step::FetchOffered);
     }
     endAttempt(message_, outcome_ == TimeSyncOutcome::Done ? TimeSyncResult::TimeSet
                                                            : TimeSyncResult::NoUsableTime);
-}
-
-void TimeSyncService::fetchNewsflash() {
-    get(updateServerBase_ + QLatin1String(kNewsflashPath), kMaxNewsflash, true,
-        [this](const InetReply& reply) {
-            // An error page from the server means no newsflash; a broken link is a failure.
-            if (reply.code != 0 && !isHttpStatus(reply.code)) return failurePath();
-            newsflash_ = NewsflashText(reply.ok() ? reply.text() : QString());
-            newsflashFetched_ = true;
-            step(TimeSyncProgress::Step::NewsflashArrived, newsflash_);
-            afterClock();
-        });
 }
 
 void TimeSyncService::endAttempt(const QString& message, TimeSyncResult result) {
@@ -346,6 +357,96 @@ void TimeSyncService::failurePath() {
     finish(TimeSyncResult::TransferFailed);
 }
 
+// ---------------------------------------------------------------------------- update site
+
+// The manifest first: signed with the release key and no older than the newest one accepted.
+void TimeSyncService::readManifest(SiteFileDone then) {
+    manifest_.reset();
+    get(updateServerBase_ + QLatin1String(kManifestPath), kMaxManifestReply, true,
+        [this, then = std::move(then)](const InetReply& reply) {
+            SiteFile m;
+            if (!reply.ok()) {
+                m.problem = SiteFile::Problem::Transfer;
+                m.why = reply.info;
+                return then(m);
+            }
+            ManifestReading reading = ReadUpdateManifest(reply.body, ReleasePublicKey());
+            const std::optional<QDateTime> newest = NewestAcceptedManifest();
+            if (reading.manifest && reading.refusal.isEmpty())
+                reading.refusal = ManifestAgeRefusal(reading.manifest->published, newest);
+            if (!reading.refusal.isEmpty()) {
+                m.problem = SiteFile::Problem::Refused;
+                m.why = reading.refusal;
+                return then(m);
+            }
+            // A list that cannot be remembered still verified; the next one is checked against
+            // the newest that could be.
+            if (!newest || reading.manifest->published > *newest)
+                RememberAcceptedManifest(reading.manifest->published);
+            manifest_ = std::move(reading.manifest);
+            then(m);
+        });
+}
+
+// A file listed in the manifest, fetched and checked against it; an unlisted one is not fetched.
+void TimeSyncService::fetchSiteFile(const QString& path, qint64 maxBytes, SiteFileDone then,
+                                    int deadlineSeconds) {
+    SiteFile f;
+    f.why = manifest_ ? UnlistedFileRefusal(*manifest_, path) : QString();
+    if (!manifest_ || !f.why.isEmpty()) {
+        f.problem = SiteFile::Problem::Refused;
+        return then(f);
+    }
+    get(
+        updateServerBase_ + path, maxBytes, true,
+        [this, path, then = std::move(then)](const InetReply& reply) {
+            SiteFile f;
+            if (!reply.ok()) {
+                f.problem = SiteFile::Problem::Transfer;
+                f.why = reply.info;
+                return then(f);
+            }
+            f.why = SiteFileRefusal(*manifest_, path, reply.body);
+            if (!f.why.isEmpty()) {
+                f.problem = SiteFile::Problem::Refused;
+                return then(f);
+            }
+            f.reply = reply;
+            then(f);
+        },
+        deadlineSeconds);
+}
+
+// The program's package, checked and saved into the downloads folder (never executable).
+void TimeSyncService::fetchPackage(SiteFileDone then) {
+    downloadedPath_.clear();
+    readManifest([this, then = std::move(then)](const SiteFile& m) {
+        if (m.problem != SiteFile::Problem::None) return then(m);
+        if (manifest_->programPath.isEmpty()) {
+            SiteFile none;
+            none.problem = SiteFile::Problem::Refused;
+            none.why = update_texts::NoPackageOffered();
+            return then(none);
+        }
+        const QString sitePath = manifest_->programPath;
+        fetchSiteFile(
+            sitePath, kMaxProgramReply,
+            [this, sitePath, then](const SiteFile& f) {
+                if (f.problem != SiteFile::Problem::None) return then(f);
+                const QString path = DownloadDirPath() + PackageFileName(sitePath);
+                if (const FileResult saved = SavePackage(path, f.reply.body); !saved.ok) {
+                    SiteFile failed;
+                    failed.problem = SiteFile::Problem::Refused;
+                    failed.why = saved.error;
+                    return then(failed);
+                }
+                downloadedPath_ = path;
+                then(f);
+            },
+            kPackageDeadlineSeconds);
+    });
+}
+
 // ------------------------------------------------------------------------- update retrieval
 
 void TimeSyncService::requestUpdates(UpdateRequest which) {
@@ -359,6 +460,11 @@ void TimeSyncService::requestUpdates(UpdateRequest which) {
         return Q_EMIT finished(TimeSyncResult::Busy);
     }
     requestTimeout_ = values.timeout;
+    if (updateServerBase_.isEmpty()) {
+        clearLines();
+        line(update_texts::NoUpdateServer());
+        return Q_EMIT finished(TimeSyncResult::NoUpdateServer);
+    }
     if (!updatesArmed_) {
         line(update_texts::ReadyToRetrieve());
         line(update_texts::DoubleClickAgain());
@@ -374,71 +480,76 @@ void TimeSyncService::requestUpdates(UpdateRequest which) {
     outcome_ = TimeSyncOutcome::Done;
     line(update_texts::RetrievingUpdates());
     line(update_texts::PleaseWait());
-    fetchUpdateFile(0);
+    readManifest([this](const SiteFile& m) {
+        if (m.problem != SiteFile::Problem::None) return retrievalFailed(m);
+        fetchUpdateFile(0);
+    });
 }
 
-// The four files in turn: the DST text, the headline, the newsletter, the picture.
+// The four files in turn, each checked as it arrives: the DST text, the headline, the
+// newsletter, the picture.
 void TimeSyncService::fetchUpdateFile(int file) {
-    const QString base = updateServerBase_;
-    switch (file) {
-    case 0:
-        return get(
-            base + QLatin1String(kDstPath), kMaxDstReply, true, [this](const InetReply& reply) {
-                if (!reply.ok()) return retrievalFailed();
-                const QString dst = reply.text();
-                const auto trigger = updateRequest_ == UpdateRequest::Scheduler
-                                         ? UpdateTrigger::Scheduler
-                                         : UpdateTrigger::Logo;
-                if (SavesDstText(trigger, dst)) {
-                    const std::optional<QByteArray> record = DstRecord(dst);
-                    if (!record ||
-                        !WriteFileAtomically(DataFileForWriting(QLatin1String(kDstFile)), *record))
-                        return retrievalFailed();
-                }
-                fetchUpdateFile(1);
-            });
-    case 1:
-        return get(base + QLatin1String(kHeadlinePath), kMaxNewsReply, true,
-                   [this](const InetReply& reply) {
-                       if (!reply.ok()) return retrievalFailed();
-                       head_ = reply.text();
-                       fetchUpdateFile(2);
-                   });
-    case 2:
-        return get(base + QLatin1String(kNewsPath), kMaxNewsReply, true,
-                   [this](const InetReply& reply) {
-                       if (!reply.ok()) return retrievalFailed();
-                       news_ = reply.text();
-                       fetchUpdateFile(3);
-                   });
-    default:
-        return get(
-            base + QLatin1String(kPicturePath), kMaxPictureReply, true,
-            [this](const InetReply& reply) {
-                if (!reply.ok()) return retrievalFailed();
-                picturePath_ = DataFileForWriting(QLatin1String(kPictureFile));
-                if (!WriteFileAtomically(picturePath_, reply.body)) return retrievalFailed();
-                line(update_texts::RetrievedDstAt(Now().time()));
-                const bool newsletter = IsNewsletter(news_);
-                if (!newsletter) line(update_texts::NoTimesToday());
-                line(update_texts::RetrievalComplete());
-                setTransferShown(false);
-                if (newsletter) {
-                    newsletter_ = Newsletter{head_, news_, picturePath_, OffersDownload(news_)};
-                    // The window closes for the newsletter: the next trigger arms first.
-                    updatesArmed_ = false;
-                }
-                finish(TimeSyncResult::UpdatesRetrieved);
-            });
-    }
+    static const struct {
+        const char* path;
+        qint64 maxBytes;
+    } kFiles[] = {{kDstPath, kMaxDstReply},
+                  {kHeadlinePath, kMaxNewsReply},
+                  {kNewsPath, kMaxNewsReply},
+                  {kPicturePath, kMaxPictureReply}};
+    fetchSiteFile(QLatin1String(kFiles[file].path), kFiles[file].maxBytes,
+                  [this, file](const SiteFile& f) {
+                      if (f.problem != SiteFile::Problem::None) return retrievalFailed(f);
+                      switch (file) {
+                      case 0:
+                          dst_ = f.reply.text();
+                          break;
+                      case 1:
+                          head_ = f.reply.text();
+                          break;
+                      case 2:
+                          news_ = f.reply.text();
+                          break;
+                      default:
+                          picture_ = f.reply.body;
+                          return saveUpdates();
+                      }
+                      fetchUpdateFile(file + 1);
+                  });
 }
 
-void TimeSyncService::retrievalFailed() {
+void TimeSyncService::saveUpdates() {
+    SiteFile failed;
+    failed.problem = SiteFile::Problem::Transfer; // a file write, told as the Part tells it
+    const auto trigger =
+        updateRequest_ == UpdateRequest::Scheduler ? UpdateTrigger::Scheduler : UpdateTrigger::Logo;
+    if (SavesDstText(trigger, dst_)) {
+        const std::optional<QByteArray> record = DstRecord(dst_);
+        if (!record || !WriteFileAtomically(DataFileForWriting(QLatin1String(kDstFile)), *record))
+            return retrievalFailed(failed);
+    }
+    const QString picturePath = DataFileForWriting(QLatin1String(kPictureFile));
+    if (!WriteFileAtomically(picturePath, picture_)) return retrievalFailed(failed);
+    line(update_texts::RetrievedDstAt(Now().time()));
+    const bool newsletter = IsNewsletter(news_);
+    if (!newsletter) line(update_texts::NoTimesToday());
+    line(update_texts::RetrievalComplete());
+    setTransferShown(false);
+    if (newsletter) {
+        newsletter_ = Newsletter{head_, news_, picturePath, OffersDownload(news_)};
+        // The window closes for the newsletter: the next trigger arms first.
+        updatesArmed_ = false;
+    }
+    finish(TimeSyncResult::UpdatesRetrieved);
+}
+
+// A broken link is "bad link", as ever; a file the signed list refuses says why. Nothing of the
+// retrieval is kept either way.
+void TimeSyncService::retrievalFailed(const SiteFile& why) {
     outcome_ = TimeSyncOutcome::Failed;
     requestTimeout_ = 1;
     transfers_.cancel();
     awaiting_ = {};
-    line(update_texts::BadLink());
+    line(why.problem == SiteFile::Problem::Refused ? why.why : update_texts::BadLink());
     setTransferShown(false);
     finish(TimeSyncResult::UpdatesFailed);
 }
@@ -452,28 +563,27 @@ void TimeSyncService::downloadProgram() {
     step(TimeSyncProgress::Step::DownloadStarted);
     setTransferShown(true);
     line(update_texts::DownloadingPleaseWait());
-    const QString url = updateServerBase_ + QLatin1String(kNewProgramPath);
-    get(url, kMaxProgramReply, true, [this, url](const InetReply& reply) {
-        downloadedPath_ = DataFileForWriting(QLatin1String(kNewProgramFile));
-        if (!reply.ok() || !WriteFileAtomically(downloadedPath_, reply.body))
-            return downloadFailed();
-        // The signature travels beside the program; without one the program is kept, not started.
-        get(url + QLatin1String(kSignatureSuffix), kMaxSignatureReply, true,
-            [this](const InetReply& sig) {
-                downloadedSignature_ = sig.ok() ? sig.body : QByteArray();
-                requestTimeout_ = 1;
-                step(TimeSyncProgress::Step::DownloadEnded);
-                setTransferShown(false);
-                outcome_ = TimeSyncOutcome::Done;
-                clearLines();
-                line(update_texts::DownloadComplete());
-                finish(TimeSyncResult::ProgramArrived);
-            });
+    if (updateServerBase_.isEmpty()) {
+        SiteFile none;
+        none.problem = SiteFile::Problem::Refused;
+        none.why = update_texts::NoUpdateServer();
+        return downloadFailed(none);
+    }
+    fetchPackage([this](const SiteFile& f) {
+        if (f.problem != SiteFile::Problem::None) return downloadFailed(f);
+        requestTimeout_ = 1;
+        step(TimeSyncProgress::Step::DownloadEnded);
+        setTransferShown(false);
+        outcome_ = TimeSyncOutcome::Done;
+        clearLines();
+        line(update_texts::DownloadComplete());
+        finish(TimeSyncResult::ProgramArrived);
     });
 }
 
-// A failed download says so and leaves nothing running; FETCH stays offered for another try.
-void TimeSyncService::downloadFailed() {
+// A failed download says why and leaves nothing running, and nothing saved; FETCH stays offered
+// for another try.
+void TimeSyncService::downloadFailed(const SiteFile& why) {
     requestTimeout_ = 1;
     transfers_.cancel();
     awaiting_ = {};
@@ -481,7 +591,7 @@ void TimeSyncService::downloadFailed() {
     setTransferShown(false);
     outcome_ = TimeSyncOutcome::Failed;
     clearLines();
-    line(update_texts::BadLink());
+    line(why.problem == SiteFile::Problem::Refused ? why.why : update_texts::BadLink());
     fetchOffered_ = true;
     step(TimeSyncProgress::Step::FetchOffered);
     finish(TimeSyncResult::ProgramFailed);
@@ -492,24 +602,18 @@ void TimeSyncService::downloadInstaller() {
     if (busy()) stop(); // one transfer at a time: the newsletter's download comes first
     operation_ = Operation::Installer;
     downloadError_.clear();
-    const QString url = updateServerBase_ + QLatin1String(kInstallerPath);
-    get(url, kMaxProgramReply, true, [this, url](const InetReply& reply) {
-        downloadedPath_ = DataFileForWriting(QLatin1String(kInstallerFile));
-        if (!reply.ok()) {
-            downloadError_ = reply.info;
+    if (updateServerBase_.isEmpty()) chooseUpdateServer();
+    if (updateServerBase_.isEmpty()) {
+        downloadError_ = update_texts::NoUpdateServer();
+        return finish(TimeSyncResult::InstallerFailed);
+    }
+    fetchPackage([this](const SiteFile& f) {
+        requestTimeout_ = 1;
+        if (f.problem != SiteFile::Problem::None) {
+            downloadError_ = f.why;
             return finish(TimeSyncResult::InstallerFailed);
         }
-        if (const FileResult written = WriteFileAtomically(downloadedPath_, reply.body);
-            !written.ok) {
-            downloadError_ = written.error;
-            return finish(TimeSyncResult::InstallerFailed);
-        }
-        get(url + QLatin1String(kSignatureSuffix), kMaxSignatureReply, true,
-            [this](const InetReply& sig) {
-                downloadedSignature_ = sig.ok() ? sig.body : QByteArray();
-                requestTimeout_ = 1;
-                finish(TimeSyncResult::InstallerArrived);
-            });
+        finish(TimeSyncResult::InstallerArrived);
     });
 }
 

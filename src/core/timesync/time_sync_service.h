@@ -6,6 +6,7 @@
 #include "core/settings/internet_connection.h"
 #include "core/settings/time_sync_setup.h"
 #include "core/timesync/time_sync_ports.h"
+#include "core/timesync/update_manifest.h"
 
 #include <QObject>
 #include <QString>
@@ -33,11 +34,12 @@ enum class TimeSyncResult {
     ProxyNotConfigured, // the named proxy is the placeholder or too short
     Busy,               // an update trigger while a transfer runs
     UpdatesArmed,       // the first update trigger: nothing fetched
+    NoUpdateServer,     // an update feature without an update server to go to
     UpdatesRetrieved,
     UpdatesFailed,
-    ProgramArrived, // the program behind "FETCH"
+    ProgramArrived, // the program's package behind "FETCH"
     ProgramFailed,
-    InstallerArrived, // the newsletter's installer
+    InstallerArrived, // the same package from the newsletter's Download button
     InstallerFailed,
 };
 
@@ -50,7 +52,7 @@ struct TimeSyncProgress {
         TransferStarted, // the connection animation runs
         TransferEnded,
         ClockSet,         // the clock may have moved: calendars refresh
-        NewsflashArrived, // text: what to show
+        NewsflashArrived, // text: what to show (also when none could be had)
         FetchOffered,     // the newsflash offers a program: "&Retry" becomes "FETCH"
         DownloadStarted,  // the program download: wait notice, dashes, "===="
         DownloadEnded,    // the wait notice goes
@@ -90,8 +92,9 @@ public:
     void autoSetFromRandomSource();
     // The update retrieval: the first trigger arms, the next retrieves.
     void requestUpdates(UpdateRequest which);
-    // The program the newsflash offers ("FETCH"), and the newsletter's installer; the installer
-    // stops whatever else runs first.
+    // The program's package, as the newsflash offers it ("FETCH") and as the newsletter's
+    // Download button asks for it; the newsletter's download stops whatever else runs first.
+    // The package lands in the downloads folder; nothing is started.
     void downloadProgram();
     void downloadInstaller();
     // The user stops the transfer (or closes the window): what runs ends as a failure.
@@ -108,10 +111,9 @@ public:
     // Why the clock was not set, after an attempt that could not set it.
     QString refusal() const { return refusal_; }
     std::optional<Newsletter> newsletter() const { return newsletter_; }
-    // The saved program or installer and its signature (empty when none was found), after
-    // ProgramArrived or InstallerArrived.
+    // The saved package, after ProgramArrived or InstallerArrived; why it did not arrive, after
+    // InstallerFailed.
     QString downloadedPath() const { return downloadedPath_; }
-    QByteArray downloadedSignature() const { return downloadedSignature_; }
     QString downloadError() const { return downloadError_; }
 
     // Replies an attempt may ask for to time the source's clock (1: the first reply alone).
@@ -134,22 +136,37 @@ private:
         QString line;
         qint64 sentMs = 0, receivedMs = 0;
     };
+    // A file of the update site, checked against its signed manifest.
+    struct SiteFile {
+        enum class Problem { None, Transfer, Refused };
+        Problem problem = Problem::None;
+        QString why; // the transfer's failure or the refusal, for the user
+        InetReply reply;
+    };
+    using SiteFileDone = std::function<void(const SiteFile&)>;
 
     void startAutoSet();
     void chooseUpdateServer();
     void get(const QString& url, qint64 maxBytes, bool followRedirects,
-             std::function<void(const InetReply&)> then);
+             std::function<void(const InetReply&)> then, int deadlineSeconds = 0);
+    void readManifest(SiteFileDone then);
+    void fetchSiteFile(const QString& path, qint64 maxBytes, SiteFileDone then,
+                       int deadlineSeconds = 0);
+    void fetchPackage(SiteFileDone then);
     void askTimeSource(std::function<void(const Answer&)> then);
     void useAnswer(const Answer& answer);
     void refine(int asked);
     void setClock();
     void afterClock();
     void fetchNewsflash();
+    void showNewsflash(const QString& text);
+    void endAttemptAfterNewsflash();
     void endAttempt(const QString& message, TimeSyncResult result);
     void failurePath();
     void fetchUpdateFile(int step);
-    void retrievalFailed();
-    void downloadFailed();
+    void saveUpdates();
+    void retrievalFailed(const SiteFile& why);
+    void downloadFailed(const SiteFile& why);
     void finish(TimeSyncResult result);
     void line(const QString& text);
     void clearLines();
@@ -189,13 +206,16 @@ private:
     struct Reading;
     std::unique_ptr<Reading> reading_;
 
-    // The retrieval under way.
+    // The update site's manifest, read afresh for each newsflash, retrieval and download.
+    std::optional<UpdateManifest> manifest_;
+
+    // The retrieval under way: nothing is saved before every file has been checked.
     UpdateRequest updateRequest_ = UpdateRequest::Logo;
-    QString head_, news_, picturePath_;
+    QString dst_, head_, news_;
+    QByteArray picture_;
     std::optional<Newsletter> newsletter_;
 
     QString downloadedPath_;
-    QByteArray downloadedSignature_;
     QString downloadError_;
 };
 

@@ -112,10 +112,28 @@ QString DownloadDashes() {
 QString DownloadComplete() {
     return tr("DOWNLOAD COMPLETE");
 }
-QString RunItYourself(const QString& name) {
-    return tr("To install the downloaded file run the program ' %1 ' which is in your TIKU "
-              "folder. You may wish to delete %1 after using it.")
-        .arg(name);
+QString NoUpdateServer() {
+    return tr("No update server is set up.");
+}
+QString NoNewsflashBecause(const QString& why) {
+    return tr("No newsflash: ") + why;
+}
+QString NoPackageOffered() {
+    return tr("The update server offers no program package.");
+}
+QString PackageArrived(const QString& name) {
+    return tr("Your new file '%1' has arrived.").arg(name);
+}
+QString OpenPackageQuestion(const QString& path, const QString& aptLine) {
+    return tr("The new version is saved as\n%1\n\nOpen it with the software installer now? "
+              "TIKU Pagelume never starts a downloaded file itself; to install it from a "
+              "terminal instead:\n%2")
+        .arg(path, aptLine);
+}
+QString InstallItYourself(const QString& path, const QString& aptLine) {
+    return tr("The new version is saved as\n%1\n\nTo install it, open it with your "
+              "software installer or type in a terminal:\n%2")
+        .arg(path, aptLine);
 }
 } // namespace update_texts
 

@@ -12,14 +12,11 @@ inline constexpr const char* kDstPath = "x__c51/dst.txt";
 inline constexpr const char* kHeadlinePath = "x__c51/head2.txt";
 inline constexpr const char* kNewsPath = "x__c51/news2.txt";
 inline constexpr const char* kPicturePath = "x__c51/picc2.gif";
-inline constexpr const char* kNewProgramPath = "x__c51/new.ex";
-inline constexpr const char* kInstallerPath = "x__c51/self.ex";
+// The program itself is the package the site's manifest names (update_manifest.h).
 
-// The files written in the program folder.
+// The files written in the user's data folder.
 inline constexpr const char* kDstFile = "dst.txt";
 inline constexpr const char* kPictureFile = "ct.pic";
-inline constexpr const char* kNewProgramFile = "new.exe";
-inline constexpr const char* kInstallerFile = "inst.exe";
 
 // Size caps of the replies: a DST text must fit its record (a larger one is fetched in full
 // so that it fails as too long rather than arriving cut), the rest are generous.
@@ -69,8 +66,14 @@ QString DownloadingPleaseWait();
 // 43 dashes separated by single blanks: the newsflash label while a download runs.
 QString DownloadDashes();
 QString DownloadComplete();
-// "To install the downloaded file run the program ' NAME ' ..." for a file not started.
-QString RunItYourself(const QString& name);
+QString NoUpdateServer();
+// The line that says why AutoSet shows no newsflash.
+QString NoNewsflashBecause(const QString& why);
+QString NoPackageOffered();
+// The boxes after a package has arrived.
+QString PackageArrived(const QString& name);
+QString OpenPackageQuestion(const QString& path, const QString& aptLine);
+QString InstallItYourself(const QString& path, const QString& aptLine);
 } // namespace update_texts
 
 } // namespace tiku

@@ -65,6 +65,10 @@ void WebClocksService::setUploadRoute(const UploadRoute& route) {
     upload_->useServer(route.setup.server);
 }
 
+void WebClocksService::setConnection(const InternetConnection& connection) {
+    if (transfer_) transfer_->configure({uploadSetup_, connection});
+}
+
 void WebClocksService::setPassword(const QString& password) {
     password_ = password;
     if (transfer_) transfer_->setPassword(password);

@@ -48,6 +48,8 @@ public:
     void setPageSetup(const PageSetup& setup) { page_ = setup; }
     const PageSetup& pageSetup() const { return page_; }
     void setUploadRoute(const UploadRoute& route);
+    // A connection chosen meanwhile (Preferences): the next upload goes that way.
+    void setConnection(const InternetConnection& connection);
     // Held in memory only.
     void setPassword(const QString& password);
     QString password() const { return password_; }

@@ -86,8 +86,10 @@ void vsftpd(benchmark::State& state, bool tls) {
     test::VsftpdServer::Options options;
     if (tls) options.tls = &authority;
     test::VsftpdServer server(account, options);
-    Inet::SetTrustedCertificates(authority.caFile());
     Inet inet;
+    InetTrust trust;
+    trust.caFile = authority.caFile(); // the test's own authority, as a host's CA file
+    inet.setTrust(trust);
     configure(inet,
               QString::fromLatin1(tls ? "ftps://" : "") +
                   QStringLiteral("127.0.0.1:%1").arg(server.port()),
@@ -96,7 +98,6 @@ void vsftpd(benchmark::State& state, bool tls) {
                !authority.ok() ? authority.error()
                : server.ok()   ? QString()
                                : server.error());
-    Inet::SetTrustedCertificates(QString());
 }
 void BM_UploadVsftpd(benchmark::State& state) {
     vsftpd(state, false);
@@ -108,15 +109,15 @@ void BM_UploadVsftpdTls(benchmark::State& state) {
 void BM_UploadSftp(benchmark::State& state) {
     test::LocalAccount account;
     test::SshdServer server(account, QString());
-    QTemporaryDir config;
     Inet inet;
-    inet.setKnownHostsFile(config.filePath("known_hosts"));
     configure(inet, QStringLiteral("sftp://127.0.0.1:%1").arg(server.port()), account.user(),
               account.password());
     if (server.ok()) { // the first visit learns the host key, as the user's "Yes" would
         QString why;
         finish(inet, inet.ExecutePut(QCoreApplication::applicationFilePath(), "probe"), &why);
-        inet.AcceptHostKey(inet.PendingHostKey());
+        InetTrust trust;
+        trust.hostKeys << inet.RefusedHostKey();
+        inet.setTrust(trust);
     }
     uploadLoop(state, inet, server.ok() ? QString() : server.error());
 }

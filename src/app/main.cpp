@@ -81,6 +81,28 @@ void execWebClocksHelper(char* argv[]) {
         if (::access(helper.c_str(), X_OK) == 0) ::execv(helper.c_str(), argv);
 }
 
+// The strip needs a display; without one Qt would abort with several lines. Said in one line,
+// with status 2 as for any configuration that cannot work.
+constexpr int kNoDisplayStatus = 2;
+void noDisplay(const char* why) {
+    std::fprintf(stderr,
+                 "tikupage: %s, so the clock strip cannot be shown; the web page clocks run "
+                 "without a display as tikupage --web-clocks (see tikupage --web-clocks --help)\n",
+                 why);
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayStatus);
+}
+
+// While the application connects to the display: its failure ends the program as above, and
+// the platform plugin's own complaints about it stay unsaid.
+QtMessageHandler previousHandler = nullptr;
+void startingMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool platform = context.category && std::strncmp(context.category, "qt.qpa", 6) == 0;
+    if (type == QtFatalMsg) noDisplay("the display cannot be reached");
+    if (platform) return;
+    if (previousHandler) previousHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -94,10 +116,15 @@ int main(int argc, char* argv[]) {
     traceStart = std::getenv("TIKU_TRACE_START") != nullptr;
     traceStep("main");
     tiku::ChooseDisplayPlatformBeforeStart();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        noDisplay("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     // The strip's second repaints a few small rectangles: sent over the socket they cost one
     // wake-up a second, where shared-memory images add a completion round trip and a second one.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    previousHandler = qInstallMessageHandler(startingMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("tikupage"));
     // No display name: Qt would append it to every window title the window manager shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tikupage.Pagelume"));

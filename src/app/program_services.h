@@ -33,6 +33,7 @@ public:
     AlarmService alarm;
     WebClocksService& webClocks() { return webClocks_->service; }
     TimeSyncService& timeSync() { return timeSync_->service; }
+    TimeSyncParts& timeSyncParts() { return *timeSync_; }
 
     // A fresh service, as a new start of the program makes it: the old one's state, its
     // transfers and its password go with it.

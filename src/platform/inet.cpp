@@ -1,6 +1,5 @@
 #include "platform/inet.h"
 
-#include "platform/dirs.h"
 #include "platform/inet_operation.h"
 #include "platform/inet_request.h"
 #include "platform/modules.h"
@@ -22,16 +21,14 @@ static_assert(int(Inet::icBusy) == int(inet_detail::codeBusy));
 static_assert(int(Inet::icBadRequest) == int(inet_detail::codeBadRequest));
 static_assert(int(Inet::icUnknownHostKey) == int(inet_detail::codeUnknownHostKey));
 static_assert(int(Inet::icHostKeyChanged) == int(inet_detail::codeHostKeyChanged));
+static_assert(int(Inet::icCertificateChanged) == int(inet_detail::codeCertificateChanged));
+static_assert(int(Inet::icCertificateRefused) == inet_detail::kCurlCertificateRefused);
+static_assert(int(Inet::icTlsRefused) == inet_detail::kCurlTlsRefused);
 
 namespace {
 
 // A transfer's deadline when neither it nor its time-out gives one.
 constexpr int kDefaultDeadlineSeconds = 60;
-
-QString& trustedCertificates() {
-    static QString file;
-    return file;
-}
 
 // The private keys ssh would try, in its order, that exist.
 QList<QByteArray> userKeyFiles() {
@@ -82,7 +79,7 @@ QByteArray ftpDirUrlPath(const QString& dir) {
 } // namespace
 
 struct Inet::Running {
-    enum class After { Nothing, SetRemoteDir, KeepListing };
+    enum class After { Nothing, SetRemoteDir, KeepListing, KeepStat };
     quint64 id = 0;
     std::unique_ptr<TransferJob> transfer;
     std::thread thread;
@@ -146,7 +143,7 @@ void Inet::Fetch(const QString& url, qint64 maxBytes) {
     request.url = parsed.toEncoded();
     request.maxBytes = maxBytes > 0 ? maxBytes : kDefaultMaxReply;
     request.followRedirects = followRedirects_;
-    request.caFile = QFile::encodeName(trustedCertificates());
+    request.caFile = QFile::encodeName(trust_.caFile);
     if (ftp) {
         request.user = userName_.toUtf8();
         request.password = password_.toUtf8();
@@ -180,28 +177,23 @@ bool Inet::Execute(const QString& url, const QString& operation) {
     return startFtp(url, op);
 }
 
-bool Inet::ExecutePut(const QString& localPath, const QString& remotePath) {
+bool Inet::ExecutePut(const QString& localPath, const QString& remotePath,
+                      const InetPutOptions& options) {
     FtpOperation op;
     op.verb = QStringLiteral("PUT");
     op.args = remotePath.isEmpty() ? QStringList{localPath} : QStringList{localPath, remotePath};
-    return startFtp(QString(), op);
+    return startFtp(QString(), op, options);
 }
 
-bool Inet::ExecuteRename(const QString& from, const QString& to, const QStringList& alsoRemove) {
+bool Inet::ExecuteRename(const QString& from, const QString& to, const QStringList& alsoRemove,
+                         int mode) {
     FtpOperation op;
     op.verb = QStringLiteral("RENAME");
     op.args = QStringList{from, to} + alsoRemove;
-    return startFtp(QString(), op);
-}
-
-void Inet::SetTrustedCertificates(const QString& caFile) {
-    trustedCertificates() = caFile;
-}
-
-QString Inet::KnownHostsFile() const {
-    return knownHosts_.isEmpty()
-               ? WithTrailingSeparator(ConfigDirPath()) + QStringLiteral("known_hosts")
-               : knownHosts_;
+    InetPutOptions options;
+    options.mode = mode;
+    options.setMode = mode >= 0;
+    return startFtp(QString(), op, options);
 }
 
 bool Inet::ExecuteDelete(const QStringList& names) {
@@ -211,7 +203,7 @@ bool Inet::ExecuteDelete(const QStringList& names) {
     return startFtp(QString(), op);
 }
 
-bool Inet::startFtp(const QString& url, const FtpOperation& op) {
+bool Inet::startFtp(const QString& url, const FtpOperation& op, const InetPutOptions& options) {
     if (running_) return refuse(icBusy, tr("Still executing the last request"));
     for (const QString& name : op.args)
         if (!IsUsableFtpName(name))
@@ -245,6 +237,14 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
                                                      : remoteDir_ + QLatin1Char('/') + name;
     };
 
+    // Setting a file's mode: last in its session, so that a server that refuses it has done
+    // everything else (the SFTP transfer tells the refusal only by its end).
+    const auto setMode = [&](const QString& name) -> QByteArray {
+        const QByteArray mode = QByteArray::number(options.mode, 8);
+        return sftp ? "chmod " + mode + ' ' + sftpQuoted(remote(name).toUtf8())
+                    : "*SITE CHMOD " + mode + ' ' + remote(name).toUtf8();
+    };
+
     TransferRequest request;
     auto run = std::make_unique<Running>();
     if (op.verb == QLatin1String("PUT")) {
@@ -254,6 +254,14 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
         request.kind = TransferRequest::Kind::FtpPut;
         request.localPath = local;
         request.url = baseUrl + (sftp ? sftpUrlPath(target) : ftpUrlPath(target));
+        if (!sftp && !options.statName.isEmpty()) {
+            if (!IsUsableFtpName(options.statName))
+                return refuse(icBadRequest, tr("A name is empty or holds a line break"));
+            request.quote = {"*STAT " + remote(options.statName).toUtf8()};
+            run->after = Running::After::KeepStat;
+        }
+        if (sftp && options.mode > 0) request.newFileMode = options.mode;
+        if (options.setMode) request.postQuote = {setMode(target)};
     } else if (op.verb == QLatin1String("RENAME")) {
         const QByteArray from = remote(op.args[0]).toUtf8();
         const QByteArray to = remote(op.args[1]).toUtf8();
@@ -273,6 +281,10 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
             request.quote << command;
             request.quoteAfterRefusal << command;
         }
+        if (options.setMode) {
+            request.quote << setMode(op.args[1]);
+            request.quoteAfterRefusal << setMode(op.args[1]);
+        }
     } else if (op.verb == QLatin1String("DELETE")) {
         request.kind = TransferRequest::Kind::FtpQuote;
         request.url = baseUrl + (sftp ? "/~/" : "/");
@@ -280,14 +292,21 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
         for (const QString& name : op.args)
             request.quote << (sftp ? "*rm " + sftpQuoted(remote(name).toUtf8())
                                    : "*DELE " + remote(name).toUtf8());
-    } else if (sftp) {
-        return refuse(icBadRequest, tr("Over SFTP the page is only uploaded"));
     } else if (op.verb == QLatin1String("DIR") || op.verb == QLatin1String("LS")) {
         request.kind = TransferRequest::Kind::FtpList;
         request.namesOnly = op.verb == QLatin1String("LS");
         request.maxBytes = kDefaultMaxReply;
-        request.url = baseUrl + ftpDirUrlPath(op.args.isEmpty() ? remoteDir_ : remote(op.args[0]));
+        const QString dir = op.args.isEmpty() ? remoteDir_ : remote(op.args[0]);
+        if (sftp) {
+            QByteArray path = sftpUrlPath(dir);
+            if (!path.endsWith('/')) path += '/';
+            request.url = baseUrl + path;
+        } else {
+            request.url = baseUrl + ftpDirUrlPath(dir);
+        }
         run->after = Running::After::KeepListing;
+    } else if (sftp) {
+        return refuse(icBadRequest, tr("Over SFTP the page is only uploaded"));
     } else { // CD, CDUP
         QString dir =
             QDir::cleanPath(remote(op.args.isEmpty() ? QStringLiteral("..") : op.args[0]));
@@ -299,11 +318,11 @@ bool Inet::startFtp(const QString& url, const FtpOperation& op) {
     }
     request.user = userName_.toUtf8();
     request.password = password_.toUtf8();
-    request.caFile = QFile::encodeName(trustedCertificates());
+    request.caFile = QFile::encodeName(trust_.caFile);
+    request.pinnedCertificates = trust_.certificateDigests;
     if (sftp) {
         request.sftp = true;
-        request.knownHosts = QFile::encodeName(KnownHostsFile());
-        request.acceptHostKey = acceptedHostKey_;
+        request.hostKeys = trust_.hostKeys;
         if (request.password.isEmpty()) request.keyFiles = userKeyFiles();
     } else {
         request.tls =
@@ -377,9 +396,14 @@ void Inet::onFinished(quint64 id) {
     const QString usedPassword = run->passwordInUse;
     responseCode_ = outcome.ok ? 0 : outcome.code;
     encrypted_ = outcome.encrypted;
-    pendingHostKey_ = outcome.code == icUnknownHostKey ? outcome.hostKey : QByteArray();
-    pendingFingerprint_ = outcome.code == icUnknownHostKey ? outcome.hostKeyFingerprint : QString();
-    if (outcome.ok) acceptedHostKey_.clear();
+    modeRefused_ = outcome.modeRefused;
+    remoteFileTouched_ = outcome.remoteFileTouched;
+    refusedHostKey_ = outcome.code == icUnknownHostKey ? outcome.hostKey : QByteArray();
+    refusedCertificate_ = InetCertificate();
+    if (outcome.code == icCertificateRefused && !outcome.certificate.isEmpty())
+        refusedCertificate_ = {outcome.certificate, outcome.certificateSubject,
+                               outcome.certificateIssuer, outcome.certificateValidFrom,
+                               outcome.certificateValidUntil};
     responseHeaders_ = outcome.headers;
     responseInfo_ = scrub(outcome.info);
     if (!usedPassword.isEmpty()) responseInfo_.replace(usedPassword, QStringLiteral("****"));
@@ -388,6 +412,8 @@ void Inet::onFinished(quint64 id) {
             remoteDir_ = run->newRemoteDir;
         else if (run->after == Running::After::KeepListing)
             replyData_ = outcome.body;
+        else if (run->after == Running::After::KeepStat)
+            replyData_ = outcome.statLines.join('\n');
     }
     const bool ok = outcome.ok;
     const bool disconnectReported = outcome.disconnectReported;
@@ -434,6 +460,8 @@ void Inet::stopRunning() {
     std::unique_ptr<Running> run = std::move(running_);
     run->transfer->cancel();
     run->thread.join();
+    // A cancelled upload may still have made its file.
+    remoteFileTouched_ = run->transfer->outcome().remoteFileTouched;
 }
 
 QString Inet::scrub(QString text) const {

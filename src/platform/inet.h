@@ -1,6 +1,8 @@
 // The Internet Transfer control: HTTP downloads and FTP operations over libcurl. Transfers run
 // on a worker thread and report by signal: Fetch by Fetched, Execute through StateChanged.
 #pragma once
+#include "platform/inet_trust.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -14,6 +16,13 @@ struct FtpOperation;
 namespace inet_detail {
 struct TransferRequest;
 }
+
+// What an FTP or SFTP upload does besides storing the file.
+struct InetPutOptions {
+    QString statName; // FTP: STATs this name first; the reply's lines are ReplyData()
+    int mode = -1;    // SFTP: the new file's mode; with setMode, set afterwards (both protocols)
+    bool setMode = false;
+};
 
 // What a Fetch brought back.
 struct InetReply {
@@ -58,8 +67,11 @@ public:
     enum OwnCodes {
         icBusy = 1001,
         icBadRequest = 1002,
-        icUnknownHostKey = 1003, // SSH: first visit; PendingHostKey() is the key to ask about
-        icHostKeyChanged = 1004, // SSH: not the key known_hosts holds; nothing was sent
+        icUnknownHostKey = 1003,     // SSH: a key Trust() does not hold; RefusedHostKey() is it
+        icHostKeyChanged = 1004,     // SSH: another key than the one stored (the caller's finding)
+        icCertificateChanged = 1006, // TLS: another certificate than the one pinned (likewise)
+        icCertificateRefused = 60,   // TLS: RefusedCertificate() is not trusted; nothing sent
+        icTlsRefused = 64,           // ftps://: the server offers no TLS; nothing was sent
     };
 
     static constexpr qint64 kDefaultMaxReply = 4 * 1024 * 1024;
@@ -103,20 +115,21 @@ public:
 
     // FTP hosts: "host" (TLS when the server offers it), "ftps://host" (explicit TLS, required)
     // and "sftp://host" (SSH; without a password the user's own keys: ~/.ssh, the agent).
-    // Certificates are checked against the system's trusted ones; SSH host keys against
-    // KnownHostsFile (default: known_hosts in the configuration folder).
-    QString KnownHostsFile() const;
-    void setKnownHostsFile(const QString& path) { knownHosts_ = path; }
-    // After icUnknownHostKey: the server's key (base64) and its "SHA256:..." fingerprint.
-    QByteArray PendingHostKey() const { return pendingHostKey_; }
-    QString PendingHostKeyFingerprint() const { return pendingFingerprint_; }
-    // The key the user accepted: the next session that meets it adds it to KnownHostsFile.
-    void AcceptHostKey(const QByteArray& key) { acceptedHostKey_ = key; }
+    // Certificates are checked against the system's trusted authorities and what Trust() adds
+    // (for HTTPS fetches its caFile); SSH host keys against Trust()'s keys alone (none: every
+    // server is refused before the login, its key left in RefusedHostKey()).
+    InetTrust Trust() const { return trust_; }
+    void setTrust(const InetTrust& trust) { trust_ = trust; }
+    // After icUnknownHostKey: the server's key (raw). After icCertificateRefused: the server's
+    // certificate, when the handshake got as far as it.
+    QByteArray RefusedHostKey() const { return refusedHostKey_; }
+    InetCertificate RefusedCertificate() const { return refusedCertificate_; }
     // Whether the last FTP or SFTP session ran encrypted (TLS or SSH), password included.
     bool Encrypted() const { return encrypted_; }
-    // Certificates trusted instead of the system's, for FTPS and HTTPS alike (a test's own
-    // authority); empty: the system's.
-    static void SetTrustedCertificates(const QString& caFile);
+    // After a PUT or RENAME with a mode: the server would not set it.
+    bool ModeRefused() const { return modeRefused_; }
+    // After a PUT: whether it got as far as the server's file (a file of the name may be there).
+    bool RemoteFileTouched() const { return remoteFileTouched_; }
 
     // Starts fetching a document and returns at once; Fetched brings the reply, also for a
     // request refused at once (busy, not a usable address), then on the next pass of the event
@@ -131,13 +144,17 @@ public:
     // own path is not used. Backslashes in remote names are taken as "/".
     bool Execute(const QString& url, const QString& operation);
     // The same without quoting, on the host of URL.
-    bool ExecutePut(const QString& localPath, const QString& remotePath);
+    bool ExecutePut(const QString& localPath, const QString& remotePath,
+                    const InetPutOptions& options = {});
     // Renames on the server, replacing an existing file of the new name; then removes the
-    // files alsoRemove names, where they exist, in the same session.
-    bool ExecuteRename(const QString& from, const QString& to, const QStringList& alsoRemove = {});
+    // files alsoRemove names, where they exist, and sets the new name's mode (when not -1), in
+    // the same session.
+    bool ExecuteRename(const QString& from, const QString& to, const QStringList& alsoRemove = {},
+                       int mode = -1);
     // Removes files on the server; names that do not exist are no failure.
     bool ExecuteDelete(const QStringList& names);
-    // The listing of the last DIR / LS, available after state 12.
+    // The listing of the last DIR / LS (SFTP too), or the STAT reply of the last PUT, available
+    // after state 12.
     QByteArray ReplyData() const { return replyData_; }
     QString RemoteDir() const { return remoteDir_; }
 
@@ -163,7 +180,7 @@ Q_SIGNALS:
 private:
     struct Running;
 
-    bool startFtp(const QString& url, const FtpOperation& op);
+    bool startFtp(const QString& url, const FtpOperation& op, const InetPutOptions& options = {});
     void refuseFetch(int code, const QString& info);
     bool start(inet_detail::TransferRequest request, std::unique_ptr<Running> run);
     bool refuse(int code, const QString& info);
@@ -182,10 +199,12 @@ private:
     int remotePort_ = 0;
     QString userName_;
     QString password_;
-    QString knownHosts_;
-    QByteArray pendingHostKey_, acceptedHostKey_;
-    QString pendingFingerprint_;
+    InetTrust trust_;
+    QByteArray refusedHostKey_;
+    InetCertificate refusedCertificate_;
     bool encrypted_ = false;
+    bool modeRefused_ = false;
+    bool remoteFileTouched_ = false;
 
     int responseCode_ = 0;
     QString responseInfo_;

@@ -5,12 +5,18 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
+#include <QUrl>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace tiku::inet_detail {
 
 static_assert(kCurlAbortedByCallback == CURLE_ABORTED_BY_CALLBACK);
+static_assert(kCurlCertificateRefused == CURLE_PEER_FAILED_VERIFICATION);
+static_assert(kCurlTlsRefused == CURLE_USE_SSL_FAILED);
 namespace {
 
 QString tr(const char* text) {
@@ -24,6 +30,25 @@ constexpr long kMaxRedirects = 5;
 // Enough for any real reply's headers; a server that sends more gets the rest ignored.
 constexpr qsizetype kMaxHeaderLines = 200;
 constexpr long kDefaultServerWaitSeconds = 60;
+
+// A certificate name (subject or issuer) as one line: "CN=home,O=Example".
+QString nameText(const X509_NAME* name) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (!bio) return QString();
+    X509_NAME_print_ex(bio, name, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    QString text = size > 0 ? QString::fromUtf8(data, qsizetype(size)) : QString();
+    BIO_free(bio);
+    return text;
+}
+
+QDateTime timeOf(const ASN1_TIME* time) {
+    struct tm t {};
+    if (!time || ASN1_TIME_to_tm(time, &t) != 1) return QDateTime();
+    return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
+                     QTime(t.tm_hour, t.tm_min, t.tm_sec), QTimeZone::utc());
+}
 
 bool isFinalFtpReplyLine(const QByteArray& line) {
     if (line.size() < 3) return false;
@@ -42,7 +67,8 @@ QString HostKeyFingerprint(const QByteArray& rawKey) {
 }
 
 Transfer::Transfer(TransferRequest request, StateSink sink)
-    : request_(std::move(request)), sink_(std::move(sink)) {}
+    : request_(std::move(request)), sink_(std::move(sink)),
+      host_(QUrl::fromEncoded(request_.url).host().toUtf8()) {}
 
 Transfer::~Transfer() {
     request_.password.fill('\0');
@@ -88,11 +114,15 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
     lastCommand_.clear();
     httpStatusLine_.clear();
     hostKeyRefusal_ = 0;
-    outcome_.encrypted = false;
+    certificateRefused_ = statReply_ = false;
+    outcome_.encrypted = outcome_.modeRefused = false;
+    outcome_.certificate.clear();
+    outcome_.statLines.clear();
 
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
     curl_slist* quoteList = nullptr;
+    curl_slist* postQuoteList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     if (!easy || !multi) {
         if (easy) curl_easy_cleanup(easy);
@@ -146,10 +176,19 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
                                                        : long(CURLFTPMETHOD_NOCWD));
         // TLS before the login, so that the password goes encrypted; the certificate is
         // checked (libcurl's default) against the system's trusted ones.
-        if (request_.tls != Tls::None)
+        if (request_.tls != Tls::None) {
             curl_easy_setopt(easy, CURLOPT_USE_SSL,
                              request_.tls == Tls::Required ? long(CURLUSESSL_ALL)
                                                            : long(CURLUSESSL_TRY));
+            // The certificate is checked by us (certificateCallback): pinned ones pass whoever
+            // signed them, and one that does not pass is kept for the question.
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Transfer::sslContextCallback);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
+            // A pinned certificate need not name the host (a home server's seldom does); an
+            // authority's certificate for a pinned server is checked for the name by us.
+            if (!request_.pinnedCertificates.isEmpty())
+                curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+        }
     }
     if (!request_.caFile.isEmpty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, request_.caFile.constData());
@@ -172,10 +211,9 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
                     curl_easy_setopt(easy, CURLOPT_SSH_PUBLIC_KEYFILE, publicKey.constData());
             }
         }
-        // The host key is checked before any login is sent.
-        curl_easy_setopt(easy, CURLOPT_SSH_KNOWNHOSTS, request_.knownHosts.constData());
-        curl_easy_setopt(easy, CURLOPT_SSH_KEYFUNCTION, &Transfer::hostKeyCallback);
-        curl_easy_setopt(easy, CURLOPT_SSH_KEYDATA, this);
+        // The host key is checked before any login is sent, against the keys the caller trusts.
+        curl_easy_setopt(easy, CURLOPT_SSH_HOSTKEYFUNCTION, &Transfer::hostKeyCallback);
+        curl_easy_setopt(easy, CURLOPT_SSH_HOSTKEYDATA, this);
     }
 
     switch (request_.kind) {
@@ -202,6 +240,14 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
         curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Transfer::readCallback);
         curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        for (const QByteArray& command : quote)
+            quoteList = curl_slist_append(quoteList, command.constData());
+        for (const QByteArray& command : request_.postQuote)
+            postQuoteList = curl_slist_append(postQuoteList, command.constData());
+        if (quoteList) curl_easy_setopt(easy, CURLOPT_QUOTE, quoteList);
+        if (postQuoteList) curl_easy_setopt(easy, CURLOPT_POSTQUOTE, postQuoteList);
+        if (request_.sftp && request_.newFileMode > 0)
+            curl_easy_setopt(easy, CURLOPT_NEW_FILE_PERMS, long(request_.newFileMode));
         break;
     }
     case Kind::FtpQuote:
@@ -279,6 +325,7 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
     curl_easy_cleanup(easy);
     curl_multi_cleanup(multi);
     curl_slist_free_all(quoteList);
+    curl_slist_free_all(postQuoteList);
 
     if (cancelled_) {
         outcome_.code = CURLE_ABORTED_BY_CALLBACK;
@@ -308,23 +355,42 @@ Transfer::Attempt Transfer::attempt(const QList<QByteArray>& quote) {
 
     if (hostKeyRefusal_) {
         outcome_.code = hostKeyRefusal_;
-        outcome_.info =
-            hostKeyRefusal_ == codeUnknownHostKey
-                ? tr("The host key of this server is not known yet (%1)")
-                      .arg(outcome_.hostKeyFingerprint)
-                : tr("The host key of this server has changed (now %1): it may not be the "
-                     "server you know. Nothing was sent.")
-                      .arg(outcome_.hostKeyFingerprint);
+        outcome_.info = tr("The host key of this server (%1) is not among the trusted ones. "
+                           "Nothing was sent.")
+                            .arg(outcome_.hostKeyFingerprint);
         return Attempt::Done;
     }
+    if (certificateRefused_ || result == CURLE_PEER_FAILED_VERIFICATION) {
+        // Nothing went past the handshake; the certificate stays for the question.
+        outcome_.code = CURLE_PEER_FAILED_VERIFICATION;
+        outcome_.info = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        return Attempt::Done;
+    }
+    outcome_.certificate.clear();
     if (request_.sftp) outcome_.encrypted = true;
+    // The file is in place; only setting its mode was refused (SFTP has no reply to tell it by,
+    // only libcurl's text). Callers put chmod last, so nothing else was left undone.
+    if (result == CURLE_QUOTE_ERROR && request_.sftp &&
+        QByteArray(errorText).contains("set SFTP stats")) {
+        outcome_.modeRefused = true;
+        result = CURLE_OK;
+    }
     if (result == CURLE_OK) {
         outcome_.ok = true;
         outcome_.code = 0;
         outcome_.info = ftp ? lastReply_ : httpStatusLine_;
         return Attempt::Done;
     }
-    if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+    if (result == CURLE_USE_SSL_FAILED) {
+        // ftps:// and a server without TLS: said so, rather than the refused login that
+        // follows; no name or password went out.
+        outcome_.code = CURLE_USE_SSL_FAILED;
+        outcome_.info = lastReply_.isEmpty()
+                            ? tr("The server offers no TLS: nothing was sent")
+                            : tr("The server offers no TLS (it answered \"%1\" to AUTH): "
+                                 "nothing was sent")
+                                  .arg(lastReply_);
+    } else if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
         outcome_.code = CURLE_FILESIZE_EXCEEDED;
         outcome_.info = tr("The reply is larger than %1 bytes").arg(request_.maxBytes);
     } else if (readFailed_) {
@@ -384,6 +450,8 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
             const qsizetype end = verb.indexOf(' ');
             verb = (end >= 0 ? verb.left(end) : verb).trimmed().toUpper();
             lastCommand_ = verb;
+            statReply_ = verb == "STAT";
+            if (verb == "STOR") outcome_.remoteFileTouched = true;
             if (verb == "QUIT") {
                 outcome_.disconnectReported = true;
                 report(9);
@@ -411,6 +479,8 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
                 report(7);
             }
             if (ftp) {
+                if (statReply_ && outcome_.statLines.size() < kMaxHeaderLines)
+                    outcome_.statLines.append(line);
                 if (!isFinalFtpReplyLine(line)) continue;
                 const QString reply = QString::fromUtf8(line).trimmed();
                 replyStarted_ = false;
@@ -421,6 +491,7 @@ void Transfer::onDebug(curl_infotype type, const char* data, size_t size) {
                 lastReply_ = reply;
                 if (lastCommand_ == "AUTH" && lastReplyCode_ == 234) outcome_.encrypted = true;
                 if (lastCommand_ == "RNFR") renameFromAccepted_ = lastReplyCode_ == 350;
+                if (lastCommand_ == "SITE" && lastReplyCode_ >= 400) outcome_.modeRefused = true;
             } else if (line.startsWith("HTTP/")) {
                 httpStatusLine_ = QString::fromLatin1(line).trimmed();
                 outcome_.headers.append(line);
@@ -454,6 +525,7 @@ size_t Transfer::onWrite(const char* data, size_t size) {
 
 size_t Transfer::onRead(char* buffer, size_t size) {
     touch();
+    outcome_.remoteFileTouched = true; // the server's file is open for writing
     const size_t n = std::fread(buffer, 1, size, localFile_);
     if (n == 0 && std::ferror(localFile_)) {
         readFailed_ = true;
@@ -479,28 +551,57 @@ int Transfer::progressCallback(void* self, curl_off_t, curl_off_t, curl_off_t, c
     return static_cast<Transfer*>(self)->cancelled_ ? 1 : 0;
 }
 
-int Transfer::hostKeyCallback(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
-                              void* self) {
-    return static_cast<Transfer*>(self)->onHostKey(found, match);
+int Transfer::hostKeyCallback(void* self, int, const char* key, size_t length) {
+    return static_cast<Transfer*>(self)->onHostKey(QByteArray(key, qsizetype(length)));
 }
 
-int Transfer::onHostKey(const curl_khkey* found, curl_khmatch match) {
-    // libssh2 hands the server's key raw (len > 0) or as base64 text (len 0).
-    const QByteArray raw = found->len > 0 ? QByteArray(found->key, qsizetype(found->len))
-                                          : QByteArray::fromBase64(QByteArray(found->key));
-    const QByteArray base64 = raw.toBase64();
-    if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
-    outcome_.hostKey = base64;
-    outcome_.hostKeyFingerprint = HostKeyFingerprint(raw);
-    if (match == CURLKHMATCH_MISSING) {
-        // Only the key the user has just seen and accepted is added to known_hosts.
-        if (!request_.acceptHostKey.isEmpty() && request_.acceptHostKey == base64)
-            return CURLKHSTAT_FINE_ADD_TO_FILE;
-        hostKeyRefusal_ = codeUnknownHostKey;
-        return CURLKHSTAT_REJECT;
+int Transfer::onHostKey(const QByteArray& key) {
+    if (request_.hostKeys.contains(key)) return CURLKHMATCH_OK;
+    // Whoever asked decides whether it is new or changed, and whether to trust it.
+    outcome_.hostKey = key;
+    outcome_.hostKeyFingerprint = HostKeyFingerprint(key);
+    hostKeyRefusal_ = codeUnknownHostKey;
+    return CURLKHMATCH_MISMATCH;
+}
+
+CURLcode Transfer::sslContextCallback(CURL*, void* sslContext, void* self) {
+    SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(sslContext),
+                                     &Transfer::certificateCallback, self);
+    return CURLE_OK;
+}
+
+int Transfer::certificateCallback(X509_STORE_CTX* store, void* self) {
+    return static_cast<Transfer*>(self)->onCertificate(store);
+}
+
+int Transfer::onCertificate(X509_STORE_CTX* store) {
+    X509* leaf = X509_STORE_CTX_get0_cert(store);
+    unsigned char* der = nullptr;
+    const int size = leaf ? i2d_X509(leaf, &der) : 0;
+    if (size <= 0) return 0;
+    outcome_.certificate = QByteArray(reinterpret_cast<const char*>(der), size);
+    OPENSSL_free(der);
+    outcome_.certificateSubject = nameText(X509_get_subject_name(leaf));
+    outcome_.certificateIssuer = nameText(X509_get_issuer_name(leaf));
+    outcome_.certificateValidFrom = timeOf(X509_get0_notBefore(leaf));
+    outcome_.certificateValidUntil = timeOf(X509_get0_notAfter(leaf));
+    if (!request_.pinnedCertificates.isEmpty()) {
+        const QByteArray digest =
+            QCryptographicHash::hash(outcome_.certificate, QCryptographicHash::Sha256);
+        if (request_.pinnedCertificates.contains(digest)) return 1;
+        // A server that moved to a certificate an authority signed for its name is still the
+        // server: what a server without a pin gets.
+        const bool named =
+            X509_check_host(leaf, host_.constData(), size_t(host_.size()), 0, nullptr) == 1 ||
+            X509_check_ip_asc(leaf, host_.constData(), 0) == 1;
+        if (named && X509_verify_cert(store) == 1) return 1;
+        X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+        certificateRefused_ = true;
+        return 0;
     }
-    hostKeyRefusal_ = codeHostKeyChanged;
-    return CURLKHSTAT_REJECT;
+    const int verified = X509_verify_cert(store);
+    if (verified != 1) certificateRefused_ = true;
+    return verified;
 }
 
 curl_socket_t Transfer::openSocketCallback(void* self, curlsocktype purpose,

@@ -13,6 +13,8 @@
 #include <functional>
 #include <mutex>
 
+struct x509_store_ctx_st; // OpenSSL's X509_STORE_CTX
+
 namespace tiku::inet_detail {
 
 class Transfer : public TransferJob {
@@ -44,9 +46,11 @@ private:
     static int progressCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static curl_socket_t openSocketCallback(void* self, curlsocktype purpose,
                                             curl_sockaddr* address);
-    static int hostKeyCallback(CURL*, const curl_khkey* known, const curl_khkey* found,
-                               curl_khmatch match, void* self);
-    int onHostKey(const curl_khkey* found, curl_khmatch match);
+    static int hostKeyCallback(void* self, int keytype, const char* key, size_t length);
+    int onHostKey(const QByteArray& key);
+    static CURLcode sslContextCallback(CURL*, void* sslContext, void* self);
+    static int certificateCallback(x509_store_ctx_st* store, void* self);
+    int onCertificate(x509_store_ctx_st* store);
 
     TransferRequest request_;
     StateSink sink_;
@@ -71,8 +75,11 @@ private:
     int lastReplyCode_ = 0;
     QString lastReply_;
     QString httpStatusLine_;
-    int hostKeyRefusal_ = 0;         // an OwnCode when the host key stopped the session
-    std::FILE* localFile_ = nullptr; // the upload's source
+    int hostKeyRefusal_ = 0;          // an OwnCode when the host key stopped the session
+    bool certificateRefused_ = false; // our check of the server's certificate said no
+    QByteArray host_;                 // the URL's host, for the certificate's name
+    bool statReply_ = false;          // the reply lines of a STAT are kept
+    std::FILE* localFile_ = nullptr;  // the upload's source
 };
 
 } // namespace tiku::inet_detail

@@ -1,13 +1,17 @@
 // One writer per web page: whoever writes a page's clock region (the strip's Run, a headless
-// writer) holds an advisory lock on a small lock file beside the page while it runs. The lock
-// goes with the process, so a writer that dies leaves no stale lock behind.
+// writer) holds an advisory lock on a small lock file while it runs. The lock files live in the
+// runtime folder, never beside the page, where the web server would serve them. The lock goes
+// with the process, so a writer that dies leaves no stale lock behind.
 #pragma once
 #include <QString>
 
 namespace tiku {
 
-// The lock file of a page: a hidden file beside it, ".<page name>.lock". Where the page's folder
-// is closed to the writer (the page is then rewritten in place), the page itself is locked.
+// Where the lock files live: $XDG_RUNTIME_DIR/tikupage (the session's, which a user service
+// shares), else a service's own $RUNTIME_DIRECTORY, else a folder of this user's own in the
+// temporary folder. Made (0700) when missing; empty with the reason when it cannot be used.
+QString PageLockFolder(QString* why = nullptr);
+// The lock file of a page, keyed by its full path: "<page name>-<digest of the path>.lock".
 QString PageLockPath(const QString& pagePath);
 
 class PageLock {

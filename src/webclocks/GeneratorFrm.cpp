@@ -6,11 +6,9 @@
 #include "core/help/help_titles.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/control_panel.h"
-#include "core/webclocks/ftp_rules.h"
 #include "core/webclocks/region_inputs.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "help/help_request.h"
-#include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/own_pictures.h"
@@ -20,6 +18,7 @@
 #include "ui/window_context.h"
 #include "ui/window_placement.h"
 #include "webclocks/FileFrm.h"
+#include "webclocks/trust_question.h"
 #include "webclocks/web_clock_panel.h"
 
 #include <QApplication>
@@ -199,10 +198,7 @@ WebClockStatusModel& GeneratorFrm::Status() {
 void GeneratorFrm::DoDHTML(const ClockReadings& minute) {
     WebClocks().setPageSetup(WindowSettings().page());
     // In the zones as they are now: a zone that changed at this minute shows at once.
-    const Settings& settings = WindowSettings();
-    const ClockReadings before =
-        ReadClocks(WallClockMinuteBefore(minute.now), settings.localZone(), settings.worldClocks());
-    WebClocks().writeMinute(PageClockLabels(before, settings), minute.now.date());
+    WebClocks().writeMinute(PageLabelsAt(minute.now, WindowSettings()), minute.now.date());
 }
 
 void GeneratorFrm::ShowRefusal(PageCheck check) {
@@ -258,9 +254,9 @@ void GeneratorFrm::ActivateCheck_Click() {
         if (LooksLikePagePath(pagePath_)) {
             Picture6->hide();
             WebClocks().setPageSetup(WindowSettings().page());
-            // The clocks as they read at their last tick, as the strip shows them.
-            const ClockReadings& shown = WindowClocks().current();
-            if (!WebClocks().run(PageClockLabels(shown, WindowSettings()), Now().date(), &why)) {
+            // The page shows the minute it is written in, as the minute's own write would.
+            const QDateTime now = Now();
+            if (!WebClocks().run(PageLabelsAt(now, WindowSettings()), now.date(), &why)) {
                 // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
                 setRunChecked(false);
                 MsgBox(why, vbExclamation, tr("Cannot Start DHTML"));
@@ -334,8 +330,9 @@ void KeepPanelClearOfStrip() {
 void ConnectWebClocksToPanel(WebClocksService& service) {
     QObject::connect(&service, &WebClocksService::logLine, &service,
                      [](const QString& line) { Form<GeneratorFrm>()->AddLogLine(line); });
-    QObject::connect(&service, &WebClocksService::writeFailed, &service,
-                     [](const QString&) { Form<GeneratorFrm>()->ErLbl->show(); });
+    // The red mark while a write or upload fails, its reason in the tool tip.
+    QObject::connect(&service, &WebClocksService::faultChanged, &service,
+                     [&service] { Form<GeneratorFrm>()->ShowFault(service.fault()); });
     QObject::connect(&service, &WebClocksService::pageRefused, &service,
                      [](PageCheck check) { Form<GeneratorFrm>()->ShowRefusal(check); });
     QObject::connect(&service, &WebClocksService::clearFailed, &service,
@@ -345,26 +342,12 @@ void ConnectWebClocksToPanel(WebClocksService& service) {
         &service, &WebClocksService::firstCaptionDefaulted, &service, [](const QString& caption) {
             WindowSettings().updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
         });
-    PageUpload* upload = service.upload();
-    if (!upload) return;
-    // Not the server it claims to be: the user must look.
-    QObject::connect(upload, &PageUpload::serverNotTrusted, &service,
-                     [] { Form<GeneratorFrm>()->ErLbl->show(); });
-    // A host seen for the first time: the user compares the fingerprint, as with ssh.
-    upload->trustNewHostKey = [](const QString& fingerprint) {
-        const int answer = MsgBox(
-            FileFrm::tr("The server %1 is not known yet. Its host key has the fingerprint\n\n%2\n\n"
-                        "Do you trust this server and want to store its key?")
-                .arg(FtpHostName(WindowSettings().upload().server), fingerprint),
-            vbYesNo | vbQuestion, FileFrm::tr("Unknown Server"));
-        if (answer == vbYes) return true;
-        Form<GeneratorFrm>()->AddLogLine(
-            LogTime(Now()) +
-            FileFrm::tr("  FTP ERROR %1: the user does not trust the server's host key (%2)")
-                .arg(Inet::icUnknownHostKey)
-                .arg(fingerprint));
-        return false;
-    };
+    // A server not trusted yet: the user decides, after the transfer's handler has returned.
+    service.setAsking(true);
+    QObject::connect(
+        &service, &WebClocksService::trustQuestion, &service,
+        [&service](const TrustQuestion& question) { service.answerTrust(AskToTrust(question)); },
+        Qt::QueuedConnection);
 }
 
 WebClockStatusModel& PanelStatus() {
@@ -385,6 +368,11 @@ bool ClearPanelPageAtExit() {
     Form<GeneratorFrm>();
     WebClocks().setPageSetup(WindowSettings().page());
     return WebClocks().clearAtExit();
+}
+
+void GeneratorFrm::ShowFault(const QString& why) {
+    ErLbl->setToolTip(why);
+    ErLbl->setVisible(!why.isEmpty());
 }
 
 // ---- FTP log -------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ public:
     // The writer refused the page: Run off, Clear hidden, the message.
     void ShowRefusal(PageCheck check);
 
+    // The red mark: shown with the reason as its tool tip, hidden when the reason is empty.
+    void ShowFault(const QString& why);
     // Puts a line in front of the FTP log.
     void AddLogLine(const QString& line);
     // Outer height in twips, as the file setup and FTP windows set it.

@@ -29,7 +29,7 @@ struct WebClocksParts {
 void WhenWebClocksUploaded(QObject* context, std::function<void()> then);
 
 // Shows what the service reports in the control panel (loading it when needed): the FTP log,
-// the red mark, refused pages, the host key question.
+// the red mark and its reason, refused pages, the question about a server not trusted yet.
 void ConnectWebClocksToPanel(WebClocksService& service);
 
 // The panel window itself, for showing, raising and the topmost band.

@@ -110,9 +110,9 @@ TEST_F(Termination, SigtermWhileRunningClearsThePageSavesTheSettingsAndExitsClea
     EXPECT_EQ(settings().page().folder + settings().page().fileName,
               site.path() + QStringLiteral("/index.html"));
 
-    // No temporary file is left; the writers' lock file stays beside the page on purpose.
+    // No temporary file is left, and nothing else: the writers' lock lives in the runtime folder.
     EXPECT_EQ(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral(".index.html.lock"), QStringLiteral("index.html")}));
+              QStringList{QStringLiteral("index.html")});
     // The settings file and the zone-following state beside it; no temporary file is left.
     EXPECT_EQ(QDir(configDir()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("tikupage.cfg"), QStringLiteral("tikupage.zones")}));

@@ -225,7 +225,9 @@ TestAuthority::TestAuthority() {
                               {"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem",
                                "-CAkey", d + "ca.key", "-CAcreateserial", "-days", "2", "-extfile",
                                d + "ext.cnf", "-out", d + "server.pem"},
-                              &out);
+                              &out) &&
+                      ca(QStringLiteral("self1"), QStringLiteral("/CN=127.0.0.1/O=Home")) &&
+                      ca(QStringLiteral("self2"), QStringLiteral("/CN=127.0.0.1/O=Home"));
     if (!made) error_ = out;
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
 }
@@ -240,7 +242,7 @@ VsftpdServer::VsftpdServer(const LocalAccount& account, const Options& options) 
         error_ = account.error();
         return;
     }
-    const quint16 port = FreeLoopbackPort();
+    const quint16 port = options.port ? options.port : FreeLoopbackPort();
     const QString w = work_.path();
     // vsftpd wants an empty folder owned by root and writable by nobody for its sandbox.
     const QString empty = w + QStringLiteral("/empty");
@@ -248,7 +250,7 @@ VsftpdServer::VsftpdServer(const LocalAccount& account, const Options& options) 
     ::chmod(QFile::encodeName(empty).constData(), 0555);
     QString conf = QStringLiteral("listen=YES\nlisten_address=127.0.0.1\nlisten_port=%1\n"
                                   "background=NO\nanonymous_enable=NO\nlocal_enable=YES\n"
-                                  "write_enable=YES\nlocal_umask=022\nlocal_root=%2\n"
+                                  "write_enable=YES\nlocal_root=%2\n"
                                   "secure_chroot_dir=%3\npam_service_name=vsftpd\n"
                                   "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
                                   "pasv_enable=YES\npasv_address=127.0.0.1\n"
@@ -256,13 +258,17 @@ VsftpdServer::VsftpdServer(const LocalAccount& account, const Options& options) 
                                   "dual_log_enable=NO\nuse_localtime=NO\n")
                        .arg(port)
                        .arg(account.home(), empty, w);
+    if (!options.defaultUmask) conf += QStringLiteral("local_umask=022\n");
     if (options.refuseRename) conf += QStringLiteral("cmds_denied=RNFR,RNTO\n");
     if (options.tls)
         conf += QStringLiteral("ssl_enable=YES\nrsa_cert_file=%1\nrsa_private_key_file=%2\n"
                                "allow_anon_ssl=NO\nforce_local_logins_ssl=NO\n"
                                "force_local_data_ssl=NO\nssl_tlsv1=NO\nssl_sslv2=NO\n"
                                "ssl_sslv3=NO\nrequire_ssl_reuse=NO\nssl_ciphers=HIGH\n")
-                    .arg(options.tls->certFile(), options.tls->keyFile());
+                    .arg(options.selfSigned ? options.tls->selfSignedCertFile(options.selfSigned)
+                                            : options.tls->certFile(),
+                         options.selfSigned ? options.tls->selfSignedKeyFile(options.selfSigned)
+                                            : options.tls->keyFile());
     const QString file = w + QStringLiteral("/vsftpd.conf");
     if (!writeText(file, conf.toUtf8())) {
         error_ = QStringLiteral("cannot write the vsftpd configuration");

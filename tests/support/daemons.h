@@ -89,6 +89,14 @@ public:
     QString otherCaFile() const { return dir_.filePath(QStringLiteral("other-ca.pem")); }
     QString certFile() const { return dir_.filePath(QStringLiteral("server.pem")); }
     QString keyFile() const { return dir_.filePath(QStringLiteral("server.key")); }
+    // Certificates for 127.0.0.1 that sign themselves, as home servers use; two, for a server
+    // whose certificate changes (n = 1 or 2).
+    QString selfSignedCertFile(int n) const {
+        return dir_.filePath(QStringLiteral("self%1.pem").arg(n));
+    }
+    QString selfSignedKeyFile(int n) const {
+        return dir_.filePath(QStringLiteral("self%1.key").arg(n));
+    }
 
 private:
     QTemporaryDir dir_;
@@ -100,7 +108,10 @@ class VsftpdServer : public Daemon {
 public:
     struct Options {
         const TestAuthority* tls = nullptr; // offers TLS with this authority's certificate
+        int selfSigned = 0;                 // with tls: its self-signed certificate 1 or 2
         bool refuseRename = false;          // RNFR and RNTO refused, as some hosts do
+        bool defaultUmask = false;          // vsftpd's own umask (077): uploads made 0600
+        quint16 port = 0;                   // 0: a free one
     };
     VsftpdServer(const LocalAccount& account, const Options& options);
     ~VsftpdServer();

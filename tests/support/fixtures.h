@@ -44,6 +44,7 @@ protected:
     // The test's web clocks and time sync services, installed as the windows' ones; a restart
     // makes the service afresh, as a new start of the program does (the old one's state, its
     // transfers and its password go with it).
+    ProgramServices& services() { return *services_; }
     void restartWebClocks() { services_->restartWebClocks(); }
     void restartTimeSync() { services_->restartTimeSync(); }
     // The test's Settings back at their start values, as at a new start.

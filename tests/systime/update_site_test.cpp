@@ -45,10 +45,6 @@ protected:
                 QStringLiteral("/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56%20UTC%201998")));
         setTimeServerNo(7);
     }
-    void TearDown() override {
-        Inet::SetTrustedCertificates(QString());
-        UpdatesTest::TearDown();
-    }
 
     QString key(const char* name = "release.pem") const {
         return keys_.filePath(QLatin1String(name));
@@ -119,7 +115,7 @@ TEST_P(UpdateSiteOver, NewsflashDstNewsletterAndPackage) {
     TestAuthority authority;
     if (https) {
         ASSERT_TRUE(authority.ok()) << authority.error().toStdString();
-        Inet::SetTrustedCertificates(authority.caFile());
+        services().timeSyncParts().transfers.setTrust(InetTrust{{}, {}, authority.caFile()});
     }
     ASSERT_TRUE(publish(key()));
     NginxServer nginx(site_.path(), https ? &authority : nullptr);

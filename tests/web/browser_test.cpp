@@ -92,7 +92,9 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     const QJsonObject result = QJsonDocument::fromJson(out).object();
     ASSERT_EQ(result.value("status").toInt(), 200) << out.left(500).toStdString();
 
-    const char* expectedIndex[5] = {"0442", "0142", "1142", "1012", "0642"};
+    // Run at 16:41 shows that minute's pictures, as the 16:41 write would: from the labels of
+    // 16:40, each picture named one minute on.
+    const char* expectedIndex[5] = {"0441", "0141", "1141", "1011", "0641"};
     const QJsonArray images = result.value("images").toArray();
     ASSERT_EQ(images.size(), 5);
     for (int i = 0; i < 5; ++i) {

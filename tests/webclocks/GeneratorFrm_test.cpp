@@ -96,8 +96,10 @@ TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
     QByteArray written = readFile(page());
     EXPECT_TRUE(written.startsWith("<HTML><BODY>\r\nAbove\r\n<!-BEGIN TIKUPAGE->\r\n<TABLE"));
     EXPECT_TRUE(written.endsWith("<!-END TIKUPAGE->\r\nBelow\r\n</BODY></HTML>\r\n"));
-    EXPECT_TRUE(written.contains("/clocks/TKG30442.gif")); // C at 16:41
-    EXPECT_TRUE(written.contains("/clocks/TKG30142.gif")); // D at 01:41 on Tuesday
+    // The picture of the minute it is read in, as that minute's own write shows it: C at 16:41
+    // (from the 16:40 labels, picture 0441), D at 01:41 on Tuesday.
+    EXPECT_TRUE(written.contains("/clocks/TKG30441.gif"));
+    EXPECT_TRUE(written.contains("/clocks/TKG30141.gif"));
     EXPECT_TRUE(written.contains(">am tue<"));
     EXPECT_TRUE(written.contains(">WELCOME<") && written.contains(">Tokyo<"));
     EXPECT_EQ(settings().worldClock(0).caption,
@@ -107,7 +109,7 @@ TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
 
     // Later in the same minute nothing is written...
     QByteArray marked = written;
-    marked.replace("TKG30442", "MARK0442");
+    marked.replace("TKG30441", "MARK0441");
     writeFile(page(), marked);
     tickAt(16, 41, 40);
     EXPECT_EQ(readFile(page()), marked);
@@ -137,7 +139,7 @@ TEST_F(GeneratorFrmTest, RunTurnedOnWithoutTheMouseStillWritesTheClocks) {
     panel->ActivateCheck->setChecked(true);
     EXPECT_EQ(status(), kRunning);
     EXPECT_FALSE(WebClocks().clearing());
-    EXPECT_TRUE(readFile(page()).contains("TKG30442.gif"));
+    EXPECT_TRUE(readFile(page()).contains("TKG30441.gif"));
 }
 
 TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
@@ -211,7 +213,7 @@ TEST_F(GeneratorFrmTest, ClearEmptiesTheRegionAndRunFillsItAgain) {
 
     clickRun();
     EXPECT_EQ(status(), kRunning);
-    EXPECT_TRUE(readFile(page()).contains("TKG30443.gif"));
+    EXPECT_TRUE(readFile(page()).contains("TKG30442.gif")); // 16:42, as its minute's write
 }
 
 TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {

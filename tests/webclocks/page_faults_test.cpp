@@ -82,7 +82,6 @@ protected:
             QDir(settings().page().folder)
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         entries.removeAll(QStringLiteral("ballast"));
-        entries.removeAll(QStringLiteral(".index.html.lock"));
         return entries;
     }
     void turnOnFtp(const FtpPeer& peer) {
@@ -112,7 +111,11 @@ protected:
 
         tickAt(16, 42, 0);
         EXPECT_TRUE(markShown());
-        EXPECT_EQ(panel->ErLbl->toolTip(), "A possible HTML error occured. Check the results.");
+        // The mark's tool tip says why, and so does the log.
+        const QString why = panel->ErLbl->toolTip();
+        EXPECT_TRUE(why.contains(page())) << why.toStdString();
+        EXPECT_TRUE(panel->FTPLogTxt->toPlainText().contains("  " + why))
+            << panel->FTPLogTxt->toPlainText().toStdString();
         EXPECT_EQ(readFile(page()), before);
         EXPECT_EQ(panel->OffLBL->text(), kRunning);
         EXPECT_EQ(uploadsLogged(), 1) << panel->FTPLogTxt->toPlainText().toStdString();

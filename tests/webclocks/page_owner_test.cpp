@@ -103,6 +103,27 @@ public:
     }
 };
 
+// A runtime folder of the user's own ($XDG_RUNTIME_DIR), as a session gives one, for the page
+// locks of a writer acting as that user.
+class RuntimeFolderOf {
+public:
+    explicit RuntimeFolderOf(uid_t uid) : saved_(qgetenv("XDG_RUNTIME_DIR")) {
+        ::chown(QFile::encodeName(dir_.path()).constData(), uid, 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir_.path()));
+    }
+    ~RuntimeFolderOf() {
+        if (saved_.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved_);
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
+
 class PageOwner : public test::TikuTest {
 protected:
     void SetUp() override {
@@ -193,20 +214,29 @@ TEST_F(PageOwner, EveryWayKeepsOwnerGroupModeAclAndAttributes) {
 }
 
 // Nothing lets the program write (folder and page closed to it): a failure, the page untouched.
-// A folder closed to the writer leaves no room for a lock file: the page itself is locked, so
-// a second writer is still refused, and nothing is added beside the page.
-TEST_F(PageOwner, ClosedFolderLocksThePageItself) {
+// The lock lives in the user's runtime folder, keyed by the page's path, so a folder closed to
+// the writer changes nothing: a second writer is still refused, and nothing is added beside
+// the page, where the web server would serve it.
+TEST_F(PageOwner, ClosedFolderGetsNoLockFile) {
     ASSERT_TRUE(own(folder, 0, wwwDataGroup(), 0555));
     ASSERT_TRUE(own(path, wwwDataUser(), wwwDataGroup(), 0660));
-    ActingAs user(kPlainUser, wwwDataGroup());
-    PageLock first, second;
-    QString why;
-    ASSERT_TRUE(first.Take(path, &why)) << why.toStdString();
-    EXPECT_FALSE(second.Take(path, &why));
-    EXPECT_TRUE(why.contains("is already being updated by another TIKU Pagelume. Only one"))
-        << why.toStdString();
-    first.Release();
-    EXPECT_TRUE(second.Take(path, &why)) << why.toStdString();
+    {
+        RuntimeFolderOf runtime(kPlainUser);
+        ActingAs user(kPlainUser, wwwDataGroup());
+        PageLock first, second;
+        QString why;
+        ASSERT_TRUE(first.Take(path, &why)) << why.toStdString();
+        EXPECT_FALSE(second.Take(path, &why));
+        EXPECT_TRUE(why.contains(QStringLiteral("is already being updated by another TIKU "
+                                                "Pagelume (process %1). Only one")
+                                     .arg(::getpid())))
+            << why.toStdString();
+        first.Release();
+        EXPECT_TRUE(second.Take(path, &why)) << why.toStdString();
+        EXPECT_TRUE(PageLockPath(path).startsWith(runtime.path() + "/tikupage/index.html-"))
+            << PageLockPath(path).toStdString();
+        EXPECT_TRUE(QFile::exists(PageLockPath(path)));
+    }
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"index.html"});
     EXPECT_EQ(readFile(path), kPage);
@@ -368,8 +398,12 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
     });
     panel->showPagePath(settings().page().folder + settings().page().fileName);
     strip->Timer1_Timer();
+    std::optional<RuntimeFolderOf> runtime;
     std::optional<ActingAs> user;
-    if (inPlace) user.emplace(kPlainUser, wwwDataGroup());
+    if (inPlace) {
+        runtime.emplace(kPlainUser);
+        user.emplace(kPlainUser, wwwDataGroup());
+    }
 
     Visitor visitor(nginx.url(QStringLiteral("www/index.html")));
     visitor.count(!inPlace);

@@ -42,27 +42,39 @@ public:
     QStringList operations;
     bool running = false;
     int code = 0;
+    QByteArray statReply;      // what a put's STAT brings back
+    bool refusesMode = false;  // the server will not set a mode
+    bool touchedOnFail = true; // a failed put got as far as the server's file
 
     void configure(const UploadRoute&) override {}
     void setPassword(const QString&) override {}
-    bool put(const QString& local, const QString& remote) override {
-        return begin(QStringLiteral("PUT ") + local + QLatin1Char(' ') + remote);
+    void setTrust(const InetTrust&) override {}
+    bool put(const QString& local, const QString& remote, const InetPutOptions& o) override {
+        QString op = QStringLiteral("PUT ") + local + QLatin1Char(' ') + remote;
+        if (o.setMode) op += QStringLiteral(" mode ") + QString::number(o.mode, 8);
+        return begin(op);
     }
-    bool rename(const QString& from, const QString& to, const QStringList&) override {
-        return begin(QStringLiteral("RENAME ") + from + QLatin1Char(' ') + to);
+    bool rename(const QString& from, const QString& to, const QStringList& alsoRemove,
+                int mode) override {
+        QString op = QStringLiteral("RENAME ") + from + QLatin1Char(' ') + to;
+        if (!alsoRemove.isEmpty()) op += QStringLiteral(" removing ") + alsoRemove.join(' ');
+        if (mode >= 0) op += QStringLiteral(" mode ") + QString::number(mode, 8);
+        return begin(op);
     }
     bool remove(const QStringList& names) override {
         return begin(QStringLiteral("DELETE ") + names.join(QLatin1Char(' ')));
     }
+    bool list(const QString& folder) override { return begin(QStringLiteral("LIST ") + folder); }
     void cancel() override { running = false; }
     bool busy() const override { return running; }
     int responseCode() const override { return code; }
     QString responseInfo() const override { return QStringLiteral("info"); }
     bool encrypted() const override { return true; }
-    QByteArray pendingHostKey() const override { return {}; }
-    QString pendingHostKeyFingerprint() const override { return {}; }
-    void acceptHostKey(const QByteArray&) override {}
-    QString knownHostsFile() const override { return {}; }
+    QByteArray listing() const override { return statReply; }
+    bool modeRefused() const override { return refusesMode; }
+    bool remoteFileTouched() const override { return code == 0 || touchedOnFail; }
+    QByteArray refusedHostKey() const override { return {}; }
+    InetCertificate refusedCertificate() const override { return {}; }
 
     void succeed() {
         running = false;
@@ -202,7 +214,7 @@ TEST_F(WebClocksServiceTest, UploadsNeverOverlapAndAClearingWriteTakesOver) {
     EXPECT_EQ(transfer.operations.size(), 1);
     transfer.succeedUpload();
     EXPECT_FALSE(service.uploading());
-    EXPECT_EQ(transfer.operations.last(), "RENAME www/index.html.part www/index.html");
+    EXPECT_EQ(transfer.operations.last(), "RENAME www/index.html.part www/index.html mode 644");
     EXPECT_TRUE(log.contains("Web Page Clocks Updated at 10:20:30"));
 
     // Clear during an upload: the emptied page goes up in its place, under a new name, and the
@@ -240,6 +252,68 @@ TEST_F(WebClocksServiceTest, FiveErrorsInARowCloseTheLinkAndASuccessResetsTheCou
     const int operations = int(transfer.operations.size());
     service.writeMinute(readings("17:00"), QDate(2026, 3, 9));
     EXPECT_EQ(transfer.operations.size(), operations) << "no sixth upload";
+}
+
+// The red mark and its reason: a failed write, then a failed upload, each in the log and the
+// fault; the next success clears it.
+TEST_F(WebClocksServiceTest, FaultHoldsTheLastFailureUntilASuccess) {
+    QSignalSpy changed(&service, &WebClocksService::faultChanged);
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(service.fault().isEmpty());
+    files.failWrites = true;
+    service.writeMinute(readings("16:42"), QDate(2026, 3, 9));
+    EXPECT_EQ(service.fault(), "disk full");
+    EXPECT_EQ(log.last(), "10:20:30  disk full");
+    files.failWrites = false;
+    service.writeMinute(readings("16:43"), QDate(2026, 3, 9));
+    EXPECT_TRUE(service.fault().isEmpty());
+    EXPECT_EQ(changed.count(), 2);
+
+    service.setFtpOn(true);
+    service.writeMinute(readings("16:44"), QDate(2026, 3, 9));
+    transfer.fail(530);
+    EXPECT_EQ(service.fault(), "FTP ERROR 530: info");
+    service.writeMinute(readings("16:45"), QDate(2026, 3, 9));
+    EXPECT_FALSE(service.fault().isEmpty()) << "written, but the upload may still fail";
+    transfer.succeedUpload();
+    EXPECT_TRUE(service.fault().isEmpty());
+}
+
+// The replaced page's mode, as the server's STAT tells it, goes to the renamed page (0644 when
+// there was none); a server that will not set it is noted once. Only temporary files an upload
+// got as far as making are removed later.
+TEST_F(WebClocksServiceTest, UploadKeepsThePagesModeAndRemovesOnlyItsOwnLeftovers) {
+    QStringList notes;
+    QObject::connect(&service, &WebClocksService::logNote,
+                     [&notes](const QString& line) { notes << line; });
+    service.setFtpOn(true);
+    transfer.statReply = "213-Status follows:\n"
+                         " -rw-r-----    1 1001     33           97 Mar 09 10:20 index.html\n"
+                         "213 End of status";
+    transfer.refusesMode = true;
+    ASSERT_TRUE(run());
+    transfer.succeedUpload();
+    EXPECT_EQ(transfer.operations.last(), "RENAME www/index.html.part www/index.html mode 640");
+    service.writeMinute(readings("16:42"), QDate(2026, 3, 9));
+    transfer.succeedUpload();
+    EXPECT_EQ(notes.count("10:20:30  The server does not let the page's mode be set: the web "
+                          "server may not be able to read it"),
+              1);
+
+    // A put refused at the login made no file; one that broke off after STOR may have.
+    transfer.touchedOnFail = false;
+    service.writeMinute(readings("16:43"), QDate(2026, 3, 9));
+    transfer.fail(530);
+    transfer.touchedOnFail = true;
+    service.writeMinute(readings("16:44"), QDate(2026, 3, 9));
+    EXPECT_EQ(transfer.operations.last(), "PUT /site/index.html www/index.html.part");
+    transfer.fail(451);
+    transfer.statReply.clear();
+    service.writeMinute(readings("16:45"), QDate(2026, 3, 9));
+    EXPECT_EQ(transfer.operations.last(), "PUT /site/index.html www/index.html.1.part");
+    transfer.succeed();
+    EXPECT_EQ(transfer.operations.last(), "RENAME www/index.html.1.part www/index.html removing "
+                                          "www/index.html.part mode 644");
 }
 
 TEST_F(WebClocksServiceTest, ExitClearsUnlessIdleOrCleared) {

@@ -1,16 +1,21 @@
 // The web page clocks without a desktop: `tikupage --web-clocks` run as a real process with no
-// display (its one-off write, its stop on SIGTERM, the lock against a second writer, the
-// password file, bad options), and its minute step driven in here with the fake clock.
+// display (its one-off write, its stop on SIGTERM, the lock against a second writer and where
+// it lives, the password file, bad options and their statuses), its minute step and its quiet
+// log driven in here with the fake clock, and the service units' hardening.
 #include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
+#include "core/settings/settings_records.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/ftp_rules.h"
+#include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/region_inputs.h"
 #include "core/webclocks/web_clocks_runner.h"
+#include "platform/page_lock.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
+#include "support/run_events.h"
 #include "support/wait.h"
 #include "webclocks/GeneratorFrm.h"
 
@@ -20,10 +25,13 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <functional>
+#include <sys/stat.h>
 
 namespace tiku {
 namespace {
@@ -63,8 +71,16 @@ protected:
             });
         writeFile(page(), kPage);
         saveSettings(cfg());
+        // The page locks of this test's writers, in here and started, in a runtime folder of
+        // its own.
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     void TearDown() override {
+        if (savedRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
         site.reset();
         TikuTest::TearDown();
     }
@@ -111,18 +127,19 @@ protected:
     }
     Run runOnce(const QStringList& args) { return runOnce(args, environment()); }
 
-    // The region for a moment of UTC, worked out here from the zones above without the
-    // program's clock arithmetic.
+    // The region a write at a moment of UTC makes, worked out here from the zones above
+    // without the program's clock arithmetic: the labels of the minute before, as each picture
+    // is named one minute on.
     static QString regionAt(const QDateTime& utc) {
         RegionInputs in;
         const QString captions[5] = {"WELCOME", "Rio", "", "", ""};
         for (size_t i = 0; i < 5; ++i) {
             const QDateTime t =
-                utc.addSecs(qint64((kZones[i].offset + kZones[i].dst) * 3600)).toUTC();
+                utc.addSecs(qint64((kZones[i].offset + kZones[i].dst) * 3600) - 60).toUTC();
             in.clocks[i] = {t.toString("hh:mm"), QLocale::c().toString(t.date(), "ddd"),
                             captions[i]};
         }
-        in.gmtDay = QLocale::c().toString(utc.date(), "ddd");
+        in.gmtDay = QLocale::c().toString(utc.addSecs(-60).date(), "ddd");
         in.imagePath = "/clocks/";
         in.imageBase = "TKG3";
         in.imageExt = ".gif";
@@ -134,6 +151,8 @@ protected:
     }
 
     std::unique_ptr<QTemporaryDir> site;
+    QTemporaryDir runtime;
+    QByteArray savedRuntime;
 };
 
 // The clocks a page is written from are the ones the strip shows, across midnight.
@@ -161,10 +180,10 @@ TEST_F(WebClocks, PageClocksAreTheStripsLabels) {
     }
 }
 
-// In here with the fake clock: the start writes the minute it is in (as Run does), each new
-// minute writes from the labels of the minute before (so 13:00 shows the 12:59 image, as the
-// strip's page does), a missing page is counted and written again when it is back, and the
-// stop empties the region and tells of the failure in its status.
+// In here with the fake clock: each write, the start's as each new minute's, is made from the
+// labels of the minute before (so 13:00 shows the 12:59 image, as the strip's page does), a
+// missing page is told once, counted, and written again when it is back, and the stop empties
+// the region and tells of the failure in its status.
 TEST_F(WebClocks, MinuteStepWritesAsTheStripDoes) {
     settings().updateWorldClock(0, [](WorldClock& v) { v.offsetHours = 0, v.dstHour = 0; });
     settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = 0; });
@@ -176,8 +195,8 @@ TEST_F(WebClocks, MinuteStepWritesAsTheStripDoes) {
     QString why;
     ASSERT_TRUE(runner.Prepare({}, cfg(), &why)) << why.toStdString();
     ASSERT_TRUE(runner.Start(&why)) << why.toStdString();
-    EXPECT_TRUE(readFile(page()).contains("TKG30101.gif")) << "Run at 13:00 shows 13:01";
-    EXPECT_TRUE(readFile(page()).contains(">pm mon<"));
+    EXPECT_TRUE(readFile(page()).contains("TKG31259.gif")) << "the start at 13:00:30 shows 13:00";
+    EXPECT_TRUE(readFile(page()).contains(">am mon<"));
 
     setNow(2026, 3, 9, 13, 1, 0);
     runner.MinuteStep();
@@ -194,18 +213,23 @@ TEST_F(WebClocks, MinuteStepWritesAsTheStripDoes) {
 
     setNow(2026, 3, 9, 14, 1, 0);
     runner.MinuteStep();
-    EXPECT_EQ(runner.FailedWrites(), 1);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1], "The web page " + page() + " is missing");
-    writeFile(page(), kPage);
     setNow(2026, 3, 9, 14, 2, 0);
     runner.MinuteStep();
-    EXPECT_TRUE(readFile(page()).contains("TKG30202.gif"));
+    EXPECT_EQ(runner.FailedWrites(), 2);
+    ASSERT_EQ(lines.size(), 3) << "a failure lasting minutes is told once";
+    EXPECT_EQ(lines[1], "Since 13:00: 2 page write(s)") << "the hour's summary at 14:00";
+    EXPECT_EQ(lines[2], "The web page " + page() + " is missing");
+    writeFile(page(), kPage);
+    setNow(2026, 3, 9, 14, 3, 0);
+    runner.MinuteStep();
+    EXPECT_TRUE(readFile(page()).contains("TKG30203.gif"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3], "The web page " + page() + " is written again");
 
     runner.Stop();
     EXPECT_EQ(readFile(page()), pageWith(ClearedRegion()));
     EXPECT_EQ(runner.ExitStatus(), 1) << "a failed write since the start";
-    EXPECT_TRUE(lines.last().contains("1 page write(s) failed"));
+    EXPECT_TRUE(lines.last().contains("2 page write(s) failed"));
 }
 
 // Summer time comes at the start of a minute: the writer follows the zone before that minute's
@@ -258,6 +282,38 @@ TEST_F(WebClocks, PageLosingItsTagsEndsTheWriter) {
     EXPECT_TRUE(lines.last().startsWith(page() + ": <!-END TIKUPAGE-> tag not present"));
 }
 
+// `--once` from cron runs some seconds into a minute: whenever in the minute it runs, the page
+// shows that minute, the same page the running writer makes at the minute's start (07:13 in
+// the office an hour east of GMT: picture 0713, not the minute after).
+TEST_F(WebClocks, OnceInTheMiddleOfAMinuteShowsThatMinute) {
+    settings().setWorldClock(0, {QStringLiteral("Office"), 1, 0});
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = 0; });
+    saveSettings(cfg());
+    setNow(2026, 12, 16, 6, 12, 30);
+    QByteArray atTheMinute;
+    {
+        WebClocksRunner running;
+        running.log = [](const QString&) {};
+        QString why;
+        ASSERT_TRUE(running.Prepare({}, cfg(), &why)) << why.toStdString();
+        ASSERT_TRUE(running.Start(&why)) << why.toStdString();
+        setNow(2026, 12, 16, 6, 13, 0);
+        running.MinuteStep();
+        atTheMinute = readFile(page());
+        running.Stop();
+    }
+    EXPECT_TRUE(atTheMinute.contains("/clocks/TKG30713.gif")) << atTheMinute.toStdString();
+    for (const int second : {0, 1, 37, 59}) {
+        setNow(2026, 12, 16, 6, 13, second);
+        WebClocksRunner once;
+        once.log = [](const QString&) {};
+        QString why;
+        ASSERT_TRUE(once.Prepare({}, cfg(), &why)) << why.toStdString();
+        ASSERT_TRUE(once.WriteNow(&why)) << why.toStdString();
+        EXPECT_EQ(readFile(page()), atTheMinute) << "at 07:13:" << second;
+    }
+}
+
 TEST_F(WebClocks, OnceWritesTheRegionOfTheMinuteItRanIn) {
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const Run r = runOnce({"--once", "--config", cfg()});
@@ -293,6 +349,12 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
         << err.toStdString();
     ASSERT_EQ(writer.state(), QProcess::Running) << err.toStdString();
     EXPECT_TRUE(readFile(page()).contains("<IMG SRC=\"/clocks/TKG3"));
+    // The lock is in the runtime folder, keyed by the page's path, never beside the page where
+    // the web server would serve it.
+    EXPECT_EQ(QDir(site->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"index.html"});
+    EXPECT_TRUE(PageLockPath(page()).startsWith(runtime.path() + "/tikupage/index.html-"));
+    EXPECT_EQ(readFile(PageLockPath(page())), QByteArray::number(writer.processId()) + "\n");
 
     const Run second = runOnce({"--once"});
     EXPECT_EQ(second.status, 1);
@@ -357,7 +419,15 @@ TEST_F(WebClocks, BadOptionsAndUnusablePagesEndAtOnceWithTheirReason) {
     const QString passwordFile = configDir() + "pw";
     writeFile(passwordFile, "secret\n");
     QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QString openPasswordFile = configDir() + "open-pw";
+    writeFile(openPasswordFile, "secret\n");
+    QFile::setPermissions(openPasswordFile,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QString damaged = configDir() + "damaged.cfg";
+    writeFile(damaged, QByteArray(kSettingsFileSize, '\x7f'));
 
+    // Status 2 for what a restart would not mend (a service manager then stops trying), 1 for
+    // a page that may come back.
     const struct {
         QStringList args;
         int status;
@@ -367,11 +437,14 @@ TEST_F(WebClocks, BadOptionsAndUnusablePagesEndAtOnceWithTheirReason) {
         {{"--once", "extra"}, 2, "unexpected argument \"extra\""},
         {{"--config"}, 2, "--config needs a file name"},
         {{"--clear"}, 2, "--clear works only with --once"},
-        {{"--config", configDir() + "none.cfg"}, 1, "none.cfg cannot be read"},
-        {{"--config", noPage}, 1, "No web page is set in"},
+        {{"--trust-cert", "SHA256:0A:1B"}, 2, "is no SHA-256 fingerprint"},
+        {{"--config", configDir() + "none.cfg"}, 2, "none.cfg cannot be read"},
+        {{"--config", noPage}, 2, "No web page is set in"},
+        {{"--config", damaged}, 2, "No web page is set in"},
+        {{"--password-file", openPasswordFile}, 2, "is open to other users (mode 0640)"},
+        {{"--ftp", "--password-file", passwordFile}, 2, "No FTP server is set in"},
         {{"--config", gone}, 1, "gone.html is missing"},
         {{"--config", noTags}, 1, "<!-END TIKUPAGE-> tag not present"},
-        {{"--ftp", "--password-file", passwordFile}, 1, "No FTP server is set in"},
     };
     for (const auto& c : cases) {
         const Run r = runOnce(c.args);
@@ -380,6 +453,114 @@ TEST_F(WebClocks, BadOptionsAndUnusablePagesEndAtOnceWithTheirReason) {
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     }
     EXPECT_EQ(readFile(page()), kPage) << "no case wrote the page";
+    // The zone-following state goes beside a settings file only once the file proved usable.
+    for (const char* unusable : {"none.zones", "nopage.zones", "damaged.zones"})
+        EXPECT_FALSE(QFile::exists(configDir() + unusable)) << unusable;
+    EXPECT_TRUE(QFile::exists(configDir() + "gone.zones"));
+}
+
+// The desktop program needs a display: without one (as from cron, with --web-clocks
+// forgotten), or with one that cannot be reached, it says so in one line and ends with 2.
+TEST_F(WebClocks, DesktopProgramWithoutADisplaySaysSoInOneLine) {
+    for (const char* display : {"", ":4711"}) {
+        QProcessEnvironment env = environment();
+        if (*display) env.insert("DISPLAY", QString::fromLatin1(display));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(TIKUPAGE_PROGRAM, {"--once"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << display;
+        EXPECT_EQ(p.exitCode(), 2) << display;
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith("tikupage: ")) << err.toStdString();
+        EXPECT_TRUE(err.contains("tikupage --web-clocks")) << err.toStdString();
+    }
+}
+
+// Under systemd the journal stamps each line: the writer's lines carry no time of their own
+// there (systemd names its stream in $JOURNAL_STREAM), and do elsewhere.
+TEST_F(WebClocks, LinesCarryNoTimeOfTheirOwnInTheJournal) {
+    settings().updatePage([&](PageSetup& p) { p.fileName = "gone.html"; });
+    const QString gone = configDir() + "gone.cfg";
+    saveSettings(gone);
+    const QString stream = configDir() + "stream";
+    writeFile(stream, {});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(stream).constData(), &st), 0);
+    const QString missing = "The web page " + site->filePath("gone.html") + " is missing\n";
+    for (const bool journal : {true, false}) {
+        QProcessEnvironment env = environment();
+        env.insert(
+            "JOURNAL_STREAM",
+            journal ? QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino))
+                    : QStringLiteral("1:2"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardErrorFile(stream);
+        p.start(TIKUPAGE_PROGRAM, {"--web-clocks", "--once", "--config", gone});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(readFile(stream));
+        if (journal) {
+            EXPECT_EQ(err, missing);
+        } else {
+            EXPECT_TRUE(err.startsWith("20") && err.endsWith(" " + missing)) << err.toStdString();
+        }
+    }
+}
+
+// A steady run keeps quiet: the first upload and each recovery say so, a failure says why, and
+// an hour's summary comes at its turn; the transfers' own steps are not told. No line carries
+// the FTP log's time in front of it.
+TEST_F(WebClocks, SteadyRunLogsFailuresRecoveriesAndAnHourlySummary) {
+    test::FtpPeer peer;
+    if (!peer.ok()) GTEST_SKIP() << "no FTP server: " << peer.error().toStdString();
+    ASSERT_TRUE(QDir(peer.root()).mkpath("www"));
+    settings().updateUpload([&](UploadSetup& u) {
+        u.server = peer.host();
+        u.port = quint16(peer.port());
+        u.user = peer.user();
+        u.folder = "www";
+    });
+    saveSettings(cfg());
+    const QString passwordFile = configDir() + "pw";
+    writeFile(passwordFile, peer.password().toUtf8() + "\n");
+    QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner);
+
+    setNow(2026, 3, 9, 10, 58, 30);
+    WebClocksRunner runner(MakeInetPageTransfer);
+    QStringList lines;
+    runner.log = [&](const QString& line) { lines << line; };
+    WebClocksOptions options;
+    options.ftp = true;
+    options.passwordFile = passwordFile;
+    QString why;
+    ASSERT_TRUE(runner.Prepare(options, cfg(), &why)) << why.toStdString();
+    ASSERT_TRUE(runner.Start(&why)) << why.toStdString();
+    const auto uploaded = [&runner] {
+        return test::runEventsUntil([&runner] { return !runner.Uploading(); }, 60000);
+    };
+    ASSERT_TRUE(uploaded());
+    const auto minute = [&](int h, int m) {
+        setNow(2026, 3, 9, h, m, 0);
+        runner.MinuteStep();
+        return uploaded();
+    };
+    ASSERT_TRUE(minute(10, 59));
+    ASSERT_TRUE(QDir(peer.file("www")).removeRecursively());
+    ASSERT_TRUE(minute(11, 0));
+    ASSERT_TRUE(QDir(peer.root()).mkpath("www"));
+    ASSERT_TRUE(minute(11, 1));
+    ASSERT_TRUE(minute(11, 2));
+    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Writing the web page clocks into"));
+    EXPECT_TRUE(lines[1].startsWith("The session is NOT encrypted"));
+    EXPECT_EQ(lines[2], "Web Page Clocks Updated at 10:58:30");
+    EXPECT_EQ(lines[3], "Since 10:58: 2 page write(s), 2 upload(s)");
+    EXPECT_TRUE(lines[4].startsWith("FTP ERROR 55")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], "Web Page Clocks Updated at 11:01:00");
+    EXPECT_EQ(readFile(peer.file("www/index.html")), readFile(page()));
 }
 
 // The FTP password comes from a file only its owner may read, or from the service manager's
@@ -400,7 +581,7 @@ TEST_F(WebClocks, PasswordFromItsOwnFileOrTheCredentialsUploadsThePage) {
     writeFile(open, peer.password().toUtf8() + "\n");
     QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     const Run refused = runOnce({"--once", "--ftp", "--password-file", open});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2) << "a configuration a restart would not mend";
     EXPECT_TRUE(refused.err.contains("open-password is open to other users (mode 0604)"))
         << refused.err.toStdString();
     EXPECT_EQ(readFile(page()), kPage);
@@ -428,6 +609,53 @@ TEST_F(WebClocks, PasswordFromItsOwnFileOrTheCredentialsUploadsThePage) {
         EXPECT_EQ(readFile(peer.file("www/index.html")), readFile(page())) << s.source;
         EXPECT_TRUE(r.err.contains("Web Page Clocks Updated at")) << s.source;
         EXPECT_FALSE(r.err.contains(peer.password().toUtf8())) << s.source;
+    }
+}
+
+// The service units as installed (the program's path put in) are hardened to an exposure of
+// 2.5 or less by systemd's own measure, and systemd finds nothing amiss in them.
+TEST(ServiceUnits, AreHardenedAndSound) {
+    const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+    if (analyze.isEmpty()) GTEST_SKIP() << "systemd-analyze is not installed";
+    QTemporaryDir dir, runtime;
+    ASSERT_TRUE(dir.isValid() && runtime.isValid());
+    const struct {
+        const char* source;
+        const char* unit;
+        bool user;
+    } units[] = {
+        {"tikupage-web-clocks.service.in", "tikupage-web-clocks.service", true},
+        {"tikupage-web-clocks@.service.in", "tikupage-web-clocks@www-data.service", false},
+    };
+    for (const auto& u : units) {
+        QFile in(QStringLiteral(TIKU_SOURCE_DIR "/packaging/systemd/") + QLatin1String(u.source));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << u.source;
+        const QString path = dir.filePath(QLatin1String(u.unit));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().replace("@TIKUPAGE_PROGRAM@", TIKUPAGE_PROGRAM));
+        out.close();
+
+        const auto run = [&](const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_RUNTIME_DIR", runtime.path()); // the user manager's, for --user
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(analyze, (u.user ? QStringList{"--user"} : QStringList()) + args);
+            p.waitForFinished(60000);
+            return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAll()));
+        };
+        const auto [status, report] = run({"security", "--offline=true", "--threshold=25", path});
+        const QRegularExpression overall(QStringLiteral("Overall exposure level for %1: ([0-9.]+)")
+                                             .arg(QRegularExpression::escape(u.unit)));
+        const QRegularExpressionMatch m = overall.match(report);
+        ASSERT_TRUE(m.hasMatch()) << report.toStdString();
+        EXPECT_LE(m.captured(1).toDouble(), 2.5) << u.unit << "\n" << report.toStdString();
+        EXPECT_EQ(status, 0) << report.toStdString();
+        const auto [verified, remarks] = run({"verify", path});
+        EXPECT_EQ(verified, 0);
+        EXPECT_TRUE(remarks.trimmed().isEmpty()) << u.unit << ": " << remarks.toStdString();
     }
 }
 

@@ -4,6 +4,10 @@
 
 namespace tiku {
 
+void InetTransfers::setTrust(const InetTrust& trust) {
+    inet_->setTrust(trust);
+}
+
 InetTransfers::InetTransfers() : inet_(std::make_unique<Inet>()) {
     QObject::connect(inet_.get(), &Inet::Fetched, inet_.get(), [this](const InetReply& reply) {
         if (Done done = std::exchange(done_, Done())) done(reply);

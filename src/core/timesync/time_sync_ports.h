@@ -3,6 +3,7 @@
 // fakes.
 #pragma once
 #include "platform/inet.h"
+#include "platform/inet_trust.h"
 #include "platform/system_clock.h"
 
 #include <QDate>
@@ -50,6 +51,8 @@ public:
     ~InetTransfers() override;
     void get(const Request& request, Done done) override;
     void cancel() override;
+    // Authorities trusted for HTTPS besides the system's (a site with its own CA).
+    void setTrust(const InetTrust& trust);
 
 private:
     std::unique_ptr<Inet> inet_;

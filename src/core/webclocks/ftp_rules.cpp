@@ -66,6 +66,30 @@ QString PartialUploadName(const QString& remotePage, int generation) {
     return remotePage + QLatin1Char('.') + QString::number(generation) + QStringLiteral(".part");
 }
 
+std::optional<int> ListedFileMode(const QByteArray& listing, const QString& name) {
+    const QByteArray suffix = ' ' + name.toUtf8();
+    for (const QByteArray& raw : listing.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (name.isEmpty() || !line.endsWith(suffix) || line.size() < 10 || line[0] != '-')
+            continue;
+        // rwx for owner, group and others; s, S, t and T stand where x does.
+        int mode = 0;
+        bool good = true;
+        for (int i = 0; i < 9 && good; ++i) {
+            const char c = line[1 + i];
+            const char want = "rwx"[i % 3];
+            const int bit = 1 << (8 - i);
+            if (c == want || (i % 3 == 2 && (c == 's' || c == 't')))
+                mode |= bit;
+            else if (!(c == '-' || (i % 3 == 2 && (c == 'S' || c == 'T'))))
+                good = false;
+        }
+        if (good && (line.size() == 10 || line[10] == ' ' || line[10] == '+' || line[10] == '.'))
+            return mode;
+    }
+    return std::nullopt;
+}
+
 QString FtpDestinationText(const QString& server, const QString& ftpDir) {
     return ftpDir.size() <= 1 ? server + QStringLiteral(" (root)")
                               : server + QStringLiteral(" (") + ftpDir + QStringLiteral(")");

@@ -1,6 +1,7 @@
 // Rules of the web page upload by FTP: the repairs of the port and time-out boxes, the server
 // plausibility test, the remote names, and the lines the transfer writes into the log.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -44,6 +45,10 @@ QString RemotePageFolder(const QString& ftpDir);
 // the server is always whole. After an upload that broke off, the next one takes a new name
 // (generation): the server may still be writing the broken one's data into the old name.
 QString PartialUploadName(const QString& remotePage, int generation = 0);
+
+// The mode a long listing ("-rw-r--r-- 1 user group 47 Mar  9 10:20 index.html", from LIST,
+// STAT or an SFTP listing) gives the regular file `name`, or none when it lists no such file.
+std::optional<int> ListedFileMode(const QByteArray& listing, const QString& name);
 
 // "FTP Destination" in the control panel: server (folder), or server (root).
 QString FtpDestinationText(const QString& server, const QString& ftpDir);

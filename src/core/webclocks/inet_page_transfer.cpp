@@ -32,13 +32,24 @@ void InetPageTransfer::setPassword(const QString& password) {
     inet_->setPassword(password);
 }
 
-bool InetPageTransfer::put(const QString& localPath, const QString& remotePath) {
-    return inet_->ExecutePut(localPath, remotePath);
+void InetPageTransfer::setTrust(const InetTrust& trust) {
+    inet_->setTrust(trust);
 }
 
-bool InetPageTransfer::rename(const QString& from, const QString& to,
-                              const QStringList& alsoRemove) {
-    return inet_->ExecuteRename(from, to, alsoRemove);
+bool InetPageTransfer::put(const QString& localPath, const QString& remotePath,
+                           const InetPutOptions& options) {
+    return inet_->ExecutePut(localPath, remotePath, options);
+}
+
+bool InetPageTransfer::rename(const QString& from, const QString& to, const QStringList& alsoRemove,
+                              int mode) {
+    return inet_->ExecuteRename(from, to, alsoRemove, mode);
+}
+
+bool InetPageTransfer::list(const QString& folder) {
+    // The login folder is the listing without a name.
+    return inet_->Execute(QString(), folder.isEmpty() ? QStringLiteral("DIR")
+                                                      : QStringLiteral("DIR \"%1\"").arg(folder));
 }
 
 bool InetPageTransfer::remove(const QStringList& names) {
@@ -65,20 +76,24 @@ bool InetPageTransfer::encrypted() const {
     return inet_->Encrypted();
 }
 
-QByteArray InetPageTransfer::pendingHostKey() const {
-    return inet_->PendingHostKey();
+QByteArray InetPageTransfer::listing() const {
+    return inet_->ReplyData();
 }
 
-QString InetPageTransfer::pendingHostKeyFingerprint() const {
-    return inet_->PendingHostKeyFingerprint();
+bool InetPageTransfer::modeRefused() const {
+    return inet_->ModeRefused();
 }
 
-void InetPageTransfer::acceptHostKey(const QByteArray& key) {
-    inet_->AcceptHostKey(key);
+bool InetPageTransfer::remoteFileTouched() const {
+    return inet_->RemoteFileTouched();
 }
 
-QString InetPageTransfer::knownHostsFile() const {
-    return inet_->KnownHostsFile();
+QByteArray InetPageTransfer::refusedHostKey() const {
+    return inet_->RefusedHostKey();
+}
+
+InetCertificate InetPageTransfer::refusedCertificate() const {
+    return inet_->RefusedCertificate();
 }
 
 PageTransfer* MakeInetPageTransfer(QObject* owner) {

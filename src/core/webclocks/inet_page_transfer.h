@@ -16,18 +16,23 @@ public:
 
     void configure(const UploadRoute& route) override;
     void setPassword(const QString& password) override;
-    bool put(const QString& localPath, const QString& remotePath) override;
-    bool rename(const QString& from, const QString& to, const QStringList& alsoRemove) override;
+    void setTrust(const InetTrust& trust) override;
+    bool put(const QString& localPath, const QString& remotePath,
+             const InetPutOptions& options = {}) override;
+    bool rename(const QString& from, const QString& to, const QStringList& alsoRemove,
+                int mode = -1) override;
     bool remove(const QStringList& names) override;
+    bool list(const QString& folder) override;
     void cancel() override;
     bool busy() const override;
     int responseCode() const override;
     QString responseInfo() const override;
     bool encrypted() const override;
-    QByteArray pendingHostKey() const override;
-    QString pendingHostKeyFingerprint() const override;
-    void acceptHostKey(const QByteArray& key) override;
-    QString knownHostsFile() const override;
+    QByteArray listing() const override;
+    bool modeRefused() const override;
+    bool remoteFileTouched() const override;
+    QByteArray refusedHostKey() const override;
+    InetCertificate refusedCertificate() const override;
 
 private:
     Inet* inet_;

@@ -13,6 +13,12 @@ WorldClockLabels PageClockLabels(const ClockReadings& readings, const Settings& 
     return labels;
 }
 
+WorldClockLabels PageLabelsAt(const QDateTime& now, const Settings& settings) {
+    return PageClockLabels(
+        ReadClocks(WallClockMinuteBefore(now), settings.localZone(), settings.worldClocks()),
+        settings);
+}
+
 std::array<QString, 5> WorldClockCaptions(const Settings& settings) {
     std::array<QString, 5> captions;
     for (size_t i = 0; i < 5; ++i)

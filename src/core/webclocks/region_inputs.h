@@ -27,6 +27,11 @@ struct WorldClockLabels {
 // of the settings.
 WorldClockLabels PageClockLabels(const ClockReadings& readings, const Settings& settings);
 
+// The labels a page written at `now` shows, whatever moment of the minute it is: the world
+// clocks as they read at the wall clock's minute before, since each picture is named one
+// minute on (the 13:00 write shows the 12:59 labels, that is the picture "1259").
+WorldClockLabels PageLabelsAt(const QDateTime& now, const Settings& settings);
+
 // Captions C..G as the settings hold them.
 std::array<QString, 5> WorldClockCaptions(const Settings& settings);
 

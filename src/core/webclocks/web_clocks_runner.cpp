@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -36,11 +37,6 @@ void toStandardError(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-// The clocks at the local time `at`, in the zones of `settings`.
-ClockReadings clocksAt(const Settings& settings, const QDateTime& at) {
-    return ReadClocks(at, settings.localZone(), settings.worldClocks());
 }
 
 // The local time label the strip compares to find a new minute.
@@ -73,7 +69,10 @@ bool ParseWebClocksOptions(const QStringList& args, WebClocksOptions* options, Q
             } else {
                 out->clear();
             }
-            if (out->isEmpty()) *why = wtr("%1 needs a file name").arg(name);
+            if (out->isEmpty())
+                *why = name == QLatin1String("--trust-cert")
+                           ? wtr("%1 needs a fingerprint").arg(name)
+                           : wtr("%1 needs a file name").arg(name);
             return !out->isEmpty();
         };
         const QString name = a.section(QLatin1Char('='), 0, 0);
@@ -90,6 +89,19 @@ bool ParseWebClocksOptions(const QStringList& args, WebClocksOptions* options, Q
             if (!value(name, &options->config)) return false;
         } else if (name == QLatin1String("--password-file")) {
             if (!value(name, &options->passwordFile)) return false;
+        } else if (name == QLatin1String("--ca-file")) {
+            if (!value(name, &options->caFile)) return false;
+        } else if (name == QLatin1String("--trust-cert")) {
+            QString given;
+            if (!value(name, &given)) return false;
+            const std::optional<QByteArray> digest = ParseCertificateFingerprint(given);
+            if (!digest) {
+                *why = wtr("--trust-cert \"%1\" is no SHA-256 fingerprint (SHA256:AB:CD:... as "
+                           "openssl x509 -fingerprint -sha256 shows it)")
+                           .arg(given);
+                return false;
+            }
+            options->trustedCertificates << *digest;
         } else if (a.startsWith(QLatin1Char('-'))) {
             *why = wtr("unknown option \"%1\" (see --help)").arg(a);
             return false;
@@ -108,7 +120,8 @@ bool ParseWebClocksOptions(const QStringList& args, WebClocksOptions* options, Q
 QString WebClocksUsage() {
     return wtr(
         "Usage: tikupage --web-clocks [--once [--clear]] [--config FILE] [--ftp]\n"
-        "                             [--password-file FILE]\n"
+        "                             [--password-file FILE] [--trust-cert SHA256:...]\n"
+        "                             [--ca-file FILE]\n"
         "Writes the web page clocks of the settings file into the page at the start of every\n"
         "minute, without a window. SIGTERM or SIGINT empties the clock region and ends it.\n"
         "  --once                write the clocks one time and exit (status 0 when written)\n"
@@ -117,7 +130,13 @@ QString WebClocksUsage() {
         "  --ftp                 upload the page after each write (FTP settings of the file)\n"
         "  --password-file FILE  the FTP password, on the first line; only the file's owner\n"
         "                        may read it. Without it, $CREDENTIALS_DIRECTORY/ftp-password\n"
-        "                        (systemd's LoadCredential=ftp-password:...) is read.\n");
+        "                        (systemd's LoadCredential=ftp-password:...) is read.\n"
+        "  --trust-cert SHA256:...  trust the FTPS server's certificate of this fingerprint,\n"
+        "                        whoever signed it (also: a line in known_certificates)\n"
+        "  --ca-file FILE        trust the authorities in FILE for the FTPS server too\n"
+        "The page must hold the tags <!-BEGIN TIKUPAGE-> and <!-END TIKUPAGE->; one shorter\n"
+        "than 30 bytes is left alone. Status 2: the options, settings or password file cannot\n"
+        "work; 1: the page cannot be written or another writer has it.\n");
 }
 
 bool ReadFtpPassword(const QString& passwordFile, QString* password, QString* why) {
@@ -171,7 +190,25 @@ bool ReadFtpPassword(const QString& passwordFile, QString* password, QString* wh
     return true;
 }
 
+bool StandardErrorIsJournal() {
+    // "device:inode" of the stream systemd connected; a redirected stderr is not it.
+    const QByteArray stream = qgetenv("JOURNAL_STREAM");
+    const qsizetype colon = stream.indexOf(':');
+    struct stat st {};
+    if (colon <= 0 || ::fstat(STDERR_FILENO, &st) != 0) return false;
+    bool devOk = false, inoOk = false;
+    const qulonglong dev = stream.left(colon).toULongLong(&devOk);
+    const qulonglong ino = stream.mid(colon + 1).toULongLong(&inoOk);
+    return devOk && inoOk && dev == qulonglong(st.st_dev) && ino == qulonglong(st.st_ino);
+}
+
+QString WithoutLogTime(const QString& line) {
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\s+"));
+    return QString(line).remove(time);
+}
+
 QString StampedLine(const QString& text) {
+    if (StandardErrorIsJournal()) return text;
     const QDateTime now = Now();
     return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate) + QLatin1Char(' ') + text;
 }
@@ -189,6 +226,8 @@ WebClocksRunner::~WebClocksRunner() {
 
 bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& settingsFile,
                               QString* why) {
+    // Whatever stops here is the configuration's: a restart would not mend it.
+    prepareStatus_ = kExitConfiguration;
     QFile settings(settingsFile);
     if (!settings.open(QIODevice::ReadOnly)) {
         *why = wtr("The settings file %1 cannot be read: %2")
@@ -197,10 +236,6 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
     }
     settings_.decode(settings.read(kSettingsFileSize)); // every value the file keeps
     settings.close();
-    // Zones follow summer time as in the strip: a change is saved into this same file, and the
-    // follow state is the one beside it. The file was there, so this is no first start.
-    settings_.setFilePath(settingsFile);
-    StartZoneFollowing(settings_, false);
 
     // The rule the strip's Run applies to the page it is given.
     const PageSetup& pageSetup = settings_.page();
@@ -226,26 +261,72 @@ bool WebClocksRunner::Prepare(const WebClocksOptions& options, const QString& se
         }
         transfer = makeTransfer_(this);
     }
-    service_ = std::make_unique<WebClocksService>(files_, transfer, sink_);
+    for (const QByteArray& digest : options.trustedCertificates)
+        trust_.addPinnedCertificate(digest);
+    if (!options.caFile.isEmpty()) trust_.setCaFile(options.caFile);
+
+    // A usable file: zones follow summer time as in the strip, a change saved into this same
+    // file and the follow state kept beside it. The file was there, so this is no first start.
+    settings_.setFilePath(settingsFile);
+    StartZoneFollowing(settings_, false);
+
+    service_ = std::make_unique<WebClocksService>(files_, transfer, sink_, trust_);
     service_->setPageSetup(settings_.page());
-    // A new SSH host key is refused (nobody is here to ask), with a line naming its
-    // fingerprint, and the administrator adds the key to known_hosts.
-    connect(service_.get(), &WebClocksService::logLine, this, [this](const QString& line) {
-        if (log && !line.isEmpty()) log(line);
+    // Nobody is here to ask about a server not trusted yet: it is refused with a line naming
+    // what to add where. Of the upload's lines only errors and notes are kept.
+    connect(service_.get(), &WebClocksService::logNote, this, [this](const QString& line) {
+        if (log && !line.isEmpty()) log(WithoutLogTime(line));
     });
     // The clock window and later saves (summer time) see the caption the page shows.
     connect(service_.get(), &WebClocksService::firstCaptionDefaulted, this,
             [this](const QString& caption) {
                 settings_.updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
             });
-    connect(service_.get(), &WebClocksService::uploadFinished, this,
-            [this](bool onServer) { uploadedLast_ = onServer; });
+    connect(service_.get(), &WebClocksService::uploadFinished, this, [this](bool onServer) {
+        uploadedLast_ = onServer;
+        noteUpload(onServer);
+    });
     if (transfer) {
         service_->setUploadRoute(settings_.uploadRoute());
         service_->setPassword(password);
         service_->setFtpOn(true);
     }
-    return service_->takePage(why);
+    periodStart_ = Now();
+    prepareStatus_ = kExitFailed; // another writer may let go of the page
+    if (!service_->takePage(why)) return false;
+    prepareStatus_ = 0;
+    return true;
+}
+
+// ---- The quiet log ---------------------------------------------------------------------------
+
+void WebClocksRunner::noteWrite(bool written) {
+    ++hourWrites_;
+    if (!written) ++hourWriteFailures_;
+    if (written && lastWriteFailed_) log(wtr("The web page %1 is written again").arg(page_));
+    lastWriteFailed_ = !written;
+}
+
+void WebClocksRunner::noteUpload(bool onServer) {
+    ++hourUploads_;
+    if (!onServer) ++hourUploadFailures_;
+    // The first upload, and the first after a failure; the failures told their own lines.
+    if (onServer && lastUpload_ != 1) log(WithoutLogTime(FtpUpdatedLogLine(LogTime(Now()))));
+    lastUpload_ = onServer ? 1 : 0;
+}
+
+void WebClocksRunner::summarizeHour(const QDateTime& now) {
+    if (hourWrites_ == 0 && hourUploads_ == 0) return;
+    QString line = wtr("Since %1: %n page write(s)", hourWrites_)
+                       .arg(periodStart_.toString(QStringLiteral("HH:mm")));
+    if (hourWriteFailures_ > 0) line += wtr(", %n failed", hourWriteFailures_);
+    if (hourUploads_ > 0) {
+        line += wtr(", %n upload(s)", hourUploads_);
+        if (hourUploadFailures_ > 0) line += wtr(", %n failed", hourUploadFailures_);
+    }
+    log(line);
+    periodStart_ = now;
+    hourWrites_ = hourWriteFailures_ = hourUploads_ = hourUploadFailures_ = 0;
 }
 
 bool WebClocksRunner::Uploading() const {
@@ -269,11 +350,13 @@ bool WebClocksRunner::WriteNow(QString* why) {
     // The zones as they are now: summer time may have come while the writer was not running.
     FollowZonesAndSave(settings_);
     const QDateTime now = Now();
-    // Run writes at once, from the clocks of the minute it is pressed in.
-    const WriteResult r =
-        service_->writeNow(PageClockLabels(clocksAt(settings_, now), settings_), now.date());
+    // Whenever in the minute it runs, the page shows that minute, as the minute's own write
+    // does.
+    const WriteResult r = service_->writeNow(PageLabelsAt(now, settings_), now.date());
     *why = r.why;
-    return r.outcome == WriteOutcome::Written;
+    const bool written = r.outcome == WriteOutcome::Written;
+    noteWrite(written);
+    return written;
 }
 
 bool WebClocksRunner::ClearNow(QString* why) {
@@ -304,22 +387,25 @@ void WebClocksRunner::MinuteStep() {
     if (minute == lastMinute_) return; // the clock was set within the minute
     lastMinute_ = minute;
 
+    // The hour's summary, at its turn.
+    if (now.time().minute() == 0) summarizeHour(now);
+
     // Summer time comes and goes at the start of a minute: the zones are brought up to date
     // (and saved when they changed) before the clocks are worked out from them.
     FollowZonesAndSave(settings_);
 
-    // The strip writes in the first pass of a new minute, from the clocks of the minute before
-    // (the image names count on that).
-    const WriteResult r = service_->writeMinute(
-        PageClockLabels(clocksAt(settings_, now.addSecs(-60)), settings_), now.date());
+    const WriteResult r = service_->writeMinute(PageLabelsAt(now, settings_), now.date());
     switch (r.outcome) {
     case WriteOutcome::Written:
+        noteWrite(true);
+        return;
     case WriteOutcome::Skipped: // a page cut short for the moment is left alone, as the strip does
         return;
     case WriteOutcome::Failed:
         // The strip's red mark: the previous page is still whole, the next minute tries again.
         ++failedWrites_;
-        log(r.why);
+        if (!lastWriteFailed_) log(r.why); // once until it mends
+        noteWrite(false);
         return;
     case WriteOutcome::Refused:
         // The strip stops its Run here; without the tags there is nothing to empty either.
@@ -374,7 +460,7 @@ int RunWebClocks(int argc, char* argv[], const PageTransferMaker& makeTransfer) 
     QString why;
     if (!ParseWebClocksOptions(args, &options, &why)) {
         toStandardError(QStringLiteral("tikupage --web-clocks: ") + why);
-        return 2;
+        return kExitConfiguration;
     }
     if (options.help) {
         std::fputs(WebClocksUsage().toUtf8().constData(), stdout);
@@ -397,7 +483,7 @@ int RunWebClocks(int argc, char* argv[], const PageTransferMaker& makeTransfer) 
                                  : options.config;
     if (!runner.Prepare(options, settings, &why)) {
         runner.log(why);
-        return 1;
+        return runner.PrepareStatus();
     }
 
     if (options.once) {

@@ -4,8 +4,12 @@
 #pragma once
 #include "core/settings/settings.h"
 #include "core/webclocks/page_files.h"
+#include "core/webclocks/server_trust.h"
 #include "platform/page_lock.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,12 +31,20 @@ struct WebClocksOptions {
     bool clear = false; // with once: empty the region
     bool ftp = false;   // upload the page after each write
     bool help = false;
-    QString config;       // another settings file
-    QString passwordFile; // the FTP password; must be its owner's alone
+    QString config;                        // another settings file
+    QString passwordFile;                  // the FTP password; must be its owner's alone
+    QList<QByteArray> trustedCertificates; // --trust-cert: SHA-256 digests
+    QString caFile;                        // --ca-file: the server's authority
 };
 
+// The exit statuses: a configuration that cannot work (options, settings, password file) is
+// 2, so that a service manager stops instead of starting it again and again; anything that
+// may mend itself (a page gone for the moment, another writer, failed writes) is 1.
+constexpr int kExitFailed = 1;
+constexpr int kExitConfiguration = 2;
+
 // The options after the program name (--web-clocks itself included). False, with a one-line
-// reason, for an unknown option or a missing value.
+// reason, for an unknown option, a missing value or a fingerprint that is none.
 bool ParseWebClocksOptions(const QStringList& args, WebClocksOptions* options, QString* why);
 QString WebClocksUsage();
 
@@ -42,8 +54,14 @@ QString WebClocksUsage();
 // reason when the file cannot be used.
 bool ReadFtpPassword(const QString& passwordFile, QString* password, QString* why);
 
-// A line for standard error: the local time with its offset from UTC, then the text.
+// A line for standard error: the local time with its offset from UTC, then the text; as it
+// is under systemd, whose journal stamps each line itself.
 QString StampedLine(const QString& text);
+// Whether standard error goes to systemd's journal ($JOURNAL_STREAM names it).
+bool StandardErrorIsJournal();
+// A line of the FTP log without the time in front ("10:20:00  FTP ERROR ..."): the headless
+// writer's lines are stamped once.
+QString WithoutLogTime(const QString& line);
 
 // A QObject without signals of its own (see WallMinuteTimer): it owns the timer and the web
 // clocks service that writes and uploads the page.
@@ -52,13 +70,16 @@ public:
     explicit WebClocksRunner(PageTransferMaker makeTransfer = {}, QObject* parent = nullptr);
     ~WebClocksRunner() override;
 
-    // Where log lines go; standard error with a time stamp unless replaced.
+    // Where log lines go; standard error with a time stamp unless replaced. A steady run logs
+    // a line for each failure and each recovery, and a summary each hour.
     std::function<void(const QString&)> log;
 
     // Reads the settings (settingsFile, where summer-time changes are saved too, with the
-    // zone-following state beside it), checks that a page and, with FTP, a server are set,
-    // reads the password and takes the page's lock. False with a one-line reason.
+    // zone-following state beside it, written only once the file proved usable), checks that
+    // a page and, with FTP, a server are set, reads the password and takes the page's lock.
+    // False with a one-line reason and PrepareStatus() to exit with.
     bool Prepare(const WebClocksOptions& options, const QString& settingsFile, QString* why);
+    int PrepareStatus() const { return prepareStatus_; }
 
     // The write the strip's Run makes at once: the clocks as they are now. True when written.
     // With FTP on, the upload of the page starts (Uploading(), then UploadedLast()).
@@ -92,8 +113,12 @@ public:
 
 private:
     void finish(int status);
+    void noteWrite(bool written);
+    void noteUpload(bool onServer);
+    void summarizeHour(const QDateTime& now);
 
     Settings settings_; // the writer's own, read from the settings file it is given
+    ServerTrust trust_; // the account's, and what the command line adds
     QString page_;
     PageTransferMaker makeTransfer_;
     DiskPageFiles files_;
@@ -103,7 +128,13 @@ private:
     WallMinuteTimer* minutes_ = nullptr;
     QString lastMinute_; // "hh:mm" of the last minute written, as the strip's local time label
     int failedWrites_ = 0;
+    int prepareStatus_ = 0;
     int exitStatus_ = 0;
+    // The quiet log: whether the last write and upload failed, and the hour's counts.
+    bool lastWriteFailed_ = false;
+    int lastUpload_ = -1; // -1 none yet, 0 failed, 1 on the server
+    QDateTime periodStart_;
+    int hourWrites_ = 0, hourWriteFailures_ = 0, hourUploads_ = 0, hourUploadFailures_ = 0;
     bool stopping_ = false;
     bool finished_ = false;
 };

@@ -41,10 +41,16 @@ QString PageRefusalTitle(PageCheck check) {
 
 WebClocksService::WebClocksService(PageFiles& files, PageTransfer* transfer, WebClocksSink& sink,
                                    QObject* parent)
-    : QObject(parent), files_(files), sink_(sink), transfer_(transfer) {
+    : WebClocksService(files, transfer, sink, ownTrust_, parent) {}
+
+WebClocksService::WebClocksService(PageFiles& files, PageTransfer* transfer, WebClocksSink& sink,
+                                   const ServerTrust& trust, QObject* parent)
+    : QObject(parent), files_(files), sink_(sink), trust_(trust), transfer_(transfer) {
     if (transfer_) {
-        upload_ = new PageUpload(*transfer_, this);
+        upload_ = new PageUpload(*transfer_, trust_, this);
         connect(upload_, &PageUpload::logLine, this, &WebClocksService::logLine);
+        connect(upload_, &PageUpload::notice, this, &WebClocksService::logNote);
+        connect(upload_, &PageUpload::trustQuestion, this, &WebClocksService::trustQuestion);
         connect(upload_, &PageUpload::finished, this, &WebClocksService::onUploadFinished);
         connect(upload_, &PageUpload::faultCounted, this, &WebClocksService::onFaultCounted);
     }
@@ -62,7 +68,30 @@ void WebClocksService::setUploadRoute(const UploadRoute& route) {
     if (!transfer_) return;
     transfer_->configure(route);
     transfer_->setPassword(password_);
-    upload_->useServer(route.setup.server);
+    upload_->useServer(route.setup.server, route.setup.port);
+}
+
+void WebClocksService::setAsking(bool asking) {
+    if (upload_) upload_->setAsking(asking);
+}
+
+void WebClocksService::answerTrust(bool trusted) {
+    if (upload_) upload_->answerTrust(trusted);
+}
+
+void WebClocksService::setFault(const QString& why) {
+    if (why == fault_) return;
+    fault_ = why;
+    Q_EMIT faultChanged();
+}
+
+// The previous page is still whole; the red mark, its reason and the log ask the user to look.
+void WebClocksService::failWrite(WriteResult& r) {
+    r.outcome = WriteOutcome::Failed;
+    sink_.warning(r.why);
+    Q_EMIT logLine(LogTime(Now()) + QStringLiteral("  ") + r.why);
+    setFault(r.why);
+    Q_EMIT writeFailed(r.why);
 }
 
 void WebClocksService::setConnection(const InternetConnection& connection) {
@@ -86,7 +115,9 @@ void WebClocksService::cancelTransfer() {
 
 void WebClocksService::onFaultCounted(int count) {
     if (count < kFtpFaultLimit || !ftpOn_) return;
-    Q_EMIT logLine(FtpClosedLogLine(LogTime(Now())));
+    const QString closed = FtpClosedLogLine(LogTime(Now()));
+    Q_EMIT logLine(closed);
+    Q_EMIT logNote(closed);
     ftpOn_ = false;
     transfer_->cancel();
 }
@@ -101,6 +132,10 @@ void WebClocksService::startUpload(bool clearingWrite) {
 }
 
 void WebClocksService::onUploadFinished(bool onServer) {
+    if (onServer)
+        setFault(QString());
+    else if (!upload_->failure().isEmpty())
+        setFault(upload_->failure());
     Q_EMIT uploadFinished(onServer);
     if (clearWaiting_ && !uploading()) {
         clearWaiting_ = false;
@@ -119,9 +154,7 @@ WriteResult WebClocksService::write(const WorldClockLabels* labels, const QDate&
     const QString path = page_.pagePath();
     if (!lock_.Take(path, &r.why)) {
         // Another writer has the page (only the exit of clocks that never ran gets here).
-        r.outcome = WriteOutcome::Failed;
-        sink_.warning(r.why);
-        Q_EMIT writeFailed(r.why);
+        failWrite(r);
         return r;
     }
 
@@ -137,11 +170,8 @@ WriteResult WebClocksService::write(const WorldClockLabels* labels, const QDate&
 
     QByteArray file;
     if (const FileResult read = files_.read(path, &file); !read) {
-        // The previous page is still whole; the red mark asks the user to look.
-        r.outcome = WriteOutcome::Failed;
         r.why = read.error;
-        sink_.warning(r.why);
-        Q_EMIT writeFailed(r.why);
+        failWrite(r);
         return r;
     }
     PageParts parts;
@@ -151,10 +181,8 @@ WriteResult WebClocksService::write(const WorldClockLabels* labels, const QDate&
         // Nothing to write into; a page that has gone (moved, deleted, its folder unmounted)
         // is a fault the user must hear of, and it is written again once it is back.
         if (!files_.exists(path)) {
-            r.outcome = WriteOutcome::Failed;
             r.why = tr("The web page %1 is missing").arg(path);
-            sink_.warning(r.why);
-            Q_EMIT writeFailed(r.why);
+            failWrite(r);
             return r;
         }
         r.why = tr("The web page %1 is too short to hold the clock tags").arg(path);
@@ -173,10 +201,8 @@ WriteResult WebClocksService::write(const WorldClockLabels* labels, const QDate&
     WriteReport how;
     const QByteArray page = ComposePage(parts, labels ? ClockRegion(in) : ClearedRegion());
     if (const FileResult written = files_.write(path, page, &how); !written) {
-        r.outcome = WriteOutcome::Failed;
         r.why = written.error;
-        sink_.warning(r.why);
-        Q_EMIT writeFailed(r.why);
+        failWrite(r);
         return r;
     }
     if (const QString line = WriteWayLogLine(path, how); !line.isEmpty())
@@ -184,6 +210,8 @@ WriteResult WebClocksService::write(const WorldClockLabels* labels, const QDate&
     r.outcome = WriteOutcome::Written;
     startUpload(!labels);
     r.uploading = uploading();
+    // Written, and nothing going up that may still fail: all is well again.
+    if (!(ftpOn_ && r.uploading)) setFault(QString());
     return r;
 }
 
@@ -241,7 +269,9 @@ void WebClocksService::finishClear(WriteOutcome outcome) {
     if (outcome != WriteOutcome::Refused) status_.setState(WebClockStatus::Cleared);
     if (ftpOn_) {
         cancelTransfer();
-        Q_EMIT logLine(LogTime(Now()) + QStringLiteral(" FTP TRANSFERS STOPPED"));
+        const QString stopped = LogTime(Now()) + QStringLiteral(" FTP TRANSFERS STOPPED");
+        Q_EMIT logLine(stopped);
+        Q_EMIT logNote(stopped);
         ftpOn_ = false;
         clearing_ = false;
         cancelTransfer();

@@ -6,6 +6,7 @@
 #include "core/webclocks/page_upload.h"
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/region_inputs.h"
+#include "core/webclocks/server_trust.h"
 #include "core/webclocks/web_clock_status.h"
 #include "platform/page_lock.h"
 
@@ -40,9 +41,12 @@ QString PageRefusalTitle(PageCheck check);
 class WebClocksService : public QObject {
     Q_OBJECT
 public:
-    // transfer may be null: a program without uploads.
+    // transfer may be null: a program without uploads. trust: the account's known_hosts and
+    // known_certificates (the configuration folder's by default).
     WebClocksService(PageFiles& files, PageTransfer* transfer, WebClocksSink& sink,
                      QObject* parent = nullptr);
+    WebClocksService(PageFiles& files, PageTransfer* transfer, WebClocksSink& sink,
+                     const ServerTrust& trust, QObject* parent = nullptr);
 
     // ---- Setup, from the caller's settings -------------------------------------------------
     void setPageSetup(const PageSetup& setup) { page_ = setup; }
@@ -59,6 +63,9 @@ public:
     // ---- Status ----------------------------------------------------------------------------
     WebClockStatusModel& status() { return status_; }
     const WebClockStatusModel& status() const { return status_; }
+    // Why the last write or upload failed, until one succeeds (the red mark and its tool tip);
+    // empty while all is well.
+    QString fault() const { return fault_; }
     // True while a write empties the region instead (Clear, the exit).
     bool clearing() const { return clearing_; }
     // The next write while RUNNING fills the region again (a press on Run).
@@ -70,6 +77,10 @@ public:
     bool ftpOn() const { return ftpOn_; }
     void setFtpOn(bool on);
     bool uploading() const { return upload_ && upload_->busy(); }
+    // Someone answers trustQuestion(); without, an untrusted server is refused with a line.
+    void setAsking(bool asking);
+    // The answer to trustQuestion(): yes stores the key or certificate and the upload goes on.
+    void answerTrust(bool trusted);
     // Stops a transfer under way.
     void cancelTransfer();
     PageUpload* upload() const { return upload_; }
@@ -100,10 +111,16 @@ public:
 Q_SIGNALS:
     // A page was refused: the status is STOPPED if it was RUNNING.
     void pageRefused(PageCheck check);
-    // A write failed or the page is missing: the red mark.
+    // A write failed or the page is missing.
     void writeFailed(const QString& why);
+    // fault() changed.
+    void faultChanged();
     // A line for the FTP log.
     void logLine(const QString& line);
+    // The upload's lines that a quiet log keeps: its errors and its one-time notes.
+    void logNote(const QString& line);
+    // An upload met a server it does not trust yet: someone decides (answerTrust()).
+    void trustQuestion(const tiku::TrustQuestion& question);
     // The first clock's empty caption was written as "WELCOME".
     void firstCaptionDefaulted(const QString& caption);
     // An upload ended.
@@ -117,9 +134,14 @@ private:
     void finishClear(WriteOutcome outcome);
     void onUploadFinished(bool onServer);
     void onFaultCounted(int count);
+    void setFault(const QString& why);
+    void failWrite(WriteResult& r);
 
     PageFiles& files_;
     WebClocksSink& sink_;
+    ServerTrust ownTrust_;
+    const ServerTrust& trust_;
+    QString fault_;
     PageUpload* upload_ = nullptr;
     PageTransfer* transfer_ = nullptr;
     PageSetup page_;

@@ -72,6 +72,27 @@ protected:
                   QStringLiteral("[127.0.0.1]:%1 ca %2\n").arg(port).arg(caFile).toUtf8());
     }
 
+    // What a headless writer uploading to `server` as `account` is given: a settings file,
+    // headless.cfg, and a password file only its owner reads, both in the configuration folder.
+    void writeHeadlessSetup(const QString& server, int port, const test::LocalAccount& account) {
+        ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
+        test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
+        settings().updateUpload([&](UploadSetup& u) {
+            u.server = server;
+            u.port = quint16(port);
+            u.user = account.user();
+            u.folder = kRemoteDir;
+        });
+        QByteArray bytes;
+        ASSERT_TRUE(settings().encode(&bytes));
+        writeFile(headlessSettings(), bytes);
+        writeFile(headlessPassword(), account.password().toUtf8() + "\n");
+        ASSERT_TRUE(
+            QFile::setPermissions(headlessPassword(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QString headlessSettings() const { return configDir() + "headless.cfg"; }
+    QString headlessPassword() const { return configDir() + "password"; }
+
     // File Setup, "&FTP", the fields, "Yes", OK, the window's OK, as a user does it.
     void turnOnFtp(const QString& server, quint16 port, const test::LocalAccount& account,
                    const QString& password) {
@@ -372,21 +393,10 @@ TEST_F(ServerUpload, HeadlessWriterTrustsAGivenFingerprintAndNeverAsks) {
     serverOptions.selfSigned = 1;
     test::VsftpdServer vsftpd(account, serverOptions);
     if (!vsftpd.ok()) GTEST_SKIP() << vsftpd.error().toStdString();
-    ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
-    test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
-    settings().updateUpload([&](UploadSetup& u) {
-        u.server = QStringLiteral("ftps://127.0.0.1");
-        u.port = quint16(vsftpd.port());
-        u.user = account.user();
-        u.folder = kRemoteDir;
-    });
-    QByteArray bytes;
-    ASSERT_TRUE(settings().encode(&bytes));
-    const QString cfg = configDir() + "headless.cfg";
-    writeFile(cfg, bytes);
-    const QString passwordFile = configDir() + "password";
-    writeFile(passwordFile, account.password().toUtf8() + "\n");
-    ASSERT_TRUE(QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_NO_FATAL_FAILURE(
+        writeHeadlessSetup(QStringLiteral("ftps://127.0.0.1"), vsftpd.port(), account));
+    const QString cfg = headlessSettings();
+    const QString passwordFile = headlessPassword();
     const QString fingerprint = certificateFingerprint(authority.selfSignedCertFile(1));
 
     for (const bool pinned : {false, true}) {
@@ -573,21 +583,10 @@ TEST_F(ServerUpload, HeadlessWriterRefusesANewHostNamingItsKey) {
     if (!account.ok()) GTEST_SKIP() << account.error().toStdString();
     test::SshdServer sshd(account, QString());
     if (!sshd.ok()) GTEST_SKIP() << sshd.error().toStdString();
-    ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
-    test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
-    settings().updateUpload([&](UploadSetup& u) {
-        u.server = QStringLiteral("sftp://127.0.0.1");
-        u.port = quint16(sshd.port());
-        u.user = account.user();
-        u.folder = kRemoteDir;
-    });
-    QByteArray bytes;
-    ASSERT_TRUE(settings().encode(&bytes));
-    const QString cfg = configDir() + "headless.cfg";
-    writeFile(cfg, bytes);
-    const QString passwordFile = configDir() + "password";
-    writeFile(passwordFile, account.password().toUtf8() + "\n");
-    ASSERT_TRUE(QFile::setPermissions(passwordFile, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_NO_FATAL_FAILURE(
+        writeHeadlessSetup(QStringLiteral("sftp://127.0.0.1"), sshd.port(), account));
+    const QString cfg = headlessSettings();
+    const QString passwordFile = headlessPassword();
 
     WebClocksRunner runner(MakeInetPageTransfer);
     QStringList lines;

@@ -13,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/msgbox_widgets.h"
 #include "platform/second_source.h"
+#include "platform/system_zone_watch.h"
 #include "platform/termination.h"
 #include "state/forms.h"
 #include "systime/SystTimeFrm.h"
@@ -139,12 +140,17 @@ int main(int argc, char* argv[]) {
     tiku::InstallWidgetMsgBox();
     // The program's one Settings: the strip loads it, every window works on it.
     tiku::Settings settings;
-    // The program's services, reached by every window; the clocks are read once a second.
+    // The program's services, reached by every window; the clocks are read every second while
+    // a window shows seconds, else at each minute.
     tiku::ProgramServices services(settings);
     services.clocks.setZoneFollower(tiku::ZoneFollower(settings));
     QObject::connect(&services.clockSeconds, &tiku::SecondTimer::timeout, &services.clocks,
                      &tiku::ClockService::tick);
     services.clockSeconds.start();
+    // A new system zone is noticed when it is put in place, not asked for at each tick.
+    tiku::SystemZoneWatch zoneWatch;
+    QObject::connect(&zoneWatch, &tiku::SystemZoneWatch::changed, &services.clocks,
+                     &tiku::ClockService::systemZoneChanged);
     // The system time window opens the preferences when it suspects a connection problem.
     tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
 

@@ -4,8 +4,19 @@
 
 namespace tiku {
 
-ProgramServices::ProgramServices(Settings& settings, SecondSource* alarmSeconds)
-    : clocks(settings), alarm(clocks, nullptr, alarmSeconds), settings_(settings) {
+namespace {
+SecondSource& sourceOr(SecondSource* given, std::unique_ptr<SecondSource>& own) {
+    if (given) return *given;
+    own = std::make_unique<SecondSource>();
+    return *own;
+}
+} // namespace
+
+ProgramServices::ProgramServices(Settings& settings, SecondSource* source,
+                                 SecondSource* alarmSeconds)
+    : seconds(sourceOr(source, ownSeconds_)), clocks(settings), clockSeconds(this->seconds),
+      alarm(clocks, alarmSeconds ? *alarmSeconds : this->seconds), settings_(settings) {
+    clocks.setTicker(&clockSeconds);
     ConnectReminder(alarm);
     restartWebClocks();
     restartTimeSync();
@@ -35,7 +46,7 @@ void ProgramServices::restartTimeSync() {
 
 void ProgramServices::install() {
     if (!webClocks_ || !timeSync_) return; // still being made
-    context_.emplace(WindowContext{settings_, clocks, alarm, webClocks_->service,
+    context_.emplace(WindowContext{settings_, seconds, clocks, alarm, webClocks_->service,
                                    webClocks_->transfer.control(), timeSync_->service,
                                    timeSync_->scheduler});
     InstallWindowContext(&*context_);

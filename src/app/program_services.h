@@ -17,18 +17,24 @@ namespace tiku {
 class Settings;
 
 class ProgramServices {
+    std::unique_ptr<SecondSource> ownSeconds_; // when none was given; made first
+
 public:
-    // `alarmSeconds` counts the alarm's minutes (null: the program's second source). The
-    // clocks tick when their owner says, usually at clockSeconds' timeout once it is started;
-    // the windows reach everything once this is made.
-    explicit ProgramServices(Settings& settings, SecondSource* alarmSeconds = nullptr);
+    // `source` is the one second source every once-a-second timer counts (null: one on the
+    // system's clocks, made here); `alarmSeconds` counts the alarm's minutes (null: `seconds`).
+    // The clocks tick when their owner says, usually at clockSeconds' timeout once it is
+    // started; the windows reach everything once this is made.
+    explicit ProgramServices(Settings& settings, SecondSource* source = nullptr,
+                             SecondSource* alarmSeconds = nullptr);
     ~ProgramServices(); // the windows reach nothing from here on
     ProgramServices(const ProgramServices&) = delete;
     ProgramServices& operator=(const ProgramServices&) = delete;
 
+    SecondSource& seconds;
     ClockService clocks;
     // Made before the alarm's timer, so each second's reading precedes the other timers of
-    // that second; not started here.
+    // that second; not started here. The clocks keep its pace: every second while a window
+    // shows seconds, else on wall minutes.
     SecondTimer clockSeconds;
     AlarmService alarm;
     WebClocksService& webClocks() { return webClocks_->service; }

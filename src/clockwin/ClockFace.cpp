@@ -54,8 +54,10 @@ void ClockFace::rebuild() {
     // The picture has one pixel per device pixel, so a scaled screen shows every edge sharp.
     const qreal dpr = devicePixelRatioF();
     const QSize logical = size().expandedTo(QSize(1, 1));
-    image_ = QImage(QSize(qRound(logical.width() * dpr), qRound(logical.height() * dpr)),
-                    QImage::Format_RGB32);
+    const QSize pixels(qRound(logical.width() * dpr), qRound(logical.height() * dpr));
+    // The hands' pixels stay what they were while the picture keeps its size.
+    if (pixels != image_.size() || dpr != image_.devicePixelRatio()) linePixels_.clear();
+    image_ = QImage(pixels, QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     image_.fill(background_.isValid() ? background_ : palette().color(QPalette::Button));
     if (!dial_.isNull()) {
@@ -96,10 +98,12 @@ QRect ClockFace::lineBounds(QPoint unitEnd) const {
         .adjusted(-2, -2, 2, 2);
 }
 
-void ClockFace::invertLine(QPoint unitEnd, std::vector<QPoint>* inverted) {
-    // A one-pixel line by Bresenham, each pixel inverted exactly once: cheap enough for every
-    // second on every face, and drawing it again restores the picture bit for bit. It runs on
-    // device pixels, a fine line on a scaled screen too.
+const std::vector<QPoint>& ClockFace::linePixels(QPoint unitEnd) {
+    const int key = (unitEnd.x() + 128) * 256 + (unitEnd.y() + 128);
+    if (const auto known = linePixels_.constFind(key); known != linePixels_.cend()) return *known;
+    // A one-pixel line by Bresenham, each pixel once, so that inverting it again restores the
+    // picture bit for bit. It runs on device pixels, a fine line on a scaled screen too.
+    std::vector<QPoint>& pixels = linePixels_[key];
     const qreal dpr = image_.devicePixelRatio();
     const QPointF from = toPixel(QPoint(0, 0)) * dpr, to = toPixel(unitEnd) * dpr;
     int x0 = int(std::floor(from.x())), y0 = int(std::floor(from.y()));
@@ -107,15 +111,9 @@ void ClockFace::invertLine(QPoint unitEnd, std::vector<QPoint>* inverted) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    // One detach and plain arithmetic per pixel: this runs for every face every second.
-    uchar* const bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
     const int w = image_.width(), h = image_.height();
     for (;;) {
-        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) {
-            reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] ^= 0x00FFFFFF;
-            if (inverted) inverted->emplace_back(x0, y0);
-        }
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) pixels.emplace_back(x0, y0);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -127,6 +125,17 @@ void ClockFace::invertLine(QPoint unitEnd, std::vector<QPoint>* inverted) {
             y0 += sy;
         }
     }
+    return pixels;
+}
+
+void ClockFace::invertLine(QPoint unitEnd, std::vector<QPoint>* inverted) {
+    const std::vector<QPoint>& pixels = linePixels(unitEnd);
+    // One detach and plain arithmetic per pixel: this runs for every face every second.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const QPoint& p : pixels)
+        reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] ^= 0x00FFFFFF;
+    if (inverted) inverted->insert(inverted->end(), pixels.begin(), pixels.end());
 }
 
 void ClockFace::setSecond(std::optional<QPoint> unitEnd) {

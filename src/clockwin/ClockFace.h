@@ -5,6 +5,7 @@
 #include "clockwin/screen_hands.h"
 #include "platform/event_controls.h"
 
+#include <QHash>
 #include <QImage>
 #include <optional>
 #include <vector>
@@ -46,6 +47,9 @@ protected:
 private:
     // Inverts the hand's pixels in the picture; with `inverted`, also lists them (device pixels).
     void invertLine(QPoint unitEnd, std::vector<QPoint>* inverted = nullptr);
+    // The pixels of a one-pixel line from the centre to `unitEnd` (device pixels, inside the
+    // picture), worked out once per picture size: the same sixty come round every minute.
+    const std::vector<QPoint>& linePixels(QPoint unitEnd);
     QRect lineBounds(QPoint unitEnd) const;
     void rebuild();
     void followScreen();
@@ -55,6 +59,7 @@ private:
     QImage image_;
     std::optional<QPoint> second_;
     std::vector<QPoint> hands_; // drawn since the last clear, to draw again for a new screen
+    QHash<int, std::vector<QPoint>> linePixels_; // by unit end, for the picture's present size
     bool drawnDial_ = false;
     ScreenHands screenHands_{this};
 };

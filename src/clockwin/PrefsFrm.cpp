@@ -15,6 +15,7 @@
 #include "state/forms.h"
 #include "ui/window_context.h"
 
+#include "platform/second_source.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,7 +31,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 #include <QValidator>
 
 namespace tiku {
@@ -362,7 +362,7 @@ void PrefsFrm::HlpImg2_Click() {
 
 void PrefsFrm::Frame7_MouseMove() {
     // Only a timer that changes state is touched: restarting it would delay its next tick.
-    QTimer* timer = strip()->ACTTimer;
+    SecondTimer* timer = strip()->ACTTimer;
     const bool enabled = WindowSettings().timeSync().autoEnabled.isOn();
     if (enabled && !timer->isActive())
         timer->start();
@@ -454,7 +454,7 @@ bool PrefsFrm::Form_QueryUnload() {
         t.autoEnabled = enabled;
         t.autoGetNews = GetCTchk->isChecked();
     });
-    QTimer* timer = strip()->ACTTimer;
+    SecondTimer* timer = strip()->ACTTimer;
     if (enabled && !timer->isActive())
         timer->start();
     else if (!enabled)

@@ -1,5 +1,4 @@
 #include "clockwin/screen_hands.h"
-#include "platform/screen_pixels.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -16,21 +15,22 @@ bool ServerHandsAllowed() {
 
 } // namespace
 
-ScreenHands::ScreenHands(QWidget* face) : face_(face), enabled_(ServerHandsAllowed()) {}
+ScreenHands::ScreenHands(QWidget* face)
+    : face_(face), enabled_(ServerHandsAllowed()), inverter_(face) {}
 
 ScreenHands::~ScreenHands() = default;
 
 std::vector<QPoint>* ScreenHands::beginSecond(const QImage& picture) {
     // The server inverts window pixels one for one, so only a picture of one pixel per window
-    // pixel can be matched; CanInvertOnScreen checks the rest (X11, exposed, 24-bit colour).
-    if (!enabled_ || picture.devicePixelRatio() != 1.0 || !CanInvertOnScreen(face_)) return nullptr;
+    // pixel can be matched; the inverter checks the rest (X11, exposed, 24-bit colour).
+    if (!enabled_ || picture.devicePixelRatio() != 1.0 || !inverter_.canInvert()) return nullptr;
     pictureSize_ = picture.size();
     inverted_.clear();
     return &inverted_;
 }
 
 void ScreenHands::carry() {
-    InvertOnScreen(face_, changedPixels());
+    inverter_.invert(changedPixels());
     // The window now shows what the toolkit's backing store does not have yet.
     windowAhead_ = true;
     watchExposes();
@@ -64,6 +64,7 @@ void ScreenHands::watchExposes() {
 }
 
 void ScreenHands::catchUp() {
+    inverter_.forget();
     if (!windowAhead_) return;
     windowAhead_ = false;
     face_->update();

@@ -3,6 +3,8 @@
 // no picture. This object decides whether that path is open and keeps its bookkeeping; the face
 // keeps its picture and repaints through the toolkit whenever the path is closed.
 #pragma once
+#include "platform/screen_pixels.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -14,8 +16,6 @@ class QWidget;
 class QWindow;
 
 namespace tiku {
-
-class ScreenExposeWatch;
 
 class ScreenHands {
 public:
@@ -35,7 +35,7 @@ public:
     void carry();
     // Repaints the face from its picture if the window shows seconds the toolkit's backing store
     // does not have: for whatever copies the backing store to the screen without painting the
-    // face (a move).
+    // face (a move, an expose). Where the face lies in its window is worked out afresh too.
     void catchUp();
 
     // Sends what the faces' carry left waiting; once after a pass over all the faces.
@@ -47,6 +47,7 @@ private:
 
     QWidget* face_;
     bool enabled_;
+    ScreenInverter inverter_;
     QSize pictureSize_;
     // Kept between seconds, so that a steady second allocates nothing.
     std::vector<QPoint> inverted_, changed_;

@@ -4,6 +4,7 @@
 #include "clockwin/menu_control.h"
 #include "clockwin/strip_window.h"
 #include "core/alarm/alarm_service.h"
+#include "core/clocks/clock_service.h"
 #include "core/clocks/world_clocks.h"
 #include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
@@ -24,12 +25,12 @@
 #include "webclocks/FileFrm.h"
 #include "webclocks/web_clock_panel.h"
 
+#include "platform/second_source.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tiku {
 namespace {
@@ -172,7 +173,8 @@ void tikufrm::buildControls() {
     Keepfcs->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
 
     connectClocks();
-    ACTTimer = new QTimer(this);
+    // On the second source, so that its minute costs no wake-up of its own beside the clocks'.
+    ACTTimer = new SecondTimer(WindowSeconds(), this);
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
     ACTTimer->setInterval(60000);
     ConnectAutoScheduler(ACTTimer);
@@ -227,6 +229,7 @@ void tikufrm::playSound(const char* file) {
 void tikufrm::RequestFaceRedraw(FaceRedraw redraw, QChar clock) {
     faceRedraw_ = redraw;
     redrawClock_ = clock;
+    WindowClocks().tickSoon(); // the next second's pass draws it, as when every second had one
 }
 
 void tikufrm::OpenMenuAt(float anchorTw) {

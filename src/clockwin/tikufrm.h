@@ -10,13 +10,13 @@
 #include <optional>
 
 class QPushButton;
-class QTimer;
 
 namespace tiku {
 
 class ClockFace;
 class EventLabel;
 class DatePanel;
+class SecondTimer;
 struct ClockReadings;
 struct StripPointer;
 
@@ -86,7 +86,7 @@ public:
                *dnred = nullptr;
     EventLabel *Image1 = nullptr, *Image3 = nullptr, *Image5 = nullptr;
     QPushButton* Keepfcs = nullptr;
-    QTimer* ACTTimer = nullptr;
+    SecondTimer* ACTTimer = nullptr;
 
     // Drawing state kept between passes.
     qint16 LastMinute = -1;
@@ -118,6 +118,8 @@ private:
     // The strip follows the program's clocks from its construction until its unload.
     void connectClocks();
     void disconnectClocks();
+    // The clocks tick every second while the faces show second hands.
+    void followSecondHands();
     // A new minute of the clocks: the web page's clocks are rewritten while running.
     void minuteStarted(const ClockReadings& readings);
     void showCalendarDate(const QDate& today);
@@ -137,6 +139,7 @@ private:
     std::optional<LabelTexts> shownLabels_;
     bool unloaded_ = false;
     bool painted_ = false;
+    bool secondHandsShown_ = false; // as the settings say, kept by followSecondHands
     std::array<WorldClockControls, 5> worldClocks_{};
     FaceRedraw faceRedraw_ = FaceRedraw::None;
     QChar redrawClock_; // the face of FaceRedraw::AppliedClock

@@ -30,10 +30,23 @@ void tikufrm::connectClocks() {
     connect(&clocks, &ClockService::zonesFollowed, this, [this] { LastMinute = -1; });
     connect(&clocks, &ClockService::minute, this, &tikufrm::minuteStarted);
     connect(&clocks, &ClockService::second, this, &tikufrm::DrawHands);
+    connect(&WindowSettings(), &Settings::changed, this, [this](SettingsSection section) {
+        if (section == SettingsSection::Strip) followSecondHands();
+    });
+    followSecondHands();
 }
 
 void tikufrm::disconnectClocks() {
     QObject::disconnect(&WindowClocks(), nullptr, this, nullptr);
+    QObject::disconnect(&WindowSettings(), nullptr, this, nullptr);
+    WindowClocks().showSeconds(this, false);
+}
+
+void tikufrm::followSecondHands() {
+    const StripSetup& setup = WindowSettings().strip();
+    secondHandsShown_ = setup.secondHandsShown;
+    // Second hands on faces out of view need no seconds: the next minute draws them right.
+    WindowClocks().showSeconds(this, setup.secondHandsShown && !setup.analogHidden);
 }
 
 void tikufrm::Timer1_Timer() {
@@ -123,7 +136,7 @@ void tikufrm::DrawHands(const ClockReadings& readings) {
         }
     }
 
-    if (!WindowSettings().strip().secondHandsShown) return;
+    if (!secondHandsShown_) return;
     if (s != 0 && faceRedraw_ == FaceRedraw::AllFaces)
         return; // second hands wait for the next full minute after a repaint
     faceRedraw_ = FaceRedraw::None;

@@ -66,7 +66,7 @@ SunlightFrm::SunlightFrm() {
     msglbl->adjustSize();
     msglbl->move(tw(60), tw(840));
 
-    Timer1 = new SecondTimer(this);
+    Timer1 = new SecondTimer(WindowSeconds(), this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
 

@@ -217,7 +217,7 @@ void SystTimeFrm::buildControls() {
     connect(Command1, &QPushButton::clicked, this, &SystTimeFrm::Command1_Click);
     connect(Text2, &QLineEdit::textChanged, this, &SystTimeFrm::Text2_Change);
     // Typing stops the running display too, for those who reach the box by keyboard.
-    connect(Text1, &QLineEdit::textEdited, this, [this] { timeRunning_ = false; });
+    connect(Text1, &QLineEdit::textEdited, this, [this] { setTimeRunning(false); });
     connect(HlpImg2, &EventLabel::clicked, this, &SystTimeFrm::HlpImg2_Click);
     connect(HlpImg3, &EventLabel::clicked, this, &SystTimeFrm::HlpImg3_Click);
     connect(HelpImg, &EventLabel::mouseDown, this, &SystTimeFrm::HelpImg_MouseDown);
@@ -235,7 +235,7 @@ void SystTimeFrm::Form_Load() {
     if (const QWidget* strip = LoadedStripWindow()) setWindowIcon(strip->windowIcon());
     if (!ReminderShowing()) MakeTopmost(this);
     Text2->setText(StripLocalCaption(WindowSettings().localZone().caption));
-    timeRunning_ = true;
+    setTimeRunning(true);
     playSound("b.wav");
     Text1->setText(Now().toString(QStringLiteral("HH:mm:ss")));
     service_.windowOpened();
@@ -245,8 +245,13 @@ void SystTimeFrm::showRunningTime(const ClockReadings& readings) {
     if (timeRunning_) Text1->setText(SystemTimeText(readings.now.time()));
 }
 
+void SystTimeFrm::setTimeRunning(bool running) {
+    timeRunning_ = running;
+    WindowClocks().showSeconds(this, running);
+}
+
 void SystTimeFrm::Text1_Click() {
-    timeRunning_ = false;
+    setTimeRunning(false);
 }
 
 void SystTimeFrm::Command1_Click() {
@@ -287,6 +292,7 @@ void SystTimeFrm::HelpImg_MouseDown(int) {
 }
 
 bool SystTimeFrm::Form_QueryUnload() {
+    setTimeRunning(false); // closed, it shows nothing
     LinkAniTimer->stop();
     service_.stop();
     return true;

@@ -99,6 +99,8 @@ private:
     void showProgress(const TimeSyncProgress& progress);
     void showResult(TimeSyncResult result);
     void programArrived();
+    // The running time shows the clocks' seconds, which keeps them ticking every second.
+    void setTimeRunning(bool running);
 
     TimeSyncService& service_;
     qint16 linkAnimFrame_ = 0; // the connection animation's frame

@@ -4,15 +4,15 @@
 #include "systime/time_sync_wiring.h"
 #include "ui/window_context.h"
 
-#include <QTimer>
+#include "platform/second_source.h"
 
 namespace tiku {
 void ACTTimer_Timer() {
     TimeSyncScheduler().tick(Now().time());
 }
 
-void ConnectAutoScheduler(QTimer* actTimer) {
-    QObject::connect(actTimer, &QTimer::timeout, actTimer, [] { ACTTimer_Timer(); });
+void ConnectAutoScheduler(SecondTimer* actTimer) {
+    QObject::connect(actTimer, &SecondTimer::timeout, actTimer, [] { ACTTimer_Timer(); });
 }
 
 } // namespace tiku

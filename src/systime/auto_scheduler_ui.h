@@ -2,12 +2,12 @@
 // windows that show what the scheduler does.
 #pragma once
 
-class QTimer;
-
 namespace tiku {
+
+class SecondTimer;
 
 // The clock window's ACTTimer tick, and the call that ties the timer to it.
 void ACTTimer_Timer();
-void ConnectAutoScheduler(QTimer* actTimer);
+void ConnectAutoScheduler(SecondTimer* actTimer);
 
 } // namespace tiku

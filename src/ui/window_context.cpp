@@ -20,6 +20,10 @@ Settings& WindowSettings() {
     return context().settings;
 }
 
+SecondSource& WindowSeconds() {
+    return context().seconds;
+}
+
 ClockService& WindowClocks() {
     return context().clocks;
 }

@@ -10,6 +10,7 @@ class AlarmService;
 class AutoScheduler;
 class ClockService;
 class Inet;
+class SecondSource;
 class Settings;
 class TimeSyncService;
 class WebClocksService;
@@ -18,8 +19,9 @@ class WebClocksService;
 // outlives the windows.
 struct WindowContext {
     Settings& settings;
-    ClockService& clocks; // every window that shows or writes a clock's time reads them
-    AlarmService& alarm;  // the reminder alarm
+    SecondSource& seconds; // the one second source the windows' once-a-second timers count
+    ClockService& clocks;  // every window that shows or writes a clock's time reads them
+    AlarmService& alarm;   // the reminder alarm
     WebClocksService& webClocks;
     Inet* webClocksTransfer; // the transfer control under the page uploads, for the FTP log
     TimeSyncService& timeSync;
@@ -31,6 +33,7 @@ struct WindowContext {
 void InstallWindowContext(const WindowContext* context);
 
 Settings& WindowSettings();
+SecondSource& WindowSeconds();
 ClockService& WindowClocks();
 AlarmService& WindowAlarm();
 WebClocksService& WebClocks();

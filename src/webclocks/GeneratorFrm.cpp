@@ -90,6 +90,8 @@ GeneratorFrm::GeneratorFrm() {
     connect(&Status(), &WebClockStatusModel::changed, this, [this] {
         OffLBL->setText(Status().text());
         if (Status().state() == WebClockStatus::Cleared) Picture6->hide();
+        // The flashing needs the seconds; at rest the timer sleeps (see Timer2_Timer).
+        if (Status().state() == WebClockStatus::Stopped && !Timer2->isActive()) Timer2->start();
         OffLBL_Change();
     });
     connect(OffLBL, &EventLabel::doubleClicked, this, &GeneratorFrm::OffLBL_DblClick);
@@ -159,7 +161,7 @@ GeneratorFrm::GeneratorFrm() {
     dummy->setObjectName(QStringLiteral("dummy"));
     dummy->setGeometry(-tw(1500), -tw(1500), tw(300), tw(300)); // off-screen focus keeper
 
-    Timer2 = new SecondTimer(this);
+    Timer2 = new SecondTimer(WindowSeconds(), this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1000);
     connect(Timer2, &SecondTimer::timeout, this, &GeneratorFrm::Timer2_Timer);
@@ -311,6 +313,10 @@ void GeneratorFrm::Timer2_Timer() {
         beep();
     else
         OffLBL->setVisible(true);
+    // Outside "STOPPED" a tick changes nothing that shows once the label is back at rest: the
+    // timer stops here rather than wake the program every second, and starts with the next
+    // "STOPPED".
+    if (Status().state() != WebClockStatus::Stopped) Timer2->stop();
 }
 
 // ---- The panel as other windows reach it ----------------------------------------------------

@@ -1,7 +1,8 @@
 // The second hands on a real X server: the server inverts the hands' pixels in the window
 // itself, and what the window shows must stay pixel for pixel the face's own picture through
-// covering, uncovering and moving, and the same as with the server's path switched off. Runs on
-// a private Xvfb with the xcb platform (its own main: the other tests run offscreen).
+// covering, uncovering and moving (the face or a neighbour), and the same as with the server's
+// path switched off. Runs on a private Xvfb with the xcb platform (its own main: the other tests
+// run offscreen).
 #include "clockwin/ClockFace.h"
 #include "clockwin/screen_hands.h"
 #include "core/clocks/clock_math.h"
@@ -185,6 +186,27 @@ TEST_F(ServerHands, AWidgetOverTheFaceKeepsItsPixelsAndTheFaceCatchesUp) {
         << "a hand was inverted over the widget covering the face";
     sibling.hide();
     EXPECT_EQ(ScreenMismatches(*face), 0);
+}
+
+// Where the face lies and what covers it are kept between seconds: a neighbour that comes over
+// the face, or moves off it again, is seen at the next second.
+TEST_F(ServerHands, ANeighbourComingOverTheFaceOrLeavingItIsSeenAtTheNextSecond) {
+    tick(0, 3);
+    QWidget sibling(strip.get());
+    sibling.setAutoFillBackground(true);
+    sibling.setPalette(QPalette(Qt::red));
+    sibling.setGeometry(30, 30, 40, 40);
+    sibling.show();
+    QApplication::processEvents();
+    const QImage siblingBefore =
+        strip->screen()->grabWindow(strip->winId(), 30, 30, 40, 40).toImage();
+    tick(3, 5);
+    EXPECT_EQ(strip->screen()->grabWindow(strip->winId(), 30, 30, 40, 40).toImage(), siblingBefore)
+        << "a hand was inverted over the widget that came over the face";
+    sibling.move(130, 10); // off the face
+    QApplication::processEvents();
+    tick(8, 5);
+    EXPECT_EQ(ScreenMismatches(*face), 0) << "the uncovered pixels were left out";
 }
 
 TEST_F(ServerHands, AMovedFaceShowsItsPresentHands) {

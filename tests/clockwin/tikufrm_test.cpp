@@ -303,6 +303,35 @@ TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     EXPECT_TRUE(settings().strip().usedBefore);
 }
 
+// Only second hands in view need the clocks' seconds; otherwise they tick at each minute, and a
+// face to draw afresh brings the tick at the next second.
+TEST_F(Strip, TheClocksTickEverySecondOnlyForSecondHandsInView) {
+    auto everySecond = [this] {
+        EXPECT_EQ(clockTimer().onWallMinutes(), !clockService().secondsShown());
+        return clockService().secondsShown();
+    };
+    tikufrm* w = start();
+    EXPECT_FALSE(everySecond()) << "a new user has no second hands";
+    settings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; }); // preferences
+    EXPECT_TRUE(everySecond());
+    w->upgrey_MouseDown(1); // the faces scroll out of view
+    EXPECT_FALSE(everySecond());
+    w->dngreen_MouseDown(1); // and back
+    EXPECT_TRUE(everySecond());
+    settings().updateStrip([](StripSetup& s) { s.secondHandsShown = false; });
+    EXPECT_FALSE(everySecond());
+
+    // The second hands' setting as stored is the strip's to follow from its load on.
+    settings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; });
+    EXPECT_TRUE(SaveSettings(settings()).ok);
+    w->close();
+    EXPECT_FALSE(everySecond()) << "unloaded, it shows nothing";
+    delete w;
+    resetState();
+    start();
+    EXPECT_TRUE(everySecond());
+}
+
 TEST_F(Strip, TitleShowsTheAlarm) {
     tikufrm* w = start();
     alarmService().armAfter(30);

@@ -21,6 +21,7 @@ public:
     SecondSource* source = nullptr;
 
     qint64 wallNs() const override { return mono + wallOffset; }
+    qint64 monoNs() const override { return mono; }
     void wakeIn(SecondSource* s, qint64 ms) override {
         source = s;
         due = mono + ms * kMs;

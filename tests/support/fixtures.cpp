@@ -34,7 +34,7 @@ void TikuTest::SetUp() {
     alarmSeconds_->wallOffset = 1'800'000'000 * kSec; // on a whole second
     alarmSource_ =
         std::make_unique<SecondSource>(std::unique_ptr<SecondSource::Backend>(alarmSeconds_));
-    services_ = std::make_unique<ProgramServices>(settings_, alarmSource_.get());
+    services_ = std::make_unique<ProgramServices>(settings_, nullptr, alarmSource_.get());
     services_->clocks.setZoneFollower(ZoneFollower(settings_));
     // Without the strip nothing shows the clocks; ticking then would only follow zones behind
     // the test's back.

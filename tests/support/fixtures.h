@@ -39,6 +39,8 @@ protected:
     // while the strip is loaded, at each real second that events are processed, as the program's
     // do. The alarm counts its minutes on virtual time that only passAlarmMinutes() moves.
     ClockService& clockService() { return services_->clocks; }
+    // The timer the clocks tick by: on wall minutes unless a window shows seconds.
+    const SecondTimer& clockTimer() const { return services_->clockSeconds; }
     AlarmService& alarmService() { return services_->alarm; }
     void passAlarmMinutes(int minutes);
     // The test's web clocks and time sync services, installed as the windows' ones; a restart

@@ -118,7 +118,14 @@ TEST_F(SystTimeWindow, StaysOutOfTheTopmostBandWhileTheReminderShows) {
 }
 
 TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
+    // Only while it runs the time needs the clocks' seconds: they tick every second then.
+    auto everySecond = [this] {
+        EXPECT_EQ(clockTimer().onWallMinutes(), !clockService().secondsShown());
+        return clockService().secondsShown();
+    };
+    EXPECT_FALSE(everySecond());
     SystTimeFrm* w = open();
+    EXPECT_TRUE(everySecond());
     setNow(2026, 12, 16, 10, 20, 31);
     clockService().tick();
     EXPECT_EQ(w->Text1->text(), SystemTimeText(QTime(10, 20, 31)));
@@ -127,14 +134,22 @@ TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
     setNow(2026, 12, 16, 10, 20, 32);
     clockService().tick();
     EXPECT_EQ(w->Text1->text(), SystemTimeText(QTime(10, 20, 31))) << "stopped for the user";
+    EXPECT_FALSE(everySecond());
 
     w->close();
     flushDeletes();
     w = open();
     ASSERT_TRUE(w->timeRunning());
+    EXPECT_TRUE(everySecond());
     w->Text1->setFocus();
     QTest::keyClick(w->Text1, Qt::Key_Backspace);
     EXPECT_FALSE(w->timeRunning()); // keyboard users can type too
+    EXPECT_FALSE(everySecond());
+
+    w->close();
+    flushDeletes();
+    open()->close(); // closed while running
+    EXPECT_FALSE(everySecond());
 }
 
 TEST_F(SystTimeWindow, KeepThisSettingSetsTheTimeOfDay) {

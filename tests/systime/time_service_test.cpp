@@ -10,6 +10,7 @@
 #include "systime/ACTdoneFrm.h"
 #include "systime/auto_scheduler_ui.h"
 #include "systime_fixture.h"
+#include "ui/window_context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,7 +58,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     SystTimeFrm* w = Form<SystTimeFrm>();
     w->show();
     // A second source like the one the window's running time follows.
-    SecondTimer seconds(w);
+    SecondTimer seconds(WindowSeconds(), w);
     seconds.start();
     int ticks = 0;
     QObject::connect(&seconds, &SecondTimer::timeout, w, [&] { ++ticks; });

@@ -147,6 +147,7 @@ TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
     clickRun();
     EXPECT_EQ(status(), kStopped);
     EXPECT_TRUE(clearShown());
+    EXPECT_TRUE(panel->Timer2->isActive()) << "the flashing needs the seconds";
     QList<bool> red;
     QList<int> counter;
     for (int i = 0; i < 7; ++i) {
@@ -164,6 +165,7 @@ TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
         panel->Timer2_Timer();
     EXPECT_EQ(beeps, 3);
     EXPECT_EQ(panel->OffLBL->palette().color(QPalette::Window), QColor(0, 0, 128));
+    EXPECT_FALSE(panel->Timer2->isActive()) << "at rest the label needs no seconds";
 }
 
 TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {

@@ -293,6 +293,8 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     writePage(600 * 1024);
     turnOnFtp(peer, peer.password());
 
+    // Second hands shown: the clocks tick every second (else only at the minute).
+    settings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; });
     int ticks = 0;
     QObject::connect(&clockService(), &ClockService::second, [&] { ++ticks; });
     // A visitor fetching the page meanwhile, and the minute changing during the wait.

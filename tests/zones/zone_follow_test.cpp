@@ -159,6 +159,29 @@ TEST_F(ZoneFollowTest, LocalAndWorldClocksFollow2027Transitions) {
     }
 }
 
+// The follower the clocks call at each minute rests between changes, and still follows at the
+// change and after a clock set back across one.
+TEST_F(ZoneFollowTest, FollowerRestsBetweenChangesAndFollowsEachOne) {
+    setSystem("Europe/Berlin");
+    settings().updateWorldClock(2, [](WorldClock& v) { v.caption = "SYDNEY"; });
+    const QDateTime change = utc(2027, 4, 3, 16, 0); // Sydney's summer time ends
+    ZoneFollower follower(settings());
+    auto at = [&](const QDateTime& instant) {
+        setNow(wall("Europe/Berlin", instant));
+        return follower();
+    };
+    EXPECT_TRUE(at(change.addDays(-2))); // the first call sets the zones
+    EXPECT_EQ(settings().worldClock(2).dstHour, 1);
+    EXPECT_FALSE(at(change.addSecs(-60)));
+    EXPECT_TRUE(at(change));
+    EXPECT_EQ(settings().worldClock(2).dstHour, 0);
+    EXPECT_FALSE(at(change.addDays(1)));
+    EXPECT_TRUE(at(change.addSecs(-3600))) << "the clock set back across the change";
+    EXPECT_EQ(settings().worldClock(2).dstHour, 1);
+    EXPECT_TRUE(at(change.addSecs(60)));
+    EXPECT_EQ(settings().worldClock(2).dstHour, 0);
+}
+
 TEST_F(ZoneFollowTest, ZonesWithoutSummerTimeStayPut) {
     const struct {
         const char* zone;

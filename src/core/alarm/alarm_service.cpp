@@ -3,11 +3,11 @@
 
 namespace tiku {
 
-AlarmService::AlarmService(const ClockService& clocks, QObject* parent, SecondSource* source)
-    : QObject(parent), minuteTimer_(this, source) {
+AlarmService::AlarmService(ClockService& clocks, SecondSource& source, QObject* parent)
+    : QObject(parent), clocks_(clocks), minuteTimer_(source, this) {
     minuteTimer_.setInterval(60000);
     connect(&minuteTimer_, &SecondTimer::timeout, this, &AlarmService::onMinuteTick);
-    connect(&clocks, &ClockService::second, this, &AlarmService::onSecond);
+    connect(&clocks_, &ClockService::second, this, &AlarmService::onSecond);
 }
 
 void AlarmService::armAfter(qint16 minutes) {
@@ -24,6 +24,7 @@ void AlarmService::armAt(const QString& timeOfDay) {
     paused_ = false;
     time_ = timeOfDay;
     minuteTimer_.stop();
+    compareSoon();
     emit armedChanged();
 }
 
@@ -46,7 +47,13 @@ void AlarmService::resume() {
     if (mode_ == AlarmMode::Off || !paused_) return;
     paused_ = false;
     if (mode_ == AlarmMode::AfterMinutes) minuteTimer_.start();
+    if (mode_ == AlarmMode::AtTime) compareSoon();
     emit armedChanged();
+}
+
+void AlarmService::compareSoon() {
+    // The clocks may rest until the next minute: a time already showing must not wait for it.
+    clocks_.tickSoon();
 }
 
 void AlarmService::onSecond(const ClockReadings& readings) {

@@ -19,10 +19,8 @@ enum class AlarmMode {
 class AlarmService : public QObject {
     Q_OBJECT
 public:
-    // The local time comes from `clocks`; the minute count from the second source (`source` null:
-    // the program's own).
-    explicit AlarmService(const ClockService& clocks, QObject* parent = nullptr,
-                          SecondSource* source = nullptr);
+    // The local time comes from `clocks`; the minute count from the second source.
+    AlarmService(ClockService& clocks, SecondSource& source, QObject* parent = nullptr);
 
     AlarmMode mode() const { return mode_; }
     bool armed() const { return mode_ != AlarmMode::Off && !paused_; }
@@ -47,12 +45,15 @@ private:
     void onSecond(const ClockReadings& readings);
     void onMinuteTick();
     void ring();
+    // A time of day armed: the clocks tick at the next second, where it may ring already.
+    void compareSoon();
 
     AlarmMode mode_ = AlarmMode::Off;
     bool paused_ = false;
     qint16 minutes_ = 0;
     qint16 ticks_ = 0;
     QString time_;
+    ClockService& clocks_;
     SecondTimer minuteTimer_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace tiku {
 namespace {
@@ -42,33 +43,71 @@ QDateTime WallClockMinuteBefore(const QDateTime& now) {
 
 ClockService::ClockService(const Settings& settings, QObject* parent)
     : QObject(parent), settings_(settings),
-      current_(ReadClocks(Now(), settings.localZone(), settings.worldClocks())) {}
+      current_(ReadClocks(Now(), settings.localZone(), settings.worldClocks())) {
+    connect(&settings_, &Settings::changed, this, &ClockService::settingsChanged);
+}
 
-ClockService::ReadingInputs ClockService::inputsAt(const QDateTime& now) const {
-    const LocalZone& local = settings_.localZone();
-    const auto& world = settings_.worldClocks();
-    ReadingInputs in = {double(now.date().toJulianDay()), double(now.time().hour()),
-                        double(now.time().minute()), local.localToGmt, double(local.localDst)};
-    for (size_t i = 0; i < world.size(); ++i) {
-        in[5 + i] = world[i].offsetHours;
-        in[10 + i] = double(world[i].dstHour);
+void ClockService::setTicker(SecondTimer* ticker) {
+    ticker_ = ticker;
+    followPace();
+}
+
+void ClockService::showSeconds(const QObject* viewer, bool shown) {
+    const auto known = std::find(secondViewers_.begin(), secondViewers_.end(), viewer);
+    if (shown == (known != secondViewers_.end())) return;
+    if (shown) {
+        secondViewers_.push_back(viewer);
+        connect(viewer, &QObject::destroyed, this, [this, viewer] { showSeconds(viewer, false); });
+    } else {
+        secondViewers_.erase(known);
+        disconnect(viewer, &QObject::destroyed, this, nullptr);
     }
-    return in;
+    followPace();
+}
+
+void ClockService::followPace() {
+    if (ticker_) ticker_->setOnWallMinutes(secondViewers_.empty());
+}
+
+void ClockService::tickSoon() {
+    if (ticker_) ticker_->fireNextSecond();
+}
+
+void ClockService::systemZoneChanged() {
+    followDue_ = true;
+    textsDue_ = true;
+    tickSoon();
+}
+
+void ClockService::settingsChanged(SettingsSection section) {
+    if (section != SettingsSection::LocalZone && section != SettingsSection::WorldClocks &&
+        section != SettingsSection::ZoneFollowing)
+        return;
+    textsDue_ = true;
+    if (ticking_) return; // the follower's own work, read in this very tick
+    followDue_ = true;
+    tickSoon();
 }
 
 void ClockService::tick() {
-    if (follower_ && follower_()) emit zonesFollowed();
     const QDateTime now = Now();
-    // A steady second keeps the texts of the last one: only the moment moves on.
-    const ReadingInputs inputs = inputsAt(now);
-    if (currentInputs_ == inputs) {
-        current_.now = now;
-    } else {
-        current_ = ReadClocks(now, settings_.localZone(), settings_.worldClocks());
-        currentInputs_ = inputs;
-    }
     const qint64 m = minuteOf(now);
-    if (m != lastMinute_) {
+    const bool newMinute = m != lastMinute_;
+    if (follower_ && (newMinute || followDue_)) {
+        followDue_ = false;
+        ticking_ = true;
+        const bool followed = follower_();
+        ticking_ = false;
+        if (followed) emit zonesFollowed();
+    }
+    // A steady second keeps the texts of the last one: only the moment moves on.
+    if (newMinute || textsDue_) {
+        current_ = ReadClocks(now, settings_.localZone(), settings_.worldClocks());
+        textsDue_ = false;
+    } else {
+        current_.now = now;
+    }
+    if (newMinute) {
         lastMinute_ = m;
         emit minute(current_);
     }

@@ -4,13 +4,15 @@
 #pragma once
 #include "core/clocks/clock_math.h"
 #include "core/settings/settings.h"
+#include "platform/second_source.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
-#include <optional>
+#include <vector>
 
 namespace tiku {
 
@@ -43,20 +45,41 @@ class ClockService : public QObject {
     Q_OBJECT
 public:
     // Brings the zones in the settings up to date with the time zone database; true when it
-    // changed one. Run at each tick, before the clocks are read.
+    // changed one. Run at the first tick of each minute and at the tick after anything it
+    // depends on changed (a zone setting, the system's zone), before the clocks are read.
     using ZoneFollower = std::function<bool()>;
 
     explicit ClockService(const Settings& settings, QObject* parent = nullptr);
 
     void setZoneFollower(ZoneFollower follower) { follower_ = std::move(follower); }
 
+    // The timer the owner ticks these clocks by (null: none). It is kept on wall minutes while
+    // nothing shown needs seconds and times out every second while something does; a change
+    // the clocks must show at once (a zone setting, the system's zone, tickSoon) brings a tick
+    // at the next second.
+    void setTicker(SecondTimer* ticker);
+
+    // Whether `viewer` shows the clocks' seconds now (a second hand, a running time); a viewer
+    // that is destroyed shows none. While any does, the clocks tick every second.
+    void showSeconds(const QObject* viewer, bool shown);
+    bool secondsShown() const { return !secondViewers_.empty(); }
+
+    // Something the clocks' viewers show changed outside the clocks (a face to draw afresh, an
+    // alarm time to compare): the next second brings a tick.
+    void tickSoon();
+
     // The readings of the last tick (or of construction).
     const ClockReadings& current() const { return current_; }
 
-    // Follows the zones, reads Now() and announces it: zonesFollowed() when a zone changed,
+    // Reads Now() and announces it: zonesFollowed() when following the zones changed one,
     // minute() when the local minute (or the date) moved since the last tick, then second().
-    // Driven by the one second source.
+    // Driven by the one second source through the ticker.
     void tick();
+
+public slots:
+    // The system's time zone (or its rules) changed: the zones are followed and the clocks read
+    // again at the next second.
+    void systemZoneChanged();
 
 signals:
     void zonesFollowed();
@@ -64,14 +87,17 @@ signals:
     void second(const tiku::ClockReadings& readings);
 
 private:
-    // What the texts of a reading depend on: the local date and minute and the zones.
-    using ReadingInputs = std::array<double, 15>;
-    ReadingInputs inputsAt(const QDateTime& now) const;
+    void settingsChanged(SettingsSection section);
+    void followPace();
 
     const Settings& settings_;
     ZoneFollower follower_;
+    QPointer<SecondTimer> ticker_;
+    std::vector<const QObject*> secondViewers_;
     ClockReadings current_;
-    std::optional<ReadingInputs> currentInputs_; // none until the first tick
+    bool textsDue_ = true;   // the readings' texts must be made afresh at the next tick
+    bool followDue_ = true;  // the zones must be followed at the next tick
+    bool ticking_ = false;   // within tick(): the follower's own changes need no other tick
     qint64 lastMinute_ = -1; // minutes since the epoch of the last announced minute
 };
 

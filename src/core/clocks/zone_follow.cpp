@@ -139,17 +139,46 @@ QString FollowText(const Settings& settings, const QString& clockId, const QStri
 
 namespace {
 
-// Everything a following clock's zone depends on. Zones change only at whole minutes, so a
-// second of the same minute with the same inputs has nothing to do.
-ZoneFollower::Inputs currentInputs(const Settings& settings, const QDateTime& now) {
+// Everything a following clock's zone depends on besides the moment.
+ZoneFollower::Inputs currentInputs(const Settings& settings) {
     ZoneFollower::Inputs in;
-    in.minute = now.toSecsSinceEpoch() / 60;
     in.systemZone =
         systemZoneOverride().isValid() ? systemZoneOverride().id() : QTimeZone::systemTimeZoneId();
     in.following = settings.zoneFollowing();
     in.local = settings.localZone();
     in.clocks = settings.worldClocks();
     return in;
+}
+
+// The first instant after `now` at which ReadZone(zone, t) may give another reading than at
+// `now`: a transition of the zone itself, or one entering or leaving the half years it samples.
+QDateTime nextReadingChange(const QTimeZone& zone, const QDateTime& now) {
+    QDateTime first;
+    for (int days = -180; days <= 180; days += 30) {
+        const QDateTime sample = now.addDays(days);
+        const QTimeZone::OffsetData next = zone.nextTransition(sample);
+        if (!next.atUtc.isValid()) continue;
+        const QDateTime at = next.atUtc.addDays(-days);
+        if (!first.isValid() || at < first) first = at;
+    }
+    return first;
+}
+
+// Until when what FollowZones computed at `now` holds: the next change of any zone it reads (the
+// system's and each following clock's), and at most a day, so that nothing is kept for good.
+QDateTime restUntil(const Settings& settings, const QDateTime& now) {
+    QDateTime until = now.addDays(1);
+    auto keepBefore = [&](const QTimeZone& zone) {
+        if (!zone.isValid()) return;
+        const QDateTime change = nextReadingChange(zone, now);
+        if (change.isValid() && change < until) until = change;
+    };
+    keepBefore(SystemZone());
+    for (const WorldClockRow& row : kWorldClocks)
+        if (const QByteArray id = FollowedZone(settings, QString(QLatin1Char(row.id)));
+            !id.isEmpty())
+            keepBefore(ZoneById(id));
+    return until;
 }
 
 bool followAt(Settings& settings, const QDateTime& now);
@@ -164,10 +193,15 @@ bool FollowZones(Settings& settings) {
 bool ZoneFollower::operator()() {
     if (!settings_->zoneFollowing().follow) return false;
     const QDateTime now = NowInstant();
-    if (currentInputs(*settings_, now) == last_) return false;
+    // A clock set back may have gone back across a change: that follows afresh too.
+    if (restUntil_.isValid() && currentInputs(*settings_) == last_ && now >= followedAt_ &&
+        now < restUntil_)
+        return false;
     const bool changed = followAt(*settings_, now);
-    // As followed, so the next second of this minute rests.
-    last_ = currentInputs(*settings_, now);
+    // As followed, so that the calls until the next change rest.
+    last_ = currentInputs(*settings_);
+    followedAt_ = now;
+    restUntil_ = restUntil(*settings_, now);
     if (changed) {
         if (const FileResult saved = SaveSettings(*settings_); !saved)
             qWarning("%s", qPrintable(saved.error));

@@ -55,16 +55,15 @@ bool FollowZones(Settings& settings);
 // windows calls before each minute's work.
 bool FollowZonesAndSave(Settings& settings);
 
-// FollowZonesAndSave for a caller that asks every second: a call rests while everything the
-// zones depend on (the minute, the system zone, the following state, the zones as stored) is
-// as it was at the last call.
+// FollowZonesAndSave for a caller that asks at every minute: a call rests while everything the
+// zones depend on (the system zone, the following state, the zones as stored) is as it was at
+// the last call and no zone it follows has reached a change of its offsets since.
 class ZoneFollower {
 public:
     explicit ZoneFollower(Settings& settings) : settings_(&settings) {}
     bool operator()();
 
     struct Inputs {
-        qint64 minute = -1;
         QByteArray systemZone;
         ZoneFollowing following;
         LocalZone local;
@@ -75,6 +74,8 @@ public:
 private:
     Settings* settings_;
     Inputs last_;
+    QDateTime followedAt_; // the instant of the last follow (UTC)
+    QDateTime restUntil_;  // the first instant a followed zone may read otherwise (UTC)
 };
 
 // After Apply in the clock settings window: a zone changed by hand stops the clock following

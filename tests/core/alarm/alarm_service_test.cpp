@@ -1,5 +1,6 @@
-// The reminder alarm without its windows: a time of day rings at the strip's minute, a timed
-// alarm after its whole minutes, and a cancelled or paused one stays silent.
+// The reminder alarm without its windows: a time of day rings at the strip's minute (or at the
+// next second when armed while it shows), a timed alarm after its whole minutes, and a
+// cancelled or paused one stays silent.
 #include "core/alarm/alarm_service.h"
 #include "platform/now.h"
 #include "support/fake_second_source.h"
@@ -16,7 +17,7 @@ class AlarmServiceTest : public ::testing::Test {
 protected:
     AlarmServiceTest()
         : backend_(new FakeBackend), source_(std::unique_ptr<SecondSource::Backend>(backend_)),
-          clocks_(settings_), alarm_(clocks_, nullptr, &source_) {
+          clocks_(settings_), alarm_(clocks_, source_) {
         backend_->wallOffset = 1'800'000'000 * kSec;
         QObject::connect(&alarm_, &AlarmService::rang, [this] { ++rings_; });
     }
@@ -90,6 +91,26 @@ TEST_F(AlarmServiceTest, CancelledOrPausedAlarmsStaySilent) {
     alarm_.pause();
     secondAt("08:00:00");
     EXPECT_EQ(rings_, 1);
+}
+
+// The clocks resting until the next minute: a time of day already showing rings at the next
+// second, as when the clocks ticked every second.
+TEST_F(AlarmServiceTest, TimeOfDayAlreadyShowingRingsAtTheNextSecond) {
+    SecondTimer ticker(source_);
+    clocks_.setTicker(&ticker);
+    QObject::connect(&ticker, &SecondTimer::timeout, &clocks_, &ClockService::tick);
+    now_ = QDateTime(QDate(2027, 3, 1), QTime(7, 0, 30));
+    ticker.start();
+    backend_->run(1500 * test::kMs); // the start's tick, then asleep until the minute
+    alarm_.armAt(QStringLiteral("07:00"));
+    EXPECT_EQ(rings_, 0);
+    backend_->run(test::kSec);
+    EXPECT_EQ(rings_, 1);
+    alarm_.armAt(QStringLiteral("07:00"));
+    alarm_.pause();
+    alarm_.resume(); // armed again after a question: the same
+    backend_->run(test::kSec);
+    EXPECT_EQ(rings_, 2);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The seven clocks' readings: one moment, the zones' arithmetic, and the weekday each clock is on.
 #include "core/clocks/clock_service.h"
 #include "platform/now.h"
+#include "support/fake_second_source.h"
 
 #include <QStringList>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tiku {
@@ -113,17 +115,29 @@ TEST_F(ClockServiceTick, MinuteOnlyWhenTheMinuteOrTheDateMoves) {
     EXPECT_EQ(clocks_.current().second(), 0);
 }
 
-TEST_F(ClockServiceTick, ZonesAreFollowedBeforeTheClocksAreRead) {
+TEST_F(ClockServiceTick, ZonesAreFollowedAtTheMinuteAndOnAZoneChangeBeforeTheClocksAreRead) {
     bool follow = false;
+    int calls = 0;
     clocks_.setZoneFollower([&] {
+        ++calls;
         if (!follow) return false;
         settings_.updateWorldClock(0, [](WorldClock& c) { c.dstHour = 1; });
         return true;
     });
     tickAt(9, 30, 10);
     follow = true;
-    tickAt(9, 30, 11); // a steady second, but the zone moved under it
-    EXPECT_EQ(heard_, QStringList({"minute 09:30", "second 09:30", "zones", "second 10:30"}));
+    tickAt(9, 30, 11); // a steady second: nothing to follow
+    EXPECT_EQ(calls, 1);
+    clocks_.systemZoneChanged(); // the system's zone moved under the clocks
+    tickAt(9, 30, 12);
+    EXPECT_EQ(calls, 2);
+    follow = false;
+    tickAt(9, 30, 13);
+    tickAt(9, 31, 0); // the next minute
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(heard_,
+              QStringList({"minute 09:30", "second 09:30", "second 09:30", "zones", "second 10:30",
+                           "second 10:30", "minute 09:31", "second 10:31"}));
 }
 
 TEST_F(ClockServiceTick, ASettingChangedWithinTheMinuteShowsAtTheNextSecond) {
@@ -133,6 +147,124 @@ TEST_F(ClockServiceTick, ASettingChangedWithinTheMinuteShowsAtTheNextSecond) {
     EXPECT_EQ(clocks_.current().gmt.timeText, "00:10");
     EXPECT_EQ(clocks_.current().gmt.time.dayOffset, 1);
     EXPECT_EQ(clocks_.current().world[0].dayText, QLocale().toString(QDate(2027, 3, 2), "ddd"));
+}
+
+} // namespace
+} // namespace tiku
+
+namespace tiku {
+namespace {
+
+using test::FakeBackend;
+using test::kMs;
+using test::kSec;
+
+// The clocks on the one second source, paced as the program paces them, on a fake clock: Now()
+// reads the fake wall clock (as UTC fields, so the machine's zone plays no part).
+class ClockBeat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 2027-03-01 09:00:12.300
+        backend_->wallOffset =
+            QDateTime(QDate(2027, 3, 1), QTime(9, 0), QTimeZone::utc()).toMSecsSinceEpoch() * kMs +
+            12 * kSec + 300 * kMs;
+        backend_->latency = kMs;
+        InstallClock([this] {
+            const QDateTime utc =
+                QDateTime::fromMSecsSinceEpoch(backend_->wallNs() / kMs, QTimeZone::utc());
+            return QDateTime(utc.date(), utc.time());
+        });
+        clocks_.setZoneFollower([this] {
+            ++follows_;
+            return false;
+        });
+        clocks_.setTicker(&ticker_);
+        QObject::connect(&ticker_, &SecondTimer::timeout, &clocks_, &ClockService::tick);
+        QObject::connect(&clocks_, &ClockService::minute, [this](const ClockReadings& r) {
+            heard_ << "minute " + r.local.timeText;
+        });
+        QObject::connect(&clocks_, &ClockService::second,
+                         [this](const ClockReadings& r) { heard_ << r.now.toString("ss.zzz"); });
+        ticker_.start();
+    }
+    void TearDown() override { InstallClock({}); }
+    void run(qint64 ns) { backend_->run(ns); }
+
+    FakeBackend* backend_ = new FakeBackend;
+    SecondSource source_{std::unique_ptr<SecondSource::Backend>(backend_)};
+    Settings settings_;
+    ClockService clocks_{settings_};
+    SecondTimer ticker_{source_};
+    QStringList heard_;
+    int follows_ = 0;
+};
+
+TEST_F(ClockBeat, NothingShowsSecondsTheClocksTurnEachMinuteOnTime) {
+    run(3 * 60 * kSec);
+    EXPECT_EQ(heard_, QStringList({"minute 09:00", "13.001", "minute 09:01", "00.001",
+                                   "minute 09:02", "00.001", "minute 09:03", "00.001"}));
+    EXPECT_EQ(backend_->wakes, 4) << "one wake-up a minute";
+    EXPECT_EQ(follows_, 4);
+}
+
+TEST_F(ClockBeat, TheBeatReturnsAtOnce) {
+    QObject viewer;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList heard; // from second 40.5, when the change comes, for three seconds
+    };
+    const Case cases[] = {
+        {"a window that shows seconds opens",
+         [&] { clocks_.showSeconds(&viewer, true); },
+         {"41.001", "42.001", "43.001"}},
+        {"a zone setting changes",
+         [&] { settings_.updateWorldClock(2, [](WorldClock& c) { c.offsetHours = 5.5f; }); },
+         {"41.001"}},
+        {"the system's zone changes", [&] { clocks_.systemZoneChanged(); }, {"41.001"}},
+        {"the clock is set",
+         [&] {
+             backend_->wallOffset += 95 * kSec;
+             source_.realign();
+         },
+         {"minute", "16.001"}}, // 95 s on: the next second is of another minute
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clocks_.showSeconds(&viewer, false);
+        run(60 * kSec - backend_->wallNs() % (60 * kSec) + 40 * kSec + 500 * kMs);
+        ASSERT_EQ(backend_->wallNs() % (60 * kSec), 40 * kSec + 500 * kMs);
+        heard_.clear();
+        const int followed = follows_;
+        c.change();
+        run(3 * kSec);
+        for (QString& h : heard_)
+            if (h.startsWith("minute")) h = "minute";
+        EXPECT_EQ(heard_, c.heard);
+        // A change of zone, of a zone setting or of the clock has the zones followed afresh.
+        EXPECT_EQ(follows_ - followed, c.heard.size() == 3 ? 0 : 1);
+    }
+}
+
+TEST_F(ClockBeat, SecondsShownTheMinuteStillTurnsOnTimeAndFollowsOnlyThere) {
+    QObject viewer;
+    clocks_.showSeconds(&viewer, true);
+    run(60 * kSec);
+    EXPECT_EQ(heard_.size(), 62); // the seconds 09:00:13 to 09:01:12, and two minutes
+    ASSERT_TRUE(heard_.contains("minute 09:01"));
+    EXPECT_EQ(heard_.at(heard_.indexOf("minute 09:01") + 1), "00.001");
+    EXPECT_EQ(follows_, 2) << "at the start and at 09:01, not every second";
+    EXPECT_EQ(backend_->wakes, 60);
+    // A destroyed viewer shows no seconds: back to the minute.
+    {
+        QObject gone;
+        clocks_.showSeconds(&gone, true);
+    }
+    clocks_.showSeconds(&viewer, false);
+    EXPECT_FALSE(clocks_.secondsShown());
+    const int wakes = backend_->wakes;
+    run(60 * kSec);
+    EXPECT_EQ(backend_->wakes - wakes, 1);
 }
 
 } // namespace

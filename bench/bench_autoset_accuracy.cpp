@@ -9,9 +9,9 @@
 #include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
 #include "state/forms.h"
-#include "systime/SystTimeFrm.h"
-#include "systime/time_sync_wiring.h"
-#include "ui/window_context.h"
+#include "ui/systime/system_time_window.h"
+#include "ui/systime/time_sync_wiring.h"
+#include "ui/common/window_context.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -44,7 +44,7 @@ Figures measure(int runs, int timingRequests) {
         TimeSync().setAttemptsSinceAnswer(0);
         WindowSettings().updateTimeSync([](TimeSyncSetup& t) { t.timeServerNo = 7; });
         called = false;
-        SystTimeFrm* w = Form<SystTimeFrm>();
+        SystemTimeWindow* w = Form<SystemTimeWindow>();
         w->AutoSetBtn_Click();
         while (TimeSync().busy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                 "\"single_worst_abs_ms\": %.1f, \"single_median_ms\": %.1f}\n",
                 runs, timed.medianAbsMs, timed.worstAbsMs, timed.medianMs, timed.failed,
                 single.medianAbsMs, single.worstAbsMs, single.medianMs);
-    delete Loaded<SystTimeFrm>();
+    delete Loaded<SystemTimeWindow>();
     server.terminate();
     server.waitForFinished(2000);
     return timed.failed + single.failed > 0 ? 1 : 0;

@@ -7,16 +7,16 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "app/program_services.h"
-#include "clockwin/tikufrm.h"
+#include "ui/strip/strip_window.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
 #include "state/forms.h"
-#include "ui/window_context.h"
-#include "webclocks/GeneratorFrm.h"
-#include "webclocks/web_clock_panel.h"
+#include "ui/common/window_context.h"
+#include "ui/webclocks/control_panel.h"
+#include "ui/webclocks/panel_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     tiku::Settings settings;                  // the program's, as main makes it
     tiku::ProgramServices services(settings); // the clocks ticked by this program
     tiku::ClockService& clocks = services.clocks;
-    auto* strip = tiku::Form<tiku::tikufrm>(); // loads the settings and opens the panel
+    auto* strip = tiku::Form<tiku::StripWindow>(); // loads the settings and opens the panel
     strip->ACTTimer->stop();
     settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
 
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     clocks.tick();
 
     // Run, as the user presses it once the file setup has named the page.
-    tiku::GeneratorFrm* panel = tiku::Form<tiku::GeneratorFrm>();
+    tiku::ControlPanel* panel = tiku::Form<tiku::ControlPanel>();
     panel->Timer2->stop(); // its red flashing and beeps have no part here
     panel->PathLabel->setText(settings.page().pagePath());
     panel->ActivateCheck->setChecked(true);
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
 
     // The panel would clear the page on the way out; the soak ends with the writer idle.
     panel->OffLBL->setText(QStringLiteral("IDLE"));
-    delete tiku::Loaded<tiku::GeneratorFrm>();
-    delete tiku::Loaded<tiku::tikufrm>();
+    delete tiku::Loaded<tiku::ControlPanel>();
+    delete tiku::Loaded<tiku::StripWindow>();
     return status;
 }

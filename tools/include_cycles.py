@@ -8,7 +8,7 @@
                                                exits 1 when a cycle holds a module of those folders
 
 A module is a header with the .cpp files of the same stem (a form's split files such as
-tikufrm_draw.cpp count for tikufrm.h). Include graph: module A -> header B when any file of A
+strip_window_draw.cpp count for strip_window.h). Include graph: module A -> header B when any file of A
 includes B ("quoted" includes only). Link graph: A -> B when an object of A uses a tiku::
 symbol that an object of B defines (nm), which also sees calls made through small headers of
 named operations; inline and template uses (Form<T>(), a form's public members) leave no

@@ -1,7 +1,5 @@
 // Starts the clock strip; everything else opens from it.
 #include "app/program_services.h"
-#include "clockwin/PrefsFrm.h"
-#include "clockwin/tikufrm.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/clocks/zone_follow.h"
@@ -16,8 +14,10 @@
 #include "platform/system_zone_watch.h"
 #include "platform/termination.h"
 #include "state/forms.h"
-#include "systime/SystTimeFrm.h"
-#include "ui/program_icon.h"
+#include "ui/common/program_icon.h"
+#include "ui/strip/preferences_window.h"
+#include "ui/strip/strip_window.h"
+#include "ui/systime/system_time_window.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -152,10 +152,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&zoneWatch, &tiku::SystemZoneWatch::changed, &services.clocks,
                      &tiku::ClockService::systemZoneChanged);
     // The system time window opens the preferences when it suspects a connection problem.
-    tiku::SystTimeFrm::SetPreferencesOpener(tiku::ShowPreferences);
+    tiku::SystemTimeWindow::SetPreferencesOpener(tiku::ShowPreferences);
 
     auto exitQuietly = [] {
-        if (tiku::tikufrm* strip = tiku::Loaded<tiku::tikufrm>()) strip->ExitWithoutQuestions();
+        if (tiku::StripWindow* strip = tiku::Loaded<tiku::StripWindow>())
+            strip->ExitWithoutQuestions();
     };
     tiku::OnTermination(exitQuietly);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
@@ -163,7 +164,7 @@ int main(int argc, char* argv[]) {
 
     // Nothing may hold up the strip: reports made while it loads wait until it shows.
     tiku::HoldInformationBoxes();
-    tiku::tikufrm* strip = tiku::Form<tiku::tikufrm>();
+    tiku::StripWindow* strip = tiku::Form<tiku::StripWindow>();
     traceStep("strip loaded");
     if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT") || traceStart)
         strip->installEventFilter(new FirstPaintReporter(&app));

@@ -1,6 +1,6 @@
 #include "app/program_services.h"
-#include "alarm/AlarmMsgFrm.h"
 #include "core/settings/settings.h"
+#include "ui/alarm/reminder_window.h"
 
 namespace tiku {
 

@@ -5,9 +5,9 @@
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "platform/second_source.h"
-#include "systime/time_sync_wiring.h"
-#include "ui/window_context.h"
-#include "webclocks/web_clock_panel.h"
+#include "ui/common/window_context.h"
+#include "ui/systime/time_sync_wiring.h"
+#include "ui/webclocks/panel_access.h"
 
 #include <memory>
 #include <optional>

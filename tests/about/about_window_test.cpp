@@ -1,7 +1,5 @@
 // The about window: the top band, the turning globe, closing by itself or at a click, and the
 // settings reload.
-#include "about/AbtFrm.h"
-#include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
@@ -9,8 +7,10 @@
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
-#include "systime/time_sync_wiring.h"
-#include "webclocks/GeneratorFrm.h"
+#include "ui/about/about_window.h"
+#include "ui/strip/strip_window.h"
+#include "ui/systime/time_sync_wiring.h"
+#include "ui/webclocks/control_panel.h"
 
 #include <QLabel>
 #include <QTest>
@@ -25,11 +25,11 @@ bool topmost(const QWidget* w) {
     return w->windowFlags() & Qt::WindowStaysOnTopHint;
 }
 
-class AboutWindow : public TikuTest {
+class AboutWindowTest : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        strip = Form<tikufrm>();
+        strip = Form<StripWindow>();
         strip->show();
     }
 
@@ -37,19 +37,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    AbtFrm* open() {
-        AbtFrm* about = Form<AbtFrm>();
+    AboutWindow* open() {
+        AboutWindow* about = Form<AboutWindow>();
         about->show();
         return about;
     }
 
-    QImage shownFrame(AbtFrm* about) const { return about->Animage->pixmap().toImage(); }
+    QImage shownFrame(AboutWindow* about) const { return about->Animage->pixmap().toImage(); }
 
-    tikufrm* strip = nullptr;
+    StripWindow* strip = nullptr;
 };
 
-TEST_F(AboutWindow, ShowsItsTextsInTheirFonts) {
-    AbtFrm* about = open();
+TEST_F(AboutWindowTest, ShowsItsTextsInTheirFonts) {
+    AboutWindow* about = open();
     EXPECT_EQ(about->Label2[0]->text(), QStringLiteral("TIKU"));
     EXPECT_EQ(about->Label2[1]->y() - about->Label2[0]->y(), 3); // the shadow, 45 twips lower
     EXPECT_TRUE(about->Label2[0]->font().bold() && about->Label2[0]->font().italic());
@@ -62,19 +62,19 @@ TEST_F(AboutWindow, ShowsItsTextsInTheirFonts) {
     EXPECT_TRUE(about->windowTitle().isEmpty());
 }
 
-TEST_F(AboutWindow, TakesTheTopBandFromTheStripUntilThePointerMoves) {
+TEST_F(AboutWindowTest, TakesTheTopBandFromTheStripUntilThePointerMoves) {
     MakeTopmost(strip);
-    MakeTopmost(Form<GeneratorFrm>());
-    AbtFrm* about = open();
+    MakeTopmost(Form<ControlPanel>());
+    AboutWindow* about = open();
     EXPECT_FALSE(topmost(strip));
-    EXPECT_FALSE(topmost(Form<GeneratorFrm>()));
+    EXPECT_FALSE(topmost(Form<ControlPanel>()));
     EXPECT_TRUE(topmost(about));
     QTest::mouseMove(about->Image2, QPoint(40, 40));
     EXPECT_FALSE(topmost(about));
 }
 
-TEST_F(AboutWindow, GlobeTurnsThroughAllTwelveFramesFromCellTen) {
-    AbtFrm* about = open();
+TEST_F(AboutWindowTest, GlobeTurnsThroughAllTwelveFramesFromCellTen) {
+    AboutWindow* about = open();
     EXPECT_EQ(about->animtime->interval(), 100);
     EXPECT_TRUE(about->animtime->isActive());
     EXPECT_EQ(about->FrameCount, 10);
@@ -90,10 +90,10 @@ TEST_F(AboutWindow, GlobeTurnsThroughAllTwelveFramesFromCellTen) {
     }
 }
 
-TEST_F(AboutWindow, ClosesAfterSixSecondsOrAtAClickAndBringsTheStripBack) {
+TEST_F(AboutWindowTest, ClosesAfterSixSecondsOrAtAClickAndBringsTheStripBack) {
     enum How { Timeout, GlobeClick, PanelClick };
     for (How how : {Timeout, GlobeClick, PanelClick}) {
-        QPointer<AbtFrm> about = open();
+        QPointer<AboutWindow> about = open();
         EXPECT_EQ(about->Timer1->interval(), 6000);
         EXPECT_TRUE(about->Timer1->isActive());
         strip->hide();
@@ -114,13 +114,13 @@ TEST_F(AboutWindow, ClosesAfterSixSecondsOrAtAClickAndBringsTheStripBack) {
     }
 }
 
-TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
+TEST_F(AboutWindowTest, WebAddressComesFromTheUpdateServerWhenKnown) {
     // The base the time sync has chosen: an update trigger chooses it (and only arms).
     const auto chooseBase = [](const QString& base) {
         OverrideUpdateServerBases({base, base, base});
         TimeSync().requestUpdates(UpdateRequest::Logo);
     };
-    AbtFrm* about = open();
+    AboutWindow* about = open();
     const QString design = about->Label6->text();
     EXPECT_FALSE(design.isEmpty());
     about->close();
@@ -139,7 +139,7 @@ TEST_F(AboutWindow, WebAddressComesFromTheUpdateServerWhenKnown) {
     restartTimeSync();
 }
 
-TEST_F(AboutWindow, ReloadingTheSettingsLosesNoUnsavedChoice) {
+TEST_F(AboutWindowTest, ReloadingTheSettingsLosesNoUnsavedChoice) {
     ASSERT_TRUE(SaveSettings(settings()).ok);
     settings().updateDaylightMap([&](DaylightMapSetup& v) {
         v.backColour = 0x0000FF;

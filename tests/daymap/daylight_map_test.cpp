@@ -1,17 +1,17 @@
 // The daylight map window and its palette: the shading's moves, placement, colours and the
 // values that reach the settings file.
-#include "alarm/AlarmFrm.h"
-#include "alarm/AlarmMsgFrm.h"
-#include "clockwin/tikufrm.h"
 #include "core/daylight/daylight_rules.h"
 #include "core/settings/settings_file.h"
-#include "daymap/SunlightFrm.h"
-#include "daymap/mapbackpalette.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
+#include "ui/alarm/alarm_window.h"
+#include "ui/alarm/reminder_window.h"
+#include "ui/daymap/daylight_map_window.h"
+#include "ui/daymap/map_palette.h"
+#include "ui/strip/strip_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +32,7 @@ class DaylightMap : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        strip = Form<tikufrm>();
+        strip = Form<StripWindow>();
         MoveOuterTw(strip, 1500, 330);
     }
 
@@ -47,8 +47,8 @@ protected:
         map->Timer1_Timer();
     }
 
-    SunlightFrm* openMap() {
-        map = Form<SunlightFrm>();
+    DaylightMapWindow* openMap() {
+        map = Form<DaylightMapWindow>();
         map->show();
         return map;
     }
@@ -56,8 +56,8 @@ protected:
     int shadingLeft() const { return map->NightOverlay->x(); }
     int shadingTop() const { return map->NightOverlay->y(); }
 
-    tikufrm* strip = nullptr;
-    SunlightFrm* map = nullptr;
+    StripWindow* strip = nullptr;
+    DaylightMapWindow* map = nullptr;
 };
 
 TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
@@ -115,11 +115,11 @@ TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
     openMap();
     MoveOuterTw(map, 6000, 4500);
     map->NightOverlay_MouseDown(2);
-    ASSERT_NE(Loaded<mapbackpalette>(), nullptr);
+    ASSERT_NE(Loaded<MapPalette>(), nullptr);
     map->close();
     flushDeletes();
-    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
-    EXPECT_EQ(Loaded<SunlightFrm>(), nullptr);
+    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
+    EXPECT_EQ(Loaded<DaylightMapWindow>(), nullptr);
     EXPECT_EQ(settings().daylightMap().left, 6000);
     EXPECT_EQ(settings().daylightMap().top, 4500);
 }
@@ -129,26 +129,26 @@ TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
     MoveOuterTw(map, 6000, 4500);
     map->TickCount = 3;
     QTest::mouseClick(map->NightOverlay, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
     EXPECT_EQ(map->TickCount, 60); // any button refreshes the shading
 
     QTest::mousePress(map->NightOverlay, Qt::RightButton, {}, QPoint(20, 20));
-    mapbackpalette* palette = Loaded<mapbackpalette>();
+    MapPalette* palette = Loaded<MapPalette>();
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(tw(6500), tw(4800)));
     EXPECT_TRUE(topmost(palette));
     palette->Label1_Click();
     flushDeletes();
-    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
 
     QTest::mouseDClick(map->msglbl, Qt::LeftButton);
-    EXPECT_NE(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_NE(Loaded<MapPalette>(), nullptr);
 }
 
 TEST_F(DaylightMap, PaletteHasTwoRowsOfFiveInItsOrder) {
     openMap();
-    mapbackpalette* palette = Form<mapbackpalette>();
+    MapPalette* palette = Form<MapPalette>();
     // Index -> (row, place), read back from where the swatches stand.
     std::map<int, std::pair<int, int>> seen;
     std::vector<std::pair<QPoint, int>> byPosition;
@@ -171,9 +171,9 @@ TEST_F(DaylightMap, RedSwatchColoursTheMapNowAndAfterARestart) {
     openMap();
     EXPECT_EQ(map->mapBackground(), QColor(0, 0, 128));
     map->NightOverlay_MouseDown(2);
-    QTest::mouseClick(Loaded<mapbackpalette>()->Picture1.at(8), Qt::LeftButton);
+    QTest::mouseClick(Loaded<MapPalette>()->Picture1.at(8), Qt::LeftButton);
     flushDeletes();
-    EXPECT_EQ(Loaded<mapbackpalette>(), nullptr);
+    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
     EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
     EXPECT_EQ(settings().daylightMap().backColour, 0x0000FF);
     // The pixels: the sea of the map shows the colour.
@@ -200,15 +200,15 @@ TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
     map->close();
     flushDeletes();
 
-    AlarmFrm* alarm = Form<AlarmFrm>();
+    AlarmWindow* alarm = Form<AlarmWindow>();
     alarm->MinTxt->setText(QStringLiteral("1"));
     alarm->Command1_Click();
     passAlarmMinutes(1);
-    ASSERT_TRUE(Loaded<AlarmMsgFrm>()->isVisible());
+    ASSERT_TRUE(Loaded<ReminderWindow>()->isVisible());
     openMap();
     EXPECT_FALSE(topmost(map));
     map->NightOverlay_MouseDown(2);
-    EXPECT_FALSE(topmost(Loaded<mapbackpalette>()));
+    EXPECT_FALSE(topmost(Loaded<MapPalette>()));
 }
 
 } // namespace

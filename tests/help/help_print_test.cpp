@@ -3,14 +3,14 @@
 #include "core/help/help_titles.h"
 #include "core/help/maker_contact.h"
 #include "core/help/print_wrap.h"
-#include "help/TKHlpFrm.h"
-#include "help/help_print.h"
-#include "help/help_request.h"
-#include "help/help_text_box.h"
 #include "platform/print_job.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
+#include "ui/help/help_print.h"
+#include "ui/help/help_request.h"
+#include "ui/help/help_text_box.h"
+#include "ui/help/help_window.h"
 
 #include <QDir>
 #include <QImage>
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(HelpPrintTest, PrintsHeaderTitleWrappedBodyAndFooter) {
     RequestHelp(kTopicSettingTheClocks);
-    TKHlpFrm* h = Form<TKHlpFrm>();
+    HelpWindow* h = Form<HelpWindow>();
     h->PrintCmd_Click();
     ASSERT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
 
@@ -187,7 +187,7 @@ TEST_F(HelpPrintTest, PrintsHeaderTitleWrappedBodyAndFooter) {
 // A text longer than a page goes on to a second page; no line reaches the footer.
 TEST_F(HelpPrintTest, LongTopicBreaksBeforeTheFooter) {
     RequestHelp(kTopicWebBrowsers);
-    TKHlpFrm* h = Form<TKHlpFrm>();
+    HelpWindow* h = Form<HelpWindow>();
     QStringList paragraphs;
     for (int i = 1; i <= 45; ++i)
         paragraphs << QStringLiteral("Paragraph%1 says a little.").arg(i);
@@ -225,7 +225,7 @@ TEST_F(HelpPrintTest, WithoutAPrinterThePagesGoToAPdfInTheDocumentsFolder) {
     writeFile(docs + QStringLiteral("/Daylight Map.pdf"), "an older document"); // kept
 
     RequestHelp(kTopicDaylightMap);
-    Form<TKHlpFrm>()->PrintCmd_Click();
+    Form<HelpWindow>()->PrintCmd_Click();
     SetPrinterPresenceForTests({});
     qputenv("XDG_DOCUMENTS_DIR", oldDocs);
 
@@ -256,7 +256,7 @@ TEST(PrintTarget, PdfNamesAreSafeFileNames) {
 TEST_F(HelpPrintTest, FailureIsReportedWithTheTopicTitle) {
     pdf_ = dir_.filePath(QStringLiteral("no/such/folder/topic.pdf"));
     RequestHelp(kTopicDaylightMap);
-    Form<TKHlpFrm>()->PrintCmd_Click();
+    Form<HelpWindow>()->PrintCmd_Click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith(
         QStringLiteral("There was an error printing this help topic 'Daylight Map'")))

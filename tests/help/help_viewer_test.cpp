@@ -2,15 +2,15 @@
 // request of every window.
 #include "core/help/help_titles.h"
 #include "core/help/help_topics.h"
-#include "help/HlpTopicsFrm.h"
-#include "help/TKHlpFrm.h"
-#include "help/help_request.h"
-#include "help/help_text_box.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
+#include "ui/help/help_request.h"
+#include "ui/help/help_text_box.h"
+#include "ui/help/help_topics_window.h"
+#include "ui/help/help_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,7 +26,7 @@ const QString kPB = QStringLiteral("\r\n\r\n");
 
 class HelpViewerTest : public test::TikuTest {
 protected:
-    TKHlpFrm* help() { return Form<TKHlpFrm>(); }
+    HelpWindow* help() { return Form<HelpWindow>(); }
     static void settle() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -36,12 +36,13 @@ protected:
         settle();
     }
     bool showsNotAvailable() const {
-        return Loaded<TKHlpFrm>()->HelpTxt->text().endsWith(QStringLiteral("TOPIC NOT AVAILABLE"));
+        return Loaded<HelpWindow>()->HelpTxt->text().endsWith(
+            QStringLiteral("TOPIC NOT AVAILABLE"));
     }
 };
 
 TEST_F(HelpViewerTest, LoadsHiddenWithItsControls) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(h->windowTitle(), QStringLiteral(" TIKU Pagelume Help"));
     EXPECT_EQ(OuterWidthTw(h), 6400);
@@ -71,7 +72,7 @@ TEST_F(HelpViewerTest, LoadsHiddenWithItsControls) {
 }
 
 TEST_F(HelpViewerTest, ShowTopicLooksUpExactTitles) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->ShowTopic(kTopicDst);
     EXPECT_TRUE(h->HlpBackCmd->isEnabled());
     EXPECT_EQ(h->ThisTopic, QStringLiteral("DST"));
@@ -90,7 +91,7 @@ TEST_F(HelpViewerTest, ShowTopicLooksUpExactTitles) {
 // Back toggles between the last two topics; there is no deeper history.
 TEST_F(HelpViewerTest, BackTogglesBetweenTheLastTwoTopics) {
     RequestHelp(kTopicDaylightMap);
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     EXPECT_TRUE(h->isVisible());
     EXPECT_TRUE(h->LastTopic.isEmpty());
     RequestHelp(kTopicWebBrowsers);
@@ -117,7 +118,7 @@ TEST_F(HelpViewerTest, BackBeforeASecondTopicShowsAnEmptyTitle) {
 }
 
 TEST_F(HelpViewerTest, BoldAndNormal) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     QTest::mouseClick(h->BoldNormCmd, Qt::LeftButton);
     EXPECT_TRUE(h->HelpTxt->font().bold());
     EXPECT_EQ(h->BoldNormCmd->text(), QStringLiteral("N&ormal"));
@@ -127,7 +128,7 @@ TEST_F(HelpViewerTest, BoldAndNormal) {
 }
 
 TEST_F(HelpViewerTest, RollUpAndDownKeepsTheHeightWithAFloor) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->show();
     struct Case {
         int height, restored;
@@ -149,7 +150,7 @@ TEST_F(HelpViewerTest, RollUpAndDownKeepsTheHeightWithAFloor) {
 }
 
 TEST_F(HelpViewerTest, RollOnlyInTheNormalState) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->showMaximized();
     settle();
     EXPECT_FALSE(h->HlpRollupCmd->isEnabled());
@@ -161,7 +162,7 @@ TEST_F(HelpViewerTest, RollOnlyInTheNormalState) {
 }
 
 TEST_F(HelpViewerTest, ResizeRules) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->show();
     struct Case {
         int w, h, wantW, wantH;
@@ -185,12 +186,12 @@ TEST_F(HelpViewerTest, CloseHidesAndKeepsState) {
     RequestHelp(kTopicDaylightMap);
     RequestHelp(kTopicWebBrowsers);
     settle();
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->BoldNormCmd_Click();
     h->HlpRollupCmd_Click();
     EXPECT_FALSE(h->close()) << "the close is refused";
     settle();
-    ASSERT_EQ(Loaded<TKHlpFrm>(), h);
+    ASSERT_EQ(Loaded<HelpWindow>(), h);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(h->ThisTopic, QString(kTopicWebBrowsers));
     EXPECT_EQ(h->LastTopic, QString(kTopicDaylightMap));
@@ -200,7 +201,7 @@ TEST_F(HelpViewerTest, CloseHidesAndKeepsState) {
 }
 
 TEST_F(HelpViewerTest, ActivationRollsDownAndRestores) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->show();
     h->HlpRollupCmd_Click();
     h->Form_Activate();
@@ -215,9 +216,9 @@ TEST_F(HelpViewerTest, ActivationRollsDownAndRestores) {
 }
 
 TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     QTest::mouseClick(h->TopicsCmd, Qt::LeftButton);
-    HlpTopicsFrm* t = Loaded<HlpTopicsFrm>();
+    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->isVisible());
     EXPECT_EQ(t->windowTitle(), QStringLiteral(" TIKU Help Topics"));
@@ -242,10 +243,10 @@ TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
 
 TEST_F(HelpViewerTest, OkWithoutASelectionDoesNothing) {
     ShowHelpTopics();
-    HlpTopicsFrm* t = Loaded<HlpTopicsFrm>();
+    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
     t->SetHlpBtn_Click();
     settle();
-    EXPECT_EQ(Loaded<HlpTopicsFrm>(), t);
+    EXPECT_EQ(Loaded<HelpTopicsWindow>(), t);
     EXPECT_TRUE(t->isVisible());
     EXPECT_FALSE(help()->isVisible());
     EXPECT_TRUE(help()->ThisTopic.isEmpty());
@@ -253,7 +254,7 @@ TEST_F(HelpViewerTest, OkWithoutASelectionDoesNothing) {
 
 // Choosing a topic shows a hidden viewer, rolls a rolled-up one down and closes the list.
 TEST_F(HelpViewerTest, ChoosingATopicOpensItInTheViewer) {
-    TKHlpFrm* h = help();
+    HelpWindow* h = help();
     h->show();
     h->HlpRollupCmd_Click();
     h->hide();
@@ -261,13 +262,13 @@ TEST_F(HelpViewerTest, ChoosingATopicOpensItInTheViewer) {
     h->hide();
 
     ShowHelpTopics();
-    HlpTopicsFrm* t = Loaded<HlpTopicsFrm>();
+    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
     const QList<QListWidgetItem*> found = t->TopicList->findItems("Daylight Map", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     found.first()->setSelected(true);
     QTest::mouseClick(t->SetHlpBtn, Qt::LeftButton);
     settle();
-    EXPECT_EQ(Loaded<HlpTopicsFrm>(), nullptr) << "the list unloads";
+    EXPECT_EQ(Loaded<HelpTopicsWindow>(), nullptr) << "the list unloads";
     EXPECT_TRUE(h->isVisible());
     EXPECT_FALSE(h->IsRolledUp());
     EXPECT_EQ(OuterHeightTw(h), 5000);
@@ -277,13 +278,13 @@ TEST_F(HelpViewerTest, ChoosingATopicOpensItInTheViewer) {
 
 TEST_F(HelpViewerTest, DoubleClickOnATopic) {
     ShowHelpTopics();
-    HlpTopicsFrm* t = Loaded<HlpTopicsFrm>();
+    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
     QListWidgetItem* item = t->TopicList->findItems("Web Browsers", Qt::MatchExactly).first();
     const QPoint at = t->TopicList->visualItemRect(item).center();
     QTest::mouseClick(t->TopicList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(t->TopicList->viewport(), Qt::LeftButton, {}, at);
     settle();
-    EXPECT_EQ(Loaded<HlpTopicsFrm>(), nullptr);
+    EXPECT_EQ(Loaded<HelpTopicsWindow>(), nullptr);
     EXPECT_EQ(help()->ThisTopic, QStringLiteral("Web Browsers"));
     EXPECT_TRUE(help()->isVisible());
 }

@@ -2,7 +2,6 @@
 // time and date that would be set (in one request), the rotation through the table, the failure
 // path, the hint, the proxy check, the newsflash (which never turns a set clock into a failure)
 // and the FETCH offer, cancelling, settings that apply at once, and the accuracy of the result.
-#include "clockwin/tikufrm.h"
 #include "core/timesync/date_time_text.h"
 #include "core/timesync/time_reply.h"
 #include "platform/inet.h"
@@ -11,6 +10,7 @@
 #include "state/forms.h"
 #include "support/peers.h"
 #include "systime_fixture.h"
+#include "ui/strip/strip_window.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -32,7 +32,7 @@ protected:
         for (int i = 1; i <= kTimeSourceCount; ++i)
             sources_ << peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date").arg(i);
         OverrideTimeSources(sources_);
-        SystTimeFrm::SetPreferencesOpener([this] {
+        SystemTimeWindow::SetPreferencesOpener([this] {
             if (!prefs_) prefs_ = new QWidget;
             prefs_->setObjectName(QStringLiteral("PrefsFrm"));
             prefs_->show();
@@ -76,14 +76,14 @@ protected:
         return QStringLiteral("127.0.0.1:%1/cgi-bin/date").arg(port);
     }
 
-    SystTimeFrm* open() {
-        SystTimeFrm* w = Form<SystTimeFrm>();
+    SystemTimeWindow* open() {
+        SystemTimeWindow* w = Form<SystemTimeWindow>();
         w->show();
         clearRecords();
         return w;
     }
-    SystTimeFrm* reopen() {
-        delete Loaded<SystTimeFrm>();
+    SystemTimeWindow* reopen() {
+        delete Loaded<SystemTimeWindow>();
         return open();
     }
 
@@ -101,12 +101,12 @@ const QStringList kPlausibleFailure = {QStringLiteral("Seeking connection..."),
                                        QStringLiteral("Could not get time from server.")};
 
 TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
-    tikufrm* strip = Form<tikufrm>();
+    StripWindow* strip = Form<StripWindow>();
     setTimeServerNo(7);
     settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; }); // one hour east of GMT
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     newsflash("Clocks go back on Sunday.");
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     setNow(2026, 12, 17, 10, 20, 30); // a new day since the strip drew its calendar
     settle([&] { QTest::mouseClick(w->AutoSetBtn, Qt::LeftButton); });
 
@@ -189,7 +189,7 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
         clockCalls.clear();
         settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = c.localToGmt; });
         reply(7, QLatin1String(c.line));
-        SystTimeFrm* w = reopen();
+        SystemTimeWindow* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->StatLines(), c.lines);
         ASSERT_EQ(clockCalls.size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
 TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
     setTimeServerNo(4);
     reply(4, QStringLiteral("Wed Jun 17 13:00:00 BST 1998"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().value(0), QStringLiteral("UTC acquired at 13:00:00  (GMT)"));
     ASSERT_EQ(clockCalls.size(), 1u); // no date
@@ -214,7 +214,7 @@ TEST_F(AutoSet, MidnightKeepsTheRightDay) {
     setNow(2026, 12, 16, 23, 59, 59);
     setTimeServerNo(7);
     reply(7, QStringLiteral("Thu Dec 17 00:00:00 UTC 2026"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(clockCalls.size(), 1u); // hour 0: the date rule leaves the date alone
     EXPECT_EQ(clockCalls[0].target.date(), QDate(2026, 12, 17));
@@ -238,7 +238,7 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
         service().setAttemptsSinceAnswer(0);
         service().setOutcome(TimeSyncOutcome::Done);
         address(7, shape);
-        SystTimeFrm* w = reopen();
+        SystemTimeWindow* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(w->StatLines(), kPlausibleFailure);
         EXPECT_EQ(timeServerNo(), 8);
@@ -249,7 +249,7 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
         EXPECT_EQ(w->Label2->text().size(), 85); // no newsflash without a time
     }
     // The next attempt asks the next source.
-    SystTimeFrm* w = Loaded<SystTimeFrm>();
+    SystemTimeWindow* w = Loaded<SystemTimeWindow>();
     settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
     EXPECT_EQ(sourcesAsked().last(), 8);
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
@@ -258,7 +258,7 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
 TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 99:99:99 UTC 1998"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Result: 99:99:99 "),
                                            QStringLiteral("(the result may be useful)"),
@@ -277,7 +277,7 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
     address(12, closedPortUrl());
     address(13, peer_->hostPort() + QStringLiteral("/big?bytes=70000")); // above 64 KB
     address(14, peer_->hostPort() + QStringLiteral("/status?code=404&date=none"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     const int expectedServer[] = {2, 1, 2, 1, 2};
     for (int attempt = 0; attempt < 5; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -307,7 +307,7 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     for (int i = 1; i <= kTimeSourceCount; ++i)
         address(i, closedPortUrl());
     setTimeServerNo(1);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     for (int attempt = 1; attempt <= 7; ++attempt)
         settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(service().attemptsSinceAnswer(), 7);
@@ -343,7 +343,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
         });
         service().setOutcome(TimeSyncOutcome::Done);
         prefsShown_ = 0;
-        SystTimeFrm* w = reopen();
+        SystemTimeWindow* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text,
@@ -360,7 +360,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
     setTimeServerNo(7);
     address(7, QStringLiteral("http://time.invalid/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56"
                               "%20UTC%201998"));
-    SystTimeFrm* w = reopen();
+    SystemTimeWindow* w = reopen();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_FALSE(requests().isEmpty());
@@ -373,7 +373,7 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     setTimeServerNo(45);
     address(45, peer_->hostPort() + QStringLiteral("/empty.txt?date=none"));
     serveAt(QStringLiteral("empty.txt"), "");
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(timeServerNo(), 46);
     w = reopen();
@@ -400,7 +400,7 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
 
 TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
     setTimeServerNo(0);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     const int expected = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch())) % 45 + 1;
     EXPECT_EQ(service().timeSourceIndex(), expected);
@@ -410,7 +410,7 @@ TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
 TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
     setTimeServerNo(7);
     address(7, closedPortUrl());
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); }); // the first attempt fails; tries stays 1
     setNow(2026, 12, 16, 10, 21, 0);
     const int random = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch()));
@@ -430,7 +430,7 @@ TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
 
 TEST_F(AutoSet, NewsflashOncePerOpening) {
     setTimeServerNo(7);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); }); // an empty newsflash
     EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
     EXPECT_TRUE(timeSet());
@@ -497,7 +497,7 @@ TEST_F(AutoSet, NewsflashThatCannotBeHadLeavesTheAttemptASuccess) {
         newsflash("Fine news");
         c.spoil();
         OverrideUpdateServerBases(c.bases);
-        SystTimeFrm* w = reopen();
+        SystemTimeWindow* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         EXPECT_EQ(clockCalls.size(), 1u); // the time was set
         const QStringList lines = w->StatLines();
@@ -518,7 +518,7 @@ TEST_F(AutoSet, WithoutAnUpdateServerTheNewsflashIsSkippedQuietly) {
     OverrideUpdateServerBases({QString(), QString(), QString()});
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     const QString design = w->Label2->text();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().size(), 5);
@@ -532,7 +532,7 @@ TEST_F(AutoSet, WithoutAnUpdateServerTheNewsflashIsSkippedQuietly) {
 // through a proxy the peer sees the whole address in its requests, directly the path alone.
 TEST_F(AutoSet, ConnectionChangeAppliesToTheOpenWindowAtOnce) {
     setTimeServerNo(7);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_FALSE(requests().isEmpty());
@@ -554,7 +554,7 @@ TEST_F(AutoSet, ConnectionChangeAppliesToTheOpenWindowAtOnce) {
 TEST_F(AutoSet, FetchOffer) {
     setTimeServerNo(7);
     newsflash("TIKU 5.1 is here: press the Fetch Button"); // not one of the two forms
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
 
@@ -568,7 +568,7 @@ TEST_F(AutoSet, FetchOffer) {
     settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
     // The site's list is read afresh; it offers no package here.
     EXPECT_EQ(requests().filter(QStringLiteral("x__c51/manifest.txt")).size(), lists + 1);
-    w = Loaded<SystTimeFrm>();
+    w = Loaded<SystemTimeWindow>();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->StatLines(),
               QStringList({QStringLiteral("The update server offers no program package.")}));
@@ -581,7 +581,7 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
     clockRefusal = QStringLiteral("The system did not let TIKU Pagelume set the clock.");
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
                                            QStringLiteral("Your system time was 10:20:30 (local)"),
@@ -603,7 +603,7 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
 TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     setTimeServerNo(7);
     address(7, peer_->hostPort() + QStringLiteral("/slow?ms=8000"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     int frames = 0;
     QObject::connect(w->LinkAniTimer, &QTimer::timeout, w, [&] { ++frames; });
     QList<int> cellsSeen;
@@ -627,7 +627,7 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     // Closing the window stops it too.
     setTimeServerNo(7);
     service().setAttemptsSinceAnswer(0);
-    QPointer<SystTimeFrm> closing = reopen();
+    QPointer<SystemTimeWindow> closing = reopen();
     QTimer::singleShot(300, closing, [&] { closing->close(); });
     clock.restart();
     settle([&] { closing->AutoSetBtn_Click(); });
@@ -639,7 +639,7 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
 }
 
 TEST_F(AutoSet, ConnectionAnimationCycles) {
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     QList<int> cells;
     for (int i = 0; i < 8; ++i) {
         w->LinkAniTimer_Timer();
@@ -684,7 +684,7 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
         setTimeServerNo(7);
         service().setAttemptsSinceAnswer(0);
         address(7, c.url);
-        SystTimeFrm* w = reopen();
+        SystemTimeWindow* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         if (*c.utc == 0) {
             EXPECT_EQ(w->StatLines(), kPlausibleFailure);
@@ -715,7 +715,7 @@ TEST_F(AutoSet, ThroughANamedProxy) {
     });
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(clockCalls.size(), 1u);
@@ -737,7 +737,7 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     newsflash("All well.");
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     setNow(2026, 12, 16, 12, 34, 59); // about two and a half seconds ahead
     settle([&] { w->AutoSetBtn_Click(); });
     SetFakeTimeServiceForTests(false);
@@ -767,7 +767,7 @@ TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
     });
     service().setTimingRequests(6);
     setTimeServerNo(7);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_GE(clockCalls.size(), 1u);
@@ -792,7 +792,7 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
     settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
     setTimeServerNo(7);
     std::vector<qint64> errorsMs;
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     for (int run = 0; run < 20; ++run) {
         clockCalls.clear();
         QElapsedTimer attempt;

@@ -31,7 +31,7 @@ protected:
 
     void retrievalFailsOn(bool (SmallFilesystem::*fault)()) {
         ASSERT_TRUE((fs.get()->*fault)());
-        SystTimeFrm* w = Form<SystTimeFrm>();
+        SystemTimeWindow* w = Form<SystemTimeWindow>();
         w->show();
         service().setUpdatesArmed(true);
         settle([&] { w->Image1_DblClick(); });
@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(Loaded<TTimesFrm>());
+        EXPECT_FALSE(Loaded<NewsletterWindow>());
         // Nothing is saved before every file has been checked; the failed save ends it there.
         EXPECT_EQ(requests().filter(QStringLiteral("x__c51")),
                   QStringList({QStringLiteral("GET /u1/x__c51/manifest.txt"),

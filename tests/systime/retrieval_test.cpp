@@ -22,8 +22,8 @@ namespace {
 
 class Retrieval : public UpdatesTest {
 protected:
-    SystTimeFrm* open() {
-        SystTimeFrm* w = Form<SystTimeFrm>();
+    SystemTimeWindow* open() {
+        SystemTimeWindow* w = Form<SystemTimeWindow>();
         w->show();
         clearRecords();
         return w;
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     serveUpdates(longDst, "Big news", "There is plenty of free disk space today.", gif);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
     setNow(2026, 12, 13, 8, 5, 9);
 
@@ -51,7 +51,7 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Getting Updates"));
     EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")));
 
-    QPointer<SystTimeFrm> window(w);
+    QPointer<SystemTimeWindow> window(w);
     settle([&] { w->Image1_DblClick(); });
     EXPECT_EQ(
         w->StatLines(),
@@ -72,7 +72,7 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     EXPECT_EQ(head.mid(2), QByteArray("DST RULES caf\xe9 xxxx"));
     EXPECT_EQ(dataFile("ct.pic"), gif);
 
-    TTimesFrm* times = Loaded<TTimesFrm>();
+    NewsletterWindow* times = Loaded<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_TRUE(times->isVisible());
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Big news"));
@@ -84,14 +84,14 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
 TEST_F(Retrieval, ShortNewsletterKeepsTheWindowAndSchedulerTriggerKeepsAShortDstFile) {
     writeOldDst(QStringLiteral("old rules"));
     serveUpdates(QByteArray(300, 'n'), "head", "short", gif);
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->TIKULBL_DblClick(1); });
     settle([&] { w->TIKULBL_DblClick(1); });
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Updates"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->StatLines().mid(5), QStringList({QStringLiteral("No TIKU TIMES today."),
                                                   QStringLiteral("RETRIEVAL COMPLETE")}));
-    EXPECT_FALSE(Loaded<TTimesFrm>());
+    EXPECT_FALSE(Loaded<NewsletterWindow>());
     EXPECT_EQ(dstText(), QStringLiteral("old rules")); // 300 characters: not saved
 
     // The logo saves whatever arrives.
@@ -129,7 +129,7 @@ TEST_F(Retrieval, FailuresAndRefusalsKeepTheOldFiles) {
         if (c.fault == ListedButGone) QFile::remove(site + QStringLiteral("picc2.gif"));
         if (c.fault == Tampered) writeFile(site + QStringLiteral("news2.txt"), "a newsletteR");
         if (c.fault == NoManifest) QFile::remove(site + QStringLiteral("manifest.txt"));
-        SystTimeFrm* w = open();
+        SystemTimeWindow* w = open();
         service().setUpdatesArmed(true);
         const qsizetype before = requests().size();
         settle([&] { w->Image1_DblClick(); });
@@ -137,7 +137,7 @@ TEST_F(Retrieval, FailuresAndRefusalsKeepTheOldFiles) {
         EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
-        EXPECT_FALSE(Loaded<TTimesFrm>());
+        EXPECT_FALSE(Loaded<NewsletterWindow>());
         EXPECT_EQ(dstText(), QStringLiteral("old rules"));
         EXPECT_EQ(dataFile("ct.pic"), "old picture");
         // A file the list does not name is not even fetched.
@@ -151,7 +151,7 @@ TEST_F(Retrieval, FailuresAndRefusalsKeepTheOldFiles) {
 }
 
 TEST_F(Retrieval, BusyWhileAnotherTransferRuns) {
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     service().setUpdatesArmed(true);
     // An attempt whose time source takes its time.
     setTimeServerNo(7);
@@ -169,8 +169,8 @@ TEST_F(Retrieval, BusyWhileAnotherTransferRuns) {
 
 class Fetch : public Retrieval {
 protected:
-    SystTimeFrm* fetchReady() {
-        SystTimeFrm* w = open();
+    SystemTimeWindow* fetchReady() {
+        SystemTimeWindow* w = open();
         // As an attempt leaves it when the newsflash offers a program.
         serve(QStringLiteral("flash2.txt"), "TIKU 5.1 is here: Press the FETCH button");
         OverrideTimeSources(QStringList(
@@ -193,7 +193,7 @@ TEST_F(Fetch, SignedPackageArrivesInTheDownloadsFolderAndIsOfferedToTheInstaller
     serve(debName, package);
     writeFile(downloaded(debName), "an older file");
     QFile::setPermissions(downloaded(debName), QFileDevice::Permissions(0x7755));
-    QPointer<SystTimeFrm> w = fetchReady();
+    QPointer<SystemTimeWindow> w = fetchReady();
     w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
     answerNext(vbOK);                             // the package has arrived
     answerNext(vbYes);                            // open it with the installer
@@ -230,7 +230,7 @@ TEST_F(Fetch, NoHandsTheInstallerNothingAndAFailedHandOverShowsTheAptLine) {
     EXPECT_EQ(readFile(downloaded(debName)), package); // kept for later
 
     openerWorks_ = false;
-    delete Loaded<SystTimeFrm>();
+    delete Loaded<SystemTimeWindow>();
     answerNext(vbOK);
     answerNext(vbYes);
     settle([&] { fetchReady()->Command2_Click(); });
@@ -267,8 +267,8 @@ TEST_F(Fetch, RefusedPackageLeavesNothing) {
         SCOPED_TRACE(c.what);
         QDir(peer_->root()).removeRecursively();
         if (c.fault != NoPackage) serve(debName, package);
-        delete Loaded<SystTimeFrm>();
-        SystTimeFrm* w = fetchReady(); // the newsflash's list is accepted
+        delete Loaded<SystemTimeWindow>();
+        SystemTimeWindow* w = fetchReady(); // the newsflash's list is accepted
         const QString site = peer_->root() + QStringLiteral("/u1/x__c51/");
         QString line = c.line;
         if (c.fault == Tampered) {
@@ -295,7 +295,7 @@ TEST_F(Fetch, RefusedPackageLeavesNothing) {
 }
 
 TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
-    QPointer<SystTimeFrm> w = fetchReady();
+    QPointer<SystemTimeWindow> w = fetchReady();
     ASSERT_TRUE(QFile::remove(peer_->root() + QStringLiteral("/u1/x__c51/manifest.txt")));
     settle([&] { w->Command2_Click(); });
     ASSERT_TRUE(w);
@@ -313,7 +313,7 @@ TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
 // Without an update server the update features say so at once and fetch nothing.
 TEST_F(Retrieval, NoUpdateServerIsSaidAtOnce) {
     OverrideUpdateServerBases({QString(), QString(), QString()});
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->Image1_DblClick(); });
     EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("No update server is set up.")}));
     EXPECT_FALSE(service().updatesArmed()); // nothing to arm for

@@ -5,8 +5,8 @@
 #include "platform/event_controls.h"
 #include "qt_print.h"
 #include "state/forms.h"
-#include "systime/ACTdoneFrm.h"
-#include "systime/auto_scheduler_ui.h"
+#include "ui/systime/auto_scheduler_ui.h"
+#include "ui/systime/schedule_note.h"
 #include "updates_fixture.h"
 
 #include <QLabel>
@@ -83,20 +83,20 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoGetNews = true; });
     setNow(2026, 12, 13, 5, 45, 0);
     settle([] { ACTTimer_Timer(); });
-    SystTimeFrm* w = Loaded<SystTimeFrm>();
+    SystemTimeWindow* w = Loaded<SystemTimeWindow>();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->AutoPanel->isVisible());
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
-    EXPECT_FALSE(Loaded<ACTdoneFrm>());
+    EXPECT_FALSE(Loaded<ScheduleNote>());
 
     setNow(2026, 12, 13, 5, 46, 0);
     settle([] { ACTTimer_Timer(); });
-    ACTdoneFrm* note = Loaded<ACTdoneFrm>();
+    ScheduleNote* note = Loaded<ScheduleNote>();
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->Label1->text(),
               QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
-    TTimesFrm* times = Loaded<TTimesFrm>();
+    NewsletterWindow* times = Loaded<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Headline"));
     EXPECT_EQ(QFileInfo(UserDataDirPath() + QStringLiteral("dst.txt")).size(), 32767);
@@ -108,7 +108,7 @@ TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope?date=none")));
     setNow(2026, 12, 13, 5, 45, 0);
     settle([] { ACTTimer_Timer(); });
-    ACTdoneFrm* note = Loaded<ACTdoneFrm>();
+    ScheduleNote* note = Loaded<ScheduleNote>();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->Label1->text(),
               QStringLiteral("Note: TIKU Pagelume didn't get to check the system time."));
@@ -129,29 +129,29 @@ TEST_F(SchedulerDay, UnreachableOrMissingUpdateServerDoesNotMakeTheSchedulerTryA
                                             : QStringList{QString(), QString(), QString()});
         setNow(2026, 12, 13, 5, 45, 0);
         settle([] { ACTTimer_Timer(); });
-        EXPECT_FALSE(Loaded<ACTdoneFrm>());
+        EXPECT_FALSE(Loaded<ScheduleNote>());
         setNow(2026, 12, 13, 5, 46, 0);
         settle([] { ACTTimer_Timer(); });
-        ACTdoneFrm* note = Loaded<ACTdoneFrm>();
+        ScheduleNote* note = Loaded<ScheduleNote>();
         ASSERT_TRUE(note);
         EXPECT_EQ(note->Label1->text(),
                   QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
         EXPECT_EQ(clockCalls.size(), 1u);
         EXPECT_EQ(requests().mid(before).filter(QStringLiteral("/cgi-bin/date")).size(), 1);
         if (!anyServer) {
-            EXPECT_NE(Loaded<SystTimeFrm>()->StatLines().last(),
+            EXPECT_NE(Loaded<SystemTimeWindow>()->StatLines().last(),
                       QStringLiteral("No update server is set up."));
         }
-        EXPECT_FALSE(Loaded<TTimesFrm>());
+        EXPECT_FALSE(Loaded<NewsletterWindow>());
         delete note;
-        delete Loaded<SystTimeFrm>();
+        delete Loaded<SystemTimeWindow>();
     }
 }
 
 class Note : public SystTimeTest {};
 
 TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
-    QPointer<ACTdoneFrm> note = Form<ACTdoneFrm>();
+    QPointer<ScheduleNote> note = Form<ScheduleNote>();
     note->show();
     EXPECT_EQ(note->windowTitle(), QStringLiteral("note"));
     EXPECT_TRUE(note->windowFlags() & Qt::FramelessWindowHint);
@@ -168,7 +168,7 @@ TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
     note->Label1_DragOver();
     note->Trash_DragDrop();
     EXPECT_EQ(note->Trash->pixmap().toImage(), note->Trash2->pixmap().toImage());
-    EXPECT_NE(note->Trash2->pixmap().toImage(), ACTdoneFrm::BinPicture(false).toImage());
+    EXPECT_NE(note->Trash2->pixmap().toImage(), ScheduleNote::BinPicture(false).toImage());
     EXPECT_TRUE(note->Timer1->isActive());
     note->Timer1_Timer();
     note->Timer1_Timer();
@@ -178,7 +178,7 @@ TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
 }
 
 TEST_F(Note, DoubleClickOnTheBinSaysWhoooshAndCloses) {
-    ACTdoneFrm* note = Form<ACTdoneFrm>();
+    ScheduleNote* note = Form<ScheduleNote>();
     note->show();
     note->Label1_DragOver();
     note->Trash_DblClick();

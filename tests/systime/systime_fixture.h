@@ -10,8 +10,8 @@
 #include "qt_print.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
-#include "systime/SystTimeFrm.h"
-#include "systime/time_sync_wiring.h"
+#include "ui/systime/system_time_window.h"
+#include "ui/systime/time_sync_wiring.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,12 +43,12 @@ protected:
         InstallSystemClockForTests({});
         OverrideTimeSources({});
         OverrideUpdateServerBases({});
-        SystTimeFrm::SetPreferencesOpener({});
+        SystemTimeWindow::SetPreferencesOpener({});
         TikuTest::TearDown();
     }
 
     // The cell of the connection strip LinkAniImg shows, or -1.
-    static int shownCell(SystTimeFrm* w) {
+    static int shownCell(SystemTimeWindow* w) {
         constexpr auto format = QImage::Format_ARGB32_Premultiplied;
         const QImage shown = w->LinkAniImg->pixmap().toImage().convertToFormat(format);
         for (int i = 0; i < 6; ++i)

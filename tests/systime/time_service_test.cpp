@@ -7,10 +7,10 @@
 #include "qt_print.h"
 #include "state/forms.h"
 #include "support/peers.h"
-#include "systime/ACTdoneFrm.h"
-#include "systime/auto_scheduler_ui.h"
 #include "systime_fixture.h"
-#include "ui/window_context.h"
+#include "ui/common/window_context.h"
+#include "ui/systime/auto_scheduler_ui.h"
+#include "ui/systime/schedule_note.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
                                     peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
                                         QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
     setTimeServerNo(7);
-    SystTimeFrm* w = Form<SystTimeFrm>();
+    SystemTimeWindow* w = Form<SystemTimeWindow>();
     w->show();
     // A second source like the one the window's running time follows.
     SecondTimer seconds(WindowSeconds(), w);
@@ -77,7 +77,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_TRUE(tickedMeanwhile);
     EXPECT_EQ(TimeSyncScheduler().state(), AutoState::Attempted);
-    EXPECT_FALSE(Loaded<ACTdoneFrm>());
+    EXPECT_FALSE(Loaded<ScheduleNote>());
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_GE(ticks, 4) << "the window's one-second timer stopped while the service was asked";
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
@@ -88,8 +88,8 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     EXPECT_TRUE(timeSet());
     ACTTimer_Timer(); // success seen
     ACTTimer_Timer(); // the report
-    ASSERT_TRUE(Loaded<ACTdoneFrm>());
-    EXPECT_TRUE(Loaded<ACTdoneFrm>()->Label1->text().startsWith(
+    ASSERT_TRUE(Loaded<ScheduleNote>());
+    EXPECT_TRUE(Loaded<ScheduleNote>()->Label1->text().startsWith(
         QLatin1String("TIKU Pagelume adjusted your system time at ")));
     const QStringList calls = service_->setTimeCalls();
     ASSERT_GE(calls.size(), 1);
@@ -109,7 +109,7 @@ TEST_F(TimeService, OneSetTimePerSetting) {
                                     peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
                                         QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
     setTimeServerNo(7);
-    SystTimeFrm* w = Form<SystTimeFrm>();
+    SystemTimeWindow* w = Form<SystemTimeWindow>();
     w->show();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_TRUE(w->StatLines().contains(QStringLiteral("Date confirmed")))
@@ -155,7 +155,7 @@ TEST_F(TimeService, NtpKeepsTheClock) {
     setTimeServerNo(7);
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/cgi-bin/date")));
-    SystTimeFrm* w = Form<SystTimeFrm>();
+    SystemTimeWindow* w = Form<SystemTimeWindow>();
     w->show();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(),

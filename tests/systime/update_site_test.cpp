@@ -82,22 +82,22 @@ protected:
         const QString base = nginx.url(QString());
         OverrideUpdateServerBases({base, base, base});
     }
-    SystTimeFrm* open() {
-        SystTimeFrm* w = Form<SystTimeFrm>();
+    SystemTimeWindow* open() {
+        SystemTimeWindow* w = Form<SystemTimeWindow>();
         w->show();
         w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
         clearRecords();
         return w;
     }
     // The retrieval's two double-clicks on the logo.
-    void retrieve(SystTimeFrm* w) {
+    void retrieve(SystemTimeWindow* w) {
         settle([&] { w->Image1_DblClick(); });
         settle([&] { w->Image1_DblClick(); });
     }
     bool nothingKept() const {
         return !QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")) &&
                !QFile::exists(UserDataDirPath() + QStringLiteral("ct.pic")) &&
-               downloadsList().isEmpty() && !Loaded<TTimesFrm>();
+               downloadsList().isEmpty() && !Loaded<NewsletterWindow>();
     }
 
     QTemporaryDir keys_, source_, site_;
@@ -123,7 +123,7 @@ TEST_P(UpdateSiteOver, NewsflashDstNewsletterAndPackage) {
     useSite(nginx);
 
     // AutoSet, and its newsflash offering the new version.
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."))
         << w->StatLines().join(u'|').toStdString();
@@ -148,7 +148,7 @@ TEST_P(UpdateSiteOver, NewsflashDstNewsletterAndPackage) {
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("RETRIEVAL COMPLETE"))
         << w->StatLines().join(u'|').toStdString();
     EXPECT_EQ(ReadDstFile(UserDataDirPath() + QStringLiteral("dst.txt")), QString::fromLatin1(dst));
-    TTimesFrm* times = Loaded<TTimesFrm>();
+    NewsletterWindow* times = Loaded<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Summer time ends"));
     EXPECT_EQ(times->Image1->pixmap().toImage().pixelColor(0, 0), QColor(255, 0, 0));
@@ -176,7 +176,7 @@ TEST_F(UpdateSite, RefusedFilesAndListsLeaveNothing) {
 
     const auto check = [&](const char* what, const QString& expected) {
         SCOPED_TRACE(what);
-        SystTimeFrm* w = open();
+        SystemTimeWindow* w = open();
         retrieve(w);
         EXPECT_EQ(w->StatLines().last(), expected) << w->StatLines().join(u'|').toStdString();
         EXPECT_EQ(shownCell(w), 5);
@@ -209,7 +209,7 @@ TEST_F(UpdateSite, RefusedFilesAndListsLeaveNothing) {
     ASSERT_TRUE(publish(key()));
     const QString newer = publishedDate();
     ASSERT_LT(older, newer); // the script keeps each list newer than the last
-    SystTimeFrm* w = open();
+    SystemTimeWindow* w = open();
     settle([&] { w->AutoSetBtn_Click(); });
     ASSERT_EQ(w->Command2->text(), QStringLiteral("FETCH")); // the newer list was accepted
     delete w;

@@ -5,9 +5,9 @@
 #include "core/timesync/update_package.h"
 #include "platform/dirs.h"
 #include "support/peers.h"
-#include "systime/SystTimeFrm.h"
-#include "systime/TTimesFrm.h"
 #include "systime_fixture.h"
+#include "ui/systime/newsletter_window.h"
+#include "ui/systime/system_time_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         SetPackageOpener({});
-        TTimesFrm::SetPrinterFactory({});
+        NewsletterWindow::SetPrinterFactory({});
         SystTimePeerTest::TearDown();
     }
 

@@ -1,15 +1,15 @@
 // The file setup window: loading from the settings, the OK checks and what OK stores, the
 // backup copy, Cancel, and the naming rules behind them.
-#include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/file_setup.h"
 #include "platform/msgbox.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
-#include "webclocks/FileFrm.h"
-#include "webclocks/FileLists.h"
-#include "webclocks/GeneratorFrm.h"
+#include "ui/strip/strip_window.h"
+#include "ui/webclocks/control_panel.h"
+#include "ui/webclocks/file_lists.h"
+#include "ui/webclocks/file_setup_window.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -66,8 +66,8 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         ASSERT_TRUE(site.isValid());
-        Form<tikufrm>();
-        panel = Form<GeneratorFrm>();
+        Form<StripWindow>();
+        panel = Form<ControlPanel>();
         writeFile(site.filePath("index.html"), kPage);
         writeFile(site.filePath("other.htm"), kPage);
         writeFile(site.filePath("notes.txt"), "not a page");
@@ -78,23 +78,23 @@ protected:
         TikuTest::TearDown();
     }
 
-    FileFrm* open() {
+    FileSetupWindow* open() {
         // A window closed a moment ago goes away first, as it does between two user clicks.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FileFrm* f = Form<FileFrm>();
+        FileSetupWindow* f = Form<FileSetupWindow>();
         f->show();
         return f;
     }
     // Picks a folder and a file the way a user does: folder list, then a click in the file list.
-    void choose(FileFrm* f, const QString& folder, const QString& name) {
+    void choose(FileSetupWindow* f, const QString& folder, const QString& name) {
         ASSERT_TRUE(f->Dir3->setPath(folder));
         const auto items = f->File3->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         QTest::mouseClick(f->File3->viewport(), Qt::LeftButton, {},
                           f->File3->visualItemRect(items[0]).center());
     }
-    void ok(FileFrm* f) { QTest::mouseClick(f->OpenCmd, Qt::LeftButton); }
-    bool isOpen() { return Loaded<FileFrm>() && Loaded<FileFrm>()->isVisible(); }
+    void ok(FileSetupWindow* f) { QTest::mouseClick(f->OpenCmd, Qt::LeftButton); }
+    bool isOpen() { return Loaded<FileSetupWindow>() && Loaded<FileSetupWindow>()->isVisible(); }
     // A folder whose path, with its final separator, is exactly this long.
     QString folderOfLength(int length) {
         const QString prefix = QStringLiteral("/tmp/wc%1-").arg(::getpid());
@@ -106,7 +106,7 @@ protected:
     }
 
     QTemporaryDir site;
-    GeneratorFrm* panel = nullptr;
+    ControlPanel* panel = nullptr;
     QStringList madeDirs;
 };
 
@@ -116,7 +116,7 @@ QString accessibleName(QWidget* w) {
 }
 
 TEST_F(FileFrmTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     const std::pair<QWidget*, const char*> ftp[] = {
         {f->SvrTxt, "Remote Server"},
         {f->PrtTxt, "Port"},
@@ -149,7 +149,7 @@ TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
         p.imageBase = "ABC";
         p.imageExt = "";
     });
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     EXPECT_EQ(f->Text2->text(), "/pics/");
     EXPECT_EQ(f->Text1->text(), "ABC");
     EXPECT_EQ(f->Text4->text(), ".gif");
@@ -166,7 +166,7 @@ TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
 }
 
 TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, site.path(), "other.htm");
     // The click sets them at once, without the separator.
     EXPECT_EQ(settings().page().folder, site.path());
@@ -195,7 +195,7 @@ TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
 }
 
 TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, folderOfLength(30), "index.html");
     ok(f);
     EXPECT_TRUE(boxes().empty());
@@ -213,7 +213,7 @@ TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
 }
 
 TEST_F(FileFrmTest, ImagePathOverThirtyIsRefused) {
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, site.path(), "index.html");
     f->Text2->setText(QString(30, 'p')); // 30 typed, 31 with the "/" added
     ok(f);
@@ -228,7 +228,7 @@ TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
     writeFile(site.filePath("small.html"), QByteArray(46, 'x'));
     writeFile(site.filePath("fits.html"), QByteArray(47, 'x'));
     panel->Picture6->show();
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, site.path(), "small.html");
     ok(f);
     ASSERT_EQ(boxes().size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
 
 TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
     writeFile(site.filePath("index.bkp"), "an old backup");
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, site.path(), "index.html");
     ASSERT_FALSE(f->BkupChk->isHidden());
     f->BkupChk->setChecked(true);
@@ -262,7 +262,7 @@ TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
 }
 
 TEST_F(FileFrmTest, NameChecksOnOk) {
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     ASSERT_TRUE(f->Dir3->setPath(site.path()));
     const struct {
         const char* name;
@@ -292,7 +292,7 @@ TEST_F(FileFrmTest, NameChecksOnOk) {
 
 TEST_F(FileFrmTest, NamesLongerThanARecordAreRefusedAtTheClick) {
     writeFile(site.filePath("sixteen-char.htm"), kPage); // 16 characters
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, site.path(), "sixteen-char.htm");
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Important");
@@ -306,7 +306,7 @@ TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
         p.fileName = "home.html";
         p.imageExt = ".png";
     });
-    FileFrm* f = open();
+    FileSetupWindow* f = open();
     choose(f, site.path(), "other.htm");
     f->Text4->setText("gif");
     EXPECT_EQ(settings().page().fileName, "other.htm");

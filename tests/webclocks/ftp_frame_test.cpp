@@ -1,7 +1,6 @@
 // The FTP settings frame of the file setup window and the rules behind it: the box repairs,
 // the server check, the remote folder, the log texts, what OK hands to the transfer control,
 // and that the password never reaches the settings file.
-#include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/ftp_rules.h"
@@ -11,9 +10,10 @@
 #include "platform/twips.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
-#include "webclocks/FileFrm.h"
-#include "webclocks/GeneratorFrm.h"
-#include "webclocks/web_clock_panel.h"
+#include "ui/strip/strip_window.h"
+#include "ui/webclocks/control_panel.h"
+#include "ui/webclocks/file_setup_window.h"
+#include "ui/webclocks/panel_access.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -121,21 +121,21 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         ASSERT_TRUE(site.isValid());
-        Form<tikufrm>();
-        panel = Form<GeneratorFrm>();
+        Form<StripWindow>();
+        panel = Form<ControlPanel>();
         writeFile(site.filePath("index.html"), kPage);
         settings().updatePage([&](PageSetup& p) {
             p.folder = site.path() + "/";
             p.fileName = "index.html";
         });
     }
-    FileFrm* openFtp() {
-        FileFrm* f = Form<FileFrm>();
+    FileSetupWindow* openFtp() {
+        FileSetupWindow* f = Form<FileSetupWindow>();
         f->show();
         QTest::mouseClick(f->FTPCmd, Qt::LeftButton);
         return f;
     }
-    void fill(FileFrm* f, const QString& server, const QString& dir) {
+    void fill(FileSetupWindow* f, const QString& server, const QString& dir) {
         f->SvrTxt->setText(server);
         f->PrtTxt->setText("2121");
         f->IDtxt->setText("webmaster");
@@ -146,11 +146,11 @@ protected:
 
     const QString kPassword = QStringLiteral("Sesame-4417");
     QTemporaryDir site;
-    GeneratorFrm* panel = nullptr;
+    ControlPanel* panel = nullptr;
 };
 
 TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
-    FileFrm* f = openFtp();
+    FileSetupWindow* f = openFtp();
     EXPECT_TRUE(f->FTPFrame->isVisible());
     EXPECT_EQ(f->Label4_1->text(), "FTP Setup");
     EXPECT_EQ(f->PrtTxt->text(), "80");
@@ -193,7 +193,7 @@ TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
 TEST_F(FtpFrameTest, ImplausibleServerIsRefused) {
     for (const char* server : {"myserver", "a.b"}) {
         clearRecords();
-        FileFrm* f = openFtp();
+        FileSetupWindow* f = openFtp();
         fill(f, QLatin1String(server), "www");
         panel->SetPanelHeight(kPanelHeightFtp);
         QTest::mouseClick(f->FTPYes, Qt::LeftButton);
@@ -217,7 +217,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
         c.access = InternetConnection::Access::NamedProxy;
         c.proxyName = "proxy.lan:3128";
     });
-    FileFrm* f = openFtp();
+    FileSetupWindow* f = openFtp();
     fill(f, " ftp.example.com ", " www ");
     QTest::mouseClick(f->FTPYes, Qt::LeftButton);
     QTest::mouseClick(f->Command1, Qt::LeftButton);
@@ -255,7 +255,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     QTest::mouseClick(f->OpenCmd, Qt::LeftButton);
     EXPECT_TRUE(boxes().empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(Loaded<FileFrm>(), f);
+    ASSERT_EQ(Loaded<FileSetupWindow>(), f);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeightFtp)) << panel->PanelHeight();
     EXPECT_EQ(panel->FTPPathLbl->text(), "ftp.example.com (www)");
@@ -264,7 +264,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     f->show();
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Loaded<FileFrm>(), f);
+    EXPECT_EQ(Loaded<FileSetupWindow>(), f);
 
     // "No" turns FTP off at once and shrinks the panel.
     QTest::mouseClick(f->FTPNo, Qt::LeftButton);
@@ -273,7 +273,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
 }
 
 TEST_F(FtpFrameTest, ServerNameThatNamesNoHostIsAnError) {
-    FileFrm* f = openFtp();
+    FileSetupWindow* f = openFtp();
     fill(f, "my server.com", "");
     QTest::mouseClick(f->FTPYes, Qt::LeftButton);
     QTest::mouseClick(f->Command1, Qt::LeftButton);
@@ -285,7 +285,7 @@ TEST_F(FtpFrameTest, ServerNameThatNamesNoHostIsAnError) {
 }
 
 TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
-    FileFrm* f = openFtp();
+    FileSetupWindow* f = openFtp();
     fill(f, "ftp.example.com", "www/");
     QTest::mouseClick(f->FTPYes, Qt::LeftButton);
     QTest::mouseClick(f->Command1, Qt::LeftButton);
@@ -300,10 +300,10 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
         delete w;
     restartWebClocks(); // the web clocks of the old run go with it, its password too
     resetState();
-    Form<tikufrm>();
+    Form<StripWindow>();
     EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_EQ(settings().upload().server, "ftp.example.com");
-    f = Form<FileFrm>();
+    f = Form<FileSetupWindow>();
     EXPECT_TRUE(f->PWtxt->text().isEmpty());
     EXPECT_EQ(f->SvrTxt->text(), "ftp.example.com");
     EXPECT_EQ(f->IDtxt->text(), "webmaster");

@@ -2,7 +2,6 @@
 // self-signed certificate, renames refused, its own umask) and OpenSSH's sshd (SFTP with a
 // password or the user's own key, two servers on one host), with the certificate and host key
 // checks that keep a password from going to the wrong server.
-#include "clockwin/tikufrm.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/ftp_rules.h"
@@ -17,9 +16,10 @@
 #include "support/fixtures.h"
 #include "support/run_events.h"
 #include "support/wait.h"
-#include "webclocks/FileFrm.h"
-#include "webclocks/GeneratorFrm.h"
-#include "webclocks/web_clock_panel.h"
+#include "ui/strip/strip_window.h"
+#include "ui/webclocks/control_panel.h"
+#include "ui/webclocks/file_setup_window.h"
+#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +56,8 @@ protected:
         ASSERT_TRUE(site.isValid());
         QLocale::setDefault(QLocale::c());
         setNow(2026, 3, 9, 10, 20, 30);
-        strip = Form<tikufrm>();
-        panel = Form<GeneratorFrm>();
+        strip = Form<StripWindow>();
+        panel = Form<ControlPanel>();
         panel->beep = [] {};
         strip->Timer1_Timer();
         settings().updatePage([&](PageSetup& p) {
@@ -98,7 +98,7 @@ protected:
                    const QString& password) {
         ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
         test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
-        files = Form<FileFrm>();
+        files = Form<FileSetupWindow>();
         files->show();
         QTest::mouseClick(files->FTPCmd, Qt::LeftButton);
         files->SvrTxt->setText(server);
@@ -160,9 +160,9 @@ protected:
 
     QTemporaryDir site;
     QString firstUploadLog;
-    tikufrm* strip = nullptr;
-    GeneratorFrm* panel = nullptr;
-    FileFrm* files = nullptr;
+    StripWindow* strip = nullptr;
+    ControlPanel* panel = nullptr;
+    FileSetupWindow* files = nullptr;
 };
 
 // ---- vsftpd --------------------------------------------------------------------------------

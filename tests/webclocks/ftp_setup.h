@@ -7,8 +7,8 @@
 #include "support/peers.h"
 #include "support/run_events.h"
 #include "support/wait.h"
-#include "webclocks/FileFrm.h"
-#include "webclocks/web_clock_panel.h"
+#include "ui/webclocks/file_setup_window.h"
+#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -21,9 +21,9 @@ namespace tiku::test {
 // Leaves the file setup window in *files; boxes is the fixture's record of message boxes.
 inline void TurnOnFtp(const FtpPeer& peer, const QString& remoteDir, const QString& password,
                       const QString& timeout, const std::vector<MsgBoxCall>& boxes,
-                      FileFrm** files) {
+                      FileSetupWindow** files) {
     ASSERT_TRUE(QDir(peer.root()).mkpath(remoteDir));
-    FileFrm* w = *files = Form<FileFrm>();
+    FileSetupWindow* w = *files = Form<FileSetupWindow>();
     w->show();
     QTest::mouseClick(w->FTPCmd, Qt::LeftButton);
     w->SvrTxt->setText(peer.host());

@@ -1,7 +1,6 @@
 // The web page under faults while the web clocks run, driven as a user runs them (Run, the
 // clock strip's minute, Clear, exit): a full or read-only disk under the page, and the page
 // removed or turned into a folder between two minutes.
-#include "clockwin/tikufrm.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clocks_service.h"
@@ -10,9 +9,10 @@
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
-#include "webclocks/FileFrm.h"
-#include "webclocks/GeneratorFrm.h"
-#include "webclocks/web_clock_panel.h"
+#include "ui/strip/strip_window.h"
+#include "ui/webclocks/control_panel.h"
+#include "ui/webclocks/file_setup_window.h"
+#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +41,8 @@ protected:
         TikuTest::SetUp();
         QLocale::setDefault(QLocale::c());
         setNow(2026, 3, 9, 16, 41, 5);
-        strip = Form<tikufrm>();
-        panel = Form<GeneratorFrm>();
+        strip = Form<StripWindow>();
+        panel = Form<ControlPanel>();
         panel->beep = [] {};
         settings().updatePage([&](PageSetup& p) {
             p.imagePath = "/clocks/";
@@ -138,9 +138,9 @@ protected:
         EXPECT_EQ(folderEntries(), QStringList{"index.html"}) << "no temporary file is left";
     }
 
-    tikufrm* strip = nullptr;
-    GeneratorFrm* panel = nullptr;
-    FileFrm* files = nullptr;
+    StripWindow* strip = nullptr;
+    ControlPanel* panel = nullptr;
+    FileSetupWindow* files = nullptr;
 };
 
 TEST_F(PageFaults, FullDiskKeepsThePreviousPageAndShowsTheMark) {

@@ -13,22 +13,26 @@ namespace {
 
 class DstPanelTest : public test::ZonesTest {
 protected:
-    SetTimeFrm* openPanel() {
+    ClockSettingsWindow* openPanel() {
         settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 1; });
-        SetTimeFrm* w = open("C");
+        ClockSettingsWindow* w = open("C");
         clearRecords();
         click(w->Command1);
         return w;
     }
     // Types the search text afresh and clicks the search button.
-    static void search(SetTimeFrm* w, const QString& text) {
+    static void search(ClockSettingsWindow* w, const QString& text) {
         w->SearchText->clear();
         QTest::keyClicks(w->SearchText, text);
         QTest::mouseClick(w->Command2, Qt::LeftButton);
     }
-    static QString selected(SetTimeFrm* w) { return w->Text1->textCursor().selectedText(); }
+    static QString selected(ClockSettingsWindow* w) {
+        return w->Text1->textCursor().selectedText();
+    }
     // The line of the text in which the selection starts.
-    static QString selectedLine(SetTimeFrm* w) { return w->Text1->textCursor().block().text(); }
+    static QString selectedLine(ClockSettingsWindow* w) {
+        return w->Text1->textCursor().block().text();
+    }
 
     void writeDst(const QByteArray& text) {
         QByteArray record(2, '\0');
@@ -40,7 +44,7 @@ protected:
 };
 
 TEST_F(DstPanelTest, WithoutTheFileTheExtractIsShown) {
-    SetTimeFrm* w = openPanel();
+    ClockSettingsWindow* w = openPanel();
     EXPECT_TRUE(w->DSPanel->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("DST Information"));
     EXPECT_EQ(w->Text1->toPlainText(),
@@ -50,7 +54,7 @@ TEST_F(DstPanelTest, WithoutTheFileTheExtractIsShown) {
 }
 
 TEST_F(DstPanelTest, SearchWalksTheMatchesThenStartsAgain) {
-    SetTimeFrm* w = openPanel();
+    ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("gmt+1"));
     EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("Search for 'GMT+1'"));
     EXPECT_EQ(selected(w), QStringLiteral("GMT+1"));
@@ -70,7 +74,7 @@ TEST_F(DstPanelTest, SearchWalksTheMatchesThenStartsAgain) {
 }
 
 TEST_F(DstPanelTest, ShortUnknownAndChangedSearches) {
-    SetTimeFrm* w = openPanel();
+    ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("tokyo"));
     EXPECT_EQ(selected(w), QStringLiteral("Tokyo"));
     EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("Search for 'TOKYO'"));
@@ -93,7 +97,7 @@ TEST_F(DstPanelTest, ShortUnknownAndChangedSearches) {
 }
 
 TEST_F(DstPanelTest, ClickInTheTextContinuesTheSearchFromThere) {
-    SetTimeFrm* w = openPanel();
+    ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("GMT"));
     EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tijuana")));
 
@@ -117,7 +121,7 @@ TEST_F(DstPanelTest, MatchIsScrolledIntoViewWithTextBelowIt) {
     for (int i = 1; i <= 120; ++i)
         text += "Place " + QByteArray::number(i) + ", Somewhere = GMT+1\r\nNo DST\r\n\r\n";
     writeDst(text);
-    SetTimeFrm* w = openPanel();
+    ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("place 90,"));
     ASSERT_EQ(selected(w), QStringLiteral("Place 90,"));
     const QRect view = w->Text1->viewport()->rect();
@@ -133,7 +137,7 @@ TEST_F(DstPanelTest, FileOfAThousandCharactersIsShownShorterIsNot) {
     QByteArray text = "Zagreb, Croatia = GMT+1\r\nDST begins last Sun. in Mar. 02:00.\r\n";
     text += QByteArray(999 - text.size(), '.');
     writeDst(text);
-    SetTimeFrm* w = openPanel();
+    ClockSettingsWindow* w = openPanel();
     EXPECT_EQ(w->Text1->toPlainText(),
               DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
@@ -156,7 +160,7 @@ TEST_F(DstPanelTest, FileOfAThousandCharactersIsShownShorterIsNot) {
     w->close(); // now the window itself closes and unloads
     EXPECT_EQ(sounds(), std::vector<QString>{sound("b.wav")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Loaded<SetTimeFrm>(), nullptr);
+    EXPECT_EQ(Loaded<ClockSettingsWindow>(), nullptr);
 }
 
 } // namespace

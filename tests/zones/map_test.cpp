@@ -7,13 +7,13 @@ namespace {
 
 using test::ZonesTest;
 
-int mapLeftTw(SetTimeFrm* w) {
+int mapLeftTw(ClockSettingsWindow* w) {
     return toTwips(w->Map->x());
 }
 
 TEST_F(ZonesTest, MapStartsAtTheWestEndAndScrollsToTheClocksZone) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.5f; });
-    SetTimeFrm* w = open("C");
+    ClockSettingsWindow* w = open("C");
     EXPECT_EQ(w->HScroll1->Value(), -3200); // "+5": the minutes play no part
     EXPECT_EQ(mapLeftTw(w), -3195);         // -3200 twips, to the pixel
     EXPECT_EQ(w->HScroll1->singleStep(), 100);
@@ -30,7 +30,7 @@ TEST_F(ZonesTest, MapStartsAtTheWestEndAndScrollsToTheClocksZone) {
 }
 
 TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
-    SetTimeFrm* w = open("C");
+    ClockSettingsWindow* w = open("C");
     const struct {
         const char* where;
         int x, y;
@@ -46,27 +46,27 @@ TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
         {"Image75, an eastern extra, alone", 5055, 150, 10},
     };
     for (const auto& c : clicks) {
-        Loaded<SetTimeFrm>()->pendingOffset = 99;
+        Loaded<ClockSettingsWindow>()->pendingOffset = 99;
         mapClick(w, c.x, c.y);
-        EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, c.offset) << c.where;
+        EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, c.offset) << c.where;
     }
 }
 
 TEST_F(ZonesTest, MapClickPicksZonePlacesAndCaption) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 1; });
-    SetTimeFrm* w = open("C", QStringLiteral("OLD"));
+    ClockSettingsWindow* w = open("C", QStringLiteral("OLD"));
     clearRecords();
     mapPress(w, 5400, 2000); // Image61: central Australia, on the press already
-    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 9.5f);
+    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 9.5f);
     mapRelease(w, 5400, 2000);
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
     EXPECT_EQ(w->HourOnLbl->text(), QStringLiteral("+1")); // the DST hour stays
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("ADELAIDE"));
-    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingCaption, QStringLiteral("ADELAIDE"));
+    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingCaption, QStringLiteral("ADELAIDE"));
     EXPECT_EQ(places(w).size(), 5);
     EXPECT_EQ(w->focusWidget(), w->CityList);
-    EXPECT_TRUE(Loaded<SetTimeFrm>()->hourSetByMap);
+    EXPECT_TRUE(Loaded<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
     const int scroll = w->HScroll1->Value();
 
@@ -76,36 +76,36 @@ TEST_F(ZonesTest, MapClickPicksZonePlacesAndCaption) {
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->HScroll1->Value(), scroll);
     click(w->HourLbl, Qt::RightButton);
-    EXPECT_FALSE(Loaded<SetTimeFrm>()->hourSetByMap);
+    EXPECT_FALSE(Loaded<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(w->HScroll1->Value(), -4600);
 
     // Nothing lies at the bottom of the far west.
     clearRecords();
-    Loaded<SetTimeFrm>()->pendingOffset = 42;
+    Loaded<ClockSettingsWindow>()->pendingOffset = 42;
     mapClick(w, 100, 2700);
-    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 42.0f);
+    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 42.0f);
     EXPECT_TRUE(sounds().empty());
 }
 
 TEST_F(ZonesTest, ClickOnlyHotspotActsOnRelease) {
-    SetTimeFrm* w = open("C");
-    Loaded<SetTimeFrm>()->pendingOffset = 42;
+    ClockSettingsWindow* w = open("C");
+    Loaded<ClockSettingsWindow>()->pendingOffset = 42;
     mapPress(w, 3300, 2450); // Image87, +2
-    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 42.0f);
+    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 42.0f);
     mapRelease(w, 3300, 2450);
-    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 2.0f);
+    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 2.0f);
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("ANKARA"));
 
     // Released elsewhere it is no click.
-    Loaded<SetTimeFrm>()->pendingOffset = 42;
+    Loaded<ClockSettingsWindow>()->pendingOffset = 42;
     mapPress(w, 3300, 2450);
     mapRelease(w, 3300, 2200);
-    EXPECT_EQ(Loaded<SetTimeFrm>()->pendingOffset, 42.0f);
+    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 42.0f);
 }
 
 TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = QStringLiteral("KEEP"); });
-    SetTimeFrm* w = open("B");
+    ClockSettingsWindow* w = open("B");
     mapClick(w, 3000, 1000); // Image27, +1
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+1"));
     EXPECT_EQ(places(w).size(), 75);
@@ -116,13 +116,13 @@ TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
 
 TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 0; });
-    SetTimeFrm* w = open("C");
+    ClockSettingsWindow* w = open("C");
     ASSERT_EQ(w->HScroll1->Value(), -1950);
     w->HScroll1->setFocus();
     QTest::keyClick(w->HScroll1, Qt::Key_Right); // the thumb goes right, the value falls
     EXPECT_EQ(w->HScroll1->Value(), -2050);
     EXPECT_EQ(mapLeftTw(w), -2055);
-    EXPECT_TRUE(Loaded<SetTimeFrm>()->hourSetByMap);
+    EXPECT_TRUE(Loaded<ClockSettingsWindow>()->hourSetByMap);
 
     QTest::keyClick(w->HScroll1, Qt::Key_End); // eastern end: the western end comes in view
     EXPECT_EQ(w->HScroll1->Value(), 1350);

@@ -1,15 +1,15 @@
 // Zones that keep themselves right: the generated places table, summer time across 2027's
 // transitions for the local clock and a world clock, the first start, following stopped by
 // hand or by the preference, the next change in the DST panel, and the web page at a change.
-#include "clockwin/PrefsFrm.h"
-#include "clockwin/tikufrm.h"
 #include "core/clocks/place_zones.h"
 #include "core/clocks/places.h"
 #include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
 #include "core/webclocks/control_panel.h"
-#include "webclocks/GeneratorFrm.h"
+#include "ui/strip/preferences_window.h"
+#include "ui/strip/strip_window.h"
+#include "ui/webclocks/control_panel.h"
 #include "zones_fixture.h"
 
 #include <QCheckBox>
@@ -304,7 +304,7 @@ TEST_F(ZoneFollowTest, StripFollowsSummerTimeAtItsMinuteAndSaves) {
     setSystem("Europe/Berlin");
     const QDateTime change = utc(2027, 3, 28, 1, 0);
     setNow(wall("Europe/Berlin", change.addSecs(-25)));
-    tikufrm* strip = Form<tikufrm>(); // a first start: the local zone comes from the system
+    StripWindow* strip = Form<StripWindow>(); // a first start: the local zone comes from the system
     EXPECT_EQ(settings().localZone().localToGmt, -1);
     EXPECT_EQ(settings().localZone().localDst, 0);
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = "SYDNEY"; });
@@ -335,8 +335,8 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     setSystem("Europe/Berlin");
     const QDateTime change = utc(2027, 10, 31, 1, 0); // 03:00 summer time becomes 02:00
     setNow(wall("Europe/Berlin", change.addSecs(-70)));
-    tikufrm* strip = Form<tikufrm>();
-    GeneratorFrm* panel = Form<GeneratorFrm>();
+    StripWindow* strip = Form<StripWindow>();
+    ControlPanel* panel = Form<ControlPanel>();
     QTemporaryDir site;
     settings().updatePage([&](PageSetup& p) {
         p.folder = site.path() + "/";
@@ -385,7 +385,7 @@ TEST_F(ZoneFollowTest, DstSetByHandStopsFollowingUntilTheCaptionChanges) {
     setNow(wall("Europe/Tirane", utc(2027, 1, 15, 12, 0)));
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "TIRANA"; });
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 1; });
-    SetTimeFrm* w = open("D", "TIRANA");
+    ClockSettingsWindow* w = open("D", "TIRANA");
     EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Tirane");
     click(w->HourOnLbl); // summer time by hand in January
     EXPECT_EQ(w->FollowLbl->text(), "set by hand");
@@ -424,7 +424,7 @@ TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     setNow(wall("Europe/Berlin", utc(2027, 7, 15, 12, 0)));
     settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; });
     settings().updateLocalZone([&](LocalZone& v) { v.localDst = -1; });
-    SetTimeFrm* w = open("B");
+    ClockSettingsWindow* w = open("B");
     EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
     click(w->HourOnLbl);
     click(w->ApplyBtn);
@@ -438,7 +438,7 @@ TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     w->close();
 
     // The preference turns all following off, and is kept beside the settings file.
-    PrefsFrm* p = Form<PrefsFrm>();
+    PreferencesWindow* p = Form<PreferencesWindow>();
     p->show();
     EXPECT_TRUE(p->ZoneFollowChk->isChecked());
     click(p->ZoneFollowChk);
@@ -455,7 +455,7 @@ TEST_F(ZoneFollowTest, DstPanelShowsTheNextChangeOfAFollowingClock) {
     setNow(wall("Australia/Sydney", utc(2027, 5, 1, 0, 0)));
     settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = "SYDNEY"; });
     settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = 10; });
-    SetTimeFrm* w = open("E", "SYDNEY");
+    ClockSettingsWindow* w = open("E", "SYDNEY");
     click(w->Command1);
     EXPECT_EQ(w->NextChangeLbl->text(),
               "Australia/Sydney: next change 2027-10-02 16:00 UTC, 2027-10-03 02:00 local time: "

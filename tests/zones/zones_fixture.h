@@ -5,8 +5,8 @@
 #include "platform/twips.h"
 #include "state/forms.h"
 #include "support/fixtures.h"
-#include "zones/SetTimeFrm.h"
-#include "zones/zone_controls.h"
+#include "ui/zones/clock_settings_window.h"
+#include "ui/zones/zone_controls.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -18,9 +18,9 @@ class ZonesTest : public TikuTest {
 protected:
     void SetUp() override { TikuTest::SetUp(); }
 
-    SetTimeFrm* open(const char* clockId, const QString& caption = QString()) {
+    ClockSettingsWindow* open(const char* clockId, const QString& caption = QString()) {
         OpenClockSettings(QLatin1String(clockId), caption);
-        SetTimeFrm* w = Form<SetTimeFrm>();
+        ClockSettingsWindow* w = Form<ClockSettingsWindow>();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
     }
@@ -33,7 +33,7 @@ protected:
         QTest::mouseClick(w, button);
     }
 
-    static QStringList places(SetTimeFrm* w) {
+    static QStringList places(ClockSettingsWindow* w) {
         QStringList names;
         for (int i = 0; i < w->CityList->count(); ++i)
             names << w->CityList->item(i)->text();
@@ -42,19 +42,20 @@ protected:
 
     // Scrolls the map so that the map point (x, y) in twips is in view, and returns where it
     // lies in the window.
-    static QPoint showOnMap(SetTimeFrm* w, int x, int y) {
+    static QPoint showOnMap(ClockSettingsWindow* w, int x, int y) {
         w->HScroll1->SetValue(700 - x);
         return w->Map->mapTo(w, QPoint(tw(x), tw(y)));
     }
     // Mouse events at a map point go through the window, which hands them to whatever hotspot
     // lies on top there.
-    static void mapPress(SetTimeFrm* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    static void mapPress(ClockSettingsWindow* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mousePress(w->windowHandle(), b, {}, showOnMap(w, x, y));
     }
-    static void mapRelease(SetTimeFrm* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    static void mapRelease(ClockSettingsWindow* w, int x, int y,
+                           Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseRelease(w->windowHandle(), b, {}, w->Map->mapTo(w, QPoint(tw(x), tw(y))));
     }
-    static void mapClick(SetTimeFrm* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    static void mapClick(ClockSettingsWindow* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
         mapPress(w, x, y, b);
         mapRelease(w, x, y, b);
     }

@@ -58,19 +58,19 @@ inline constexpr QLatin1String kTopicClockDisplayOptions("Clock Display Options"
 inline constexpr QLatin1String kTopicAlternativeImage("Alternative Image");        // file setup
 
 // Which window asks for which title:
-//   PrefsFrm: HelpImg kTopicShowSeconds, HlpImg2 kTopicAutoSheduling,
+//   PreferencesWindow: HelpImg kTopicShowSeconds, HlpImg2 kTopicAutoSheduling,
 //             HlpImg3 kTopicInternetConnection, also kTopicClockDisplayOptions
-//   SetTimeFrm: HlpImg2 kTopicTimeZoneSettings, HelpImg3 kTopicDaylightSavingTime (both
+//   ClockSettingsWindow: HlpImg2 kTopicTimeZoneSettings, HelpImg3 kTopicDaylightSavingTime (both
 //             kTopicSettingYourOwnTimeZone for the GMT/UTC clock), load kTopicDstInfoFile;
 //             DST panel HelpImg kTopicDstInfoFile
-//   GeneratorFrm: HelpImg kTopicControlPanel
-//   FileFrm: Image2 kTopicDynamicHtmlFile, HelpImg kTopicClockGraphicFiles,
+//   ControlPanel: HelpImg kTopicControlPanel
+//   FileSetupWindow: Image2 kTopicDynamicHtmlFile, HelpImg kTopicClockGraphicFiles,
 //             Image1 (FTP frame) kTopicFtpTransfers, also kTopicAlternativeImage
-//   SystTimeFrm: HlpImg2 kTopicAdjustingSystemClock, HlpImg3 kTopicAutoSetAndUpdates,
+//   SystemTimeWindow: HlpImg2 kTopicAdjustingSystemClock, HlpImg3 kTopicAutoSetAndUpdates,
 //             HelpImg kTopicUsingAutoSet
-//   TTimesFrm: HelpImg kTopicNewsletter
-//   AlarmFrm: HelpImg kTopicAlarmClock
-//   mapbackpalette: help image kTopicDaylightMap
-//   tikufrm and MenuFrm open the topics list: ShowHelpTopics().
+//   NewsletterWindow: HelpImg kTopicNewsletter
+//   AlarmWindow: HelpImg kTopicAlarmClock
+//   MapPalette: help image kTopicDaylightMap
+//   StripWindow and PopupMenu open the topics list: ShowHelpTopics().
 
 } // namespace tiku

@@ -1,0 +1,102 @@
+#include "ui/daymap/map_palette.h"
+#include "core/daylight/daylight_rules.h"
+#include "core/help/help_titles.h"
+#include "core/settings/settings.h"
+#include "platform/event_controls.h"
+#include "platform/own_pictures.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+#include "state/forms.h"
+#include "ui/alarm/reminder_state.h"
+#include "ui/common/window_context.h"
+#include "ui/daymap/daylight_map_window.h"
+#include "ui/help/help_request.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tiku {
+namespace {
+constexpr int kSwatchW = 300, kSwatchH = 225, kSwatchStep = 330;
+constexpr int kSwatchLeft = 75, kTopRowY = 60, kBottomRowY = 330;
+} // namespace
+
+MapPalette::MapPalette() {
+    setObjectName(QStringLiteral("mapbackpalette"));
+    // No caption bar (so it cannot be moved) and no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(tw(2025), tw(735));
+    setAutoFillBackground(true);
+
+    for (const Swatch& s : PaletteSwatches()) {
+        auto* swatch = new EventLabel(this, QStringLiteral("Picture1(%1)").arg(s.index));
+        swatch->setGeometry(twRect(kSwatchLeft + (s.place - 1) * kSwatchStep,
+                                   s.row == 0 ? kTopRowY : kBottomRowY, kSwatchW, kSwatchH));
+        swatch->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid black; }")
+                                  .arg(s.colour.name()));
+        swatch->setCursor(Qt::PointingHandCursor);
+        swatch->setAccessibleName(s.colour.name());
+        const int index = s.index;
+        connect(swatch, &EventLabel::clicked, this, [this, index] { Picture1_Click(index); });
+        Picture1[s.index] = swatch;
+    }
+
+    Label1 = new EventLabel(this, QStringLiteral("Label1"));
+    Label1->setText(tr("select background"));
+    QFont small = Label1->font();
+    small.setPointSizeF(6.75);
+    Label1->setFont(small);
+    Label1->setGeometry(twRect(kSwatchLeft, 555, 1500, 165));
+    connect(Label1, &EventLabel::clicked, this, &MapPalette::Label1_Click);
+
+    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
+    HelpImg->setGeometry(twRect(1740, 150, 240, 240));
+    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
+    HelpImg->setScaledContents(true);
+    HelpImg->setToolTip(tr("Get Help"));
+    HelpImg->setAccessibleName(HelpImg->toolTip());
+    HelpImg->setCursor(Qt::PointingHandCursor);
+    connect(HelpImg, &EventLabel::clicked, this, &MapPalette::HelpImg_Click);
+}
+
+void MapPalette::Form_Load() {
+    if (!ReminderShowing()) MakeTopmost(this);
+    if (DaylightMapWindow* map = Loaded<DaylightMapWindow>())
+        MoveOuterTw(this, OuterLeftTw(map) + 500, OuterTopTw(map) + 300);
+}
+
+void MapPalette::Picture1_Click(int index) {
+    for (const Swatch& s : PaletteSwatches()) {
+        if (s.index != index) continue;
+        if (DaylightMapWindow* map = Loaded<DaylightMapWindow>()) map->setMapBackground(s.colour);
+        const qint32 colour = ToRgbLong(s.colour);
+        WindowSettings().updateDaylightMap(
+            [colour](DaylightMapSetup& m) { m.backColour = colour; });
+    }
+    hide();
+    close();
+}
+
+void MapPalette::Label1_Click() {
+    close();
+}
+
+void MapPalette::mousePressEvent(QMouseEvent* e) {
+    QWidget::mousePressEvent(e);
+    close(); // a press on the panel's background
+}
+
+void MapPalette::paintEvent(QPaintEvent*) {
+    // With no caption bar, a thin edge keeps the panel apart from what lies under it.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MapPalette::HelpImg_Click() {
+    RequestHelp(kTopicDaylightMap);
+    close();
+}
+
+} // namespace tiku

@@ -1,0 +1,177 @@
+// The clock strip's pointer handling: right-button presses open the pop-up menu at the clicked
+// clock, double-clicks open the windows behind the clocks, moves show date tool tips and close
+// a pop-up menu that is no longer wanted.
+#include "core/clocks/world_clocks.h"
+#include "core/settings/settings.h"
+#include "core/strip/pointer_tips.h"
+#include "core/strip/strip_pointer.h"
+#include "platform/event_controls.h"
+#include "platform/now.h"
+#include "platform/window_geometry.h"
+#include "state/forms.h"
+#include "ui/about/about_window.h"
+#include "ui/alarm/alarm_window.h"
+#include "ui/common/window_context.h"
+#include "ui/help/help_request.h"
+#include "ui/strip/clock_face.h"
+#include "ui/strip/date_panel.h"
+#include "ui/strip/popup_menu.h"
+#include "ui/strip/strip_window.h"
+#include "ui/systime/system_time_window.h"
+#include "ui/zones/clock_settings_window.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <functional>
+
+namespace tiku {
+namespace {
+
+constexpr int kRightButton = 2;
+
+QString nameOf(const StripPointer& row) {
+    return QString(QLatin1String(row.control.data(), qsizetype(row.control.size())));
+}
+
+// Reports pointer moves of a plain widget (the panel, the window itself), which have no
+// signal of their own. The move is taken, so it reaches no parent with another rule.
+class MoveWatcher : public QObject {
+public:
+    MoveWatcher(QWidget* watched, std::function<void(int)> onMove)
+        : QObject(watched), onMove_(std::move(onMove)) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseMove) return false;
+        auto* move = static_cast<QMouseEvent*>(e);
+        onMove_(ButtonMask(move->buttons()));
+        move->accept();
+        return true;
+    }
+
+private:
+    std::function<void(int)> onMove_;
+};
+
+void bringUp(QWidget* w) {
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+void StripWindow::ConnectPointerHandlers() {
+    // The weekday row of clocks C-G is one hot area (its double-click opens the about
+    // window); the other hot areas lie under their labels, which have handlers of their own.
+    Image1->raise();
+
+    for (const StripPointer& row : kStripPointer) {
+        QWidget* c = row.control == "tikufrm" ? this : findChild<QWidget*>(nameOf(row));
+        Q_ASSERT(c);
+        auto press = [this, &row](int button) { pointerPressed(row, button); };
+        auto open = [this, &row] { pointerOpened(row); };
+        auto move = [this, &row](int buttons) { pointerMoved(row, buttons); };
+        if (auto* label = qobject_cast<EventLabel*>(c)) {
+            if (row.menuAnchor) connect(label, &EventLabel::mouseDown, this, press);
+            if (row.open != StripOpen::Nothing)
+                connect(label, row.openOnClick ? &EventLabel::clicked : &EventLabel::doubleClicked,
+                        this, open);
+            if (row.move != StripMove::Keep) connect(label, &EventLabel::mouseMoved, this, move);
+        } else if (auto* page = qobject_cast<DatePanel*>(c)) {
+            if (row.menuAnchor) connect(page, &DatePanel::mouseDown, this, press);
+            connect(page, &DatePanel::mouseMoved, this, move);
+        } else {
+            // The panel and the window itself have no move signal of their own.
+            new MoveWatcher(c, move);
+        }
+    }
+
+    // The date tool tips, brought up to date as the pointer moves over them.
+    auto tip = [this](EventLabel* over, EventLabel* shows, auto text) {
+        connect(over, &EventLabel::mouseMoved, this, [shows, text] { shows->setToolTip(text()); });
+    };
+    tip(LC, LC, [] { return LocalTimeTip(Now()); });
+    tip(Image3, Image3, [] { return LongDateTip(Now().date()); });
+    tip(LocDay, LocDay, [] { return ShortDateTip(Now().date()); });
+    tip(DayLbl, DateLbl, [] { return MonthYearTip(Now().date()); });
+    tip(YrLbl, YrLbl, [] { return WeekdayMonthDayTip(Now().date()); });
+    tip(MonthLbl, MonthLbl, [] { return WeekdayDayYearTip(Now().date()); });
+}
+
+void StripWindow::pointerPressed(const StripPointer& row, int button) {
+    if (button != kRightButton || !row.menuAnchor) return;
+    OpenMenuAt(*row.menuAnchor);
+}
+
+void StripWindow::pointerOpened(const StripPointer& row) {
+    switch (row.open) {
+    case StripOpen::Nothing:
+        break;
+    case StripOpen::SetTimeWindow:
+        bringUp(Form<SystemTimeWindow>());
+        break;
+    case StripOpen::HelpTopics:
+        ShowHelpTopics();
+        break;
+    case StripOpen::LeaveTopmost:
+        MakeNotTopmost(this);
+        break;
+    case StripOpen::LocalZoneSettings:
+        GMTc_DblClick();
+        break;
+    case StripOpen::ShowCalendar:
+        DateFrame->show();
+        WindowSettings().updateStrip([](StripSetup& s) { s.calendarShown = true; });
+        break;
+    case StripOpen::WorldClockSettings:
+        for (const WorldClockRow& c : kWorldClocks)
+            if (c.id == row.clock)
+                OpenClockSettings(QString(QLatin1Char(row.clock)),
+                                  WindowSettings().worldClock(c.index).caption);
+        break;
+    case StripOpen::AlarmWindow:
+        bringUp(Form<AlarmWindow>());
+        break;
+    case StripOpen::AboutWindow:
+        bringUp(Form<AboutWindow>());
+        break;
+    case StripOpen::HideCalendar:
+        DateFrame->hide();
+        WindowSettings().updateStrip([](StripSetup& s) { s.calendarShown = false; });
+        break;
+    }
+}
+
+void StripWindow::pointerMoved(const StripPointer& row, int buttons) {
+    if (MoveClosesMenu(row.move, buttons)) CloseMenu();
+}
+
+void StripWindow::GMTc_DblClick() {
+    OpenGmtClockSettings();
+}
+
+void StripWindow::Form_KeyPress() {
+    CloseMenu();
+}
+void StripWindow::Form_GotFocus() {
+    CloseMenu();
+}
+
+void StripWindow::keyPressEvent(QKeyEvent* e) {
+    Form_KeyPress();
+    QWidget::keyPressEvent(e);
+}
+
+void StripWindow::focusInEvent(QFocusEvent* e) {
+    Form_GotFocus();
+    QWidget::focusInEvent(e);
+}
+
+} // namespace tiku

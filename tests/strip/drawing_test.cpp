@@ -1,0 +1,209 @@
+// The one-second pass on the faces' pixels: full redraws, the redraw requests, the inverted
+// second hand, and the labels of every zone.
+#include "core/clocks/clock_math.h"
+#include "platform/event_controls.h"
+#include "state/forms.h"
+#include "support/fixtures.h"
+#include "ui/strip/clock_face.h"
+#include "ui/strip/strip_window.h"
+
+#include <QLocale>
+#include <functional>
+
+namespace tiku::test {
+namespace {
+
+// Pixels that differ between two pictures of a face (0 when they look the same).
+int pixelDiff(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class Drawing : public TikuTest {
+protected:
+    void SetUp() override {
+        TikuTest::SetUp();
+        strip = Form<StripWindow>();
+        settings().updateStrip([&](StripSetup& v) {
+            v.secondHandsShown = true;
+        }); // after the start-up read of the settings
+    }
+    // The look a face must have: cleared, both hands, and the second hand if any.
+    QImage expectedFace(ClockFace* face, int hour, int minute, std::optional<int> second) {
+        ClockFace probe(nullptr, QStringLiteral("probe"));
+        probe.resize(face->size());
+        probe.setDial(face->dial());
+        probe.setBackground(face->background());
+        probe.drawHand(HourHandEnd(hour, minute));
+        probe.drawHand(MinuteHandEnd(minute));
+        if (second) probe.setSecond(SecondHandEnd(*second));
+        return probe.image();
+    }
+    std::vector<QImage> snapshot() const {
+        std::vector<QImage> images;
+        for (ClockFace* f : strip->faces())
+            images.push_back(f->image().copy());
+        return images;
+    }
+    StripWindow* strip = nullptr;
+};
+
+TEST_F(Drawing, SecondHandMovesWithoutLeavingATrace) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->Timer1_Timer();
+    for (int s = 31; s <= 45; ++s) {
+        setNow(2026, 12, 16, 10, 20, s);
+        strip->Timer1_Timer();
+    }
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 45)), 0);
+    EXPECT_EQ(strip->SecondHandX, -13);
+    EXPECT_EQ(strip->SecondHandY, 0);
+    // Every face shows the local second.
+    EXPECT_EQ(strip->GC->secondHand(), std::optional<QPoint>(QPoint(-13, 0)));
+}
+
+TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.75f; });
+    setNow(2026, 12, 16, 10, 20, 59);
+    strip->Timer1_Timer();
+    setNow(2026, 12, 16, 10, 21, 0);
+    strip->Timer1_Timer();
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 21, 0)), 0);
+    EXPECT_EQ(pixelDiff(strip->CC->image(), expectedFace(strip->CC, 16, 6, 0)),
+              0); // 10:21 + 5 h 45 min
+    EXPECT_EQ(strip->CTime->text(), QStringLiteral("16:06"));
+    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("10:21"));
+}
+
+TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->Timer1_Timer();
+    const auto before = snapshot();
+    // Clock D gets a new zone; the local minute stays the same.
+    settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 3; });
+    strip->RequestFaceRedraw(FaceRedraw::AppliedClock, QLatin1Char('D'));
+    setNow(2026, 12, 16, 10, 20, 31);
+    strip->Timer1_Timer();
+    const auto after = snapshot();
+    for (int i : {0, 1, 2, 4, 5, 6})
+        EXPECT_EQ(pixelDiff(after[i], before[i]), 0) << "face " << i;
+    EXPECT_EQ(pixelDiff(after[3], expectedFace(strip->DC, 13, 20, std::nullopt)), 0);
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
+    // The next second moves every second hand; face D has no stale one to undo.
+    setNow(2026, 12, 16, 10, 20, 32);
+    strip->Timer1_Timer();
+    EXPECT_EQ(pixelDiff(strip->DC->image(), expectedFace(strip->DC, 13, 20, 32)), 0);
+    // D's hours differ from the local ones, so that pass was a full redraw of every face.
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 32)), 0);
+}
+
+TEST_F(Drawing, RequestThreeHoldsSecondHandsUntilTheMinute) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->Timer1_Timer();
+    settings().updateStrip([&](StripSetup& v) { v.redBackground = true; });
+    strip->ColChg(); // wipes the faces
+    strip->RequestFaceRedraw(FaceRedraw::AllFaces);
+    setNow(2026, 12, 16, 10, 20, 31);
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
+    EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 20, std::nullopt)), 0);
+    setNow(2026, 12, 16, 10, 21, 0);
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
+    EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 21, 0)), 0);
+}
+
+TEST_F(Drawing, NoSecondHandsWhenSwitchedOff) {
+    settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = false; });
+    setNow(2026, 12, 16, 7, 30, 15);
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->SecondHandX, -999);
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 7, 30, std::nullopt)), 0);
+    // The hands really are on the dial: a pixel along the hour hand towards (-6, -6) is black.
+    const QPointF mid = strip->LC->toPixel(QPoint(-3, -3));
+    EXPECT_EQ(strip->LC->image().pixelColor(mid.toPoint()), QColor(Qt::black));
+}
+
+TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
+    const QLocale locale;
+    settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -5.5f; });
+    settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = 13; });
+    settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = -12; });
+    settings().updateWorldClock(3, [&](WorldClock& v) { v.dstHour = 1; });
+    setNow(2026, 12, 16, 3, 0, 0); // a Wednesday
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("03:00"));
+    EXPECT_EQ(strip->GMTtime->text(), QStringLiteral("21:30"));
+    EXPECT_EQ(strip->GMTDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->ETime->text(), QStringLiteral("10:30")); // 21:30 + 13 h
+    EXPECT_EQ(strip->EDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->FTime->text(), QStringLiteral("10:30")); // 21:30 - 11 h
+    EXPECT_EQ(strip->FDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+}
+
+TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
+    // Steady seconds set no label again, yet a zone or summer-time change made between two
+    // seconds of the same minute shows at the next one.
+    const QLocale locale;
+    setNow(2026, 12, 16, 23, 10, 5);
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->CTime->text(), QStringLiteral("23:10"));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        EventLabel* label;
+        QString text;
+    };
+    const Change changes[] = {
+        {"clock C one hour east",
+         [this] { settings().updateWorldClock(0, [](WorldClock& c) { c.offsetHours = 1; }); },
+         strip->CTime, QStringLiteral("00:10")},
+        {"and a summer-time hour",
+         [this] { settings().updateWorldClock(0, [](WorldClock& c) { c.dstHour = 1; }); },
+         strip->CTime, QStringLiteral("01:10")},
+        {"which crosses midnight", [] {}, strip->CDay,
+         locale.toString(QDate(2026, 12, 17), QStringLiteral("ddd"))},
+        {"the local zone moves",
+         [this] { settings().updateLocalZone([](LocalZone& z) { z.localToGmt = 2; }); },
+         strip->GMTtime, QStringLiteral("01:10")},
+        {"local summer time",
+         [this] { settings().updateLocalZone([](LocalZone& z) { z.localDst = 1; }); },
+         strip->GMTtime, QStringLiteral("02:10")},
+        {"clock G half an hour west",
+         [this] { settings().updateWorldClock(4, [](WorldClock& c) { c.offsetHours = -0.5f; }); },
+         strip->GTime, QStringLiteral("01:40")},
+    };
+    int second = 6;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        setNow(2026, 12, 16, 23, 10, second++);
+        strip->Timer1_Timer();
+        EXPECT_EQ(c.label->text(), c.text);
+    }
+}
+
+TEST_F(Drawing, MidnightTurnsTheDayAndTheCalendar) {
+    const QLocale locale;
+    setNow(2026, 12, 31, 23, 59, 59);
+    strip->DoCalDate();
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("31"));
+    setNow(2027, 1, 1, 0, 0, 0);
+    strip->Timer1_Timer();
+    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("ddd")));
+    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("1"));
+    EXPECT_EQ(strip->DayLbl->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("dddd")));
+    EXPECT_EQ(strip->MonthLbl->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("MMMM")));
+    EXPECT_EQ(strip->YrLbl->text(), QStringLiteral("2027"));
+    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 0, 0, 0)), 0);
+}
+
+} // namespace
+} // namespace tiku::test

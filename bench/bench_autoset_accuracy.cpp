@@ -4,14 +4,14 @@
 // Prints one JSON object: median and worst absolute error in ms, with all timing replies and
 // with the first reply alone.
 #include "app/program_services.h"
+#include "app/service_parts.h"
+#include "app/windows.h"
 #include "core/settings/settings.h"
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
-#include "state/forms.h"
-#include "ui/systime/system_time_window.h"
-#include "ui/systime/time_sync_wiring.h"
 #include "ui/common/window_context.h"
+#include "ui/systime/system_time_window.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -44,7 +44,7 @@ Figures measure(int runs, int timingRequests) {
         TimeSync().setAttemptsSinceAnswer(0);
         WindowSettings().updateTimeSync([](TimeSyncSetup& t) { t.timeServerNo = 7; });
         called = false;
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
+        SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->AutoSetBtn_Click();
         while (TimeSync().busy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                 "\"single_worst_abs_ms\": %.1f, \"single_median_ms\": %.1f}\n",
                 runs, timed.medianAbsMs, timed.worstAbsMs, timed.medianMs, timed.failed,
                 single.medianAbsMs, single.worstAbsMs, single.medianMs);
-    delete Loaded<SystemTimeWindow>();
+    delete LoadedWindow<SystemTimeWindow>();
     server.terminate();
     server.waitForFinished(2000);
     return timed.failed + single.failed > 0 ? 1 : 0;

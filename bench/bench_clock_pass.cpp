@@ -2,14 +2,14 @@
 // second (only the second hands move) and a pass that starts a new minute (every face cleared
 // and redrawn). Also counts the widgets a steady pass makes the window repaint.
 #include "app/program_services.h"
-#include "ui/strip/strip_window.h"
+#include "app/windows.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/clocks/zone_follow.h"
 #include "core/settings/settings.h"
 #include "platform/now.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
+#include "ui/strip/strip_window.h"
 
 #include "ui/strip/clock_face.h"
 
@@ -37,7 +37,8 @@ tiku::StripWindow* strip() {
     static tiku::StripWindow* w = [] {
         tiku::InstallClock([] { return fakeNow; });
         fakeNow = at(20, 0);
-        auto* f = tiku::Form<tiku::StripWindow>(); // no timer ticks the clocks: the passes are ours
+        auto* f =
+            tiku::Window<tiku::StripWindow>(); // no timer ticks the clocks: the passes are ours
         tiku::Settings& settings = tiku::WindowSettings();
         settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = true; });
         const float offsets[5] = {5.75f, 9, -5, 5.5f, 10};
@@ -167,12 +168,12 @@ int main(int argc, char** argv) {
         pass(); // the minute's full redraw, outside the counted steady passes
         runSteadyPasses(n);
         runFullPasses(n);
-        delete tiku::Loaded<tiku::StripWindow>();
+        delete tiku::LoadedWindow<tiku::StripWindow>();
         return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete tiku::Loaded<tiku::StripWindow>();
+    delete tiku::LoadedWindow<tiku::StripWindow>();
     return 0;
 }

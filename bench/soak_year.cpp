@@ -7,16 +7,15 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "app/program_services.h"
-#include "ui/strip/strip_window.h"
+#include "app/windows.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
+#include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,7 +171,7 @@ int main(int argc, char** argv) {
     tiku::Settings settings;                  // the program's, as main makes it
     tiku::ProgramServices services(settings); // the clocks ticked by this program
     tiku::ClockService& clocks = services.clocks;
-    auto* strip = tiku::Form<tiku::StripWindow>(); // loads the settings and opens the panel
+    auto* strip = tiku::Window<tiku::StripWindow>(); // loads the settings and opens the panel
     strip->ACTTimer->stop();
     settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
 
@@ -201,7 +200,7 @@ int main(int argc, char** argv) {
     clocks.tick();
 
     // Run, as the user presses it once the file setup has named the page.
-    tiku::ControlPanel* panel = tiku::Form<tiku::ControlPanel>();
+    tiku::ControlPanel* panel = tiku::Window<tiku::ControlPanel>();
     panel->Timer2->stop(); // its red flashing and beeps have no part here
     panel->PathLabel->setText(settings.page().pagePath());
     panel->ActivateCheck->setChecked(true);
@@ -299,7 +298,7 @@ int main(int argc, char** argv) {
 
     // The panel would clear the page on the way out; the soak ends with the writer idle.
     panel->OffLBL->setText(QStringLiteral("IDLE"));
-    delete tiku::Loaded<tiku::ControlPanel>();
-    delete tiku::Loaded<tiku::StripWindow>();
+    delete tiku::LoadedWindow<tiku::ControlPanel>();
+    delete tiku::LoadedWindow<tiku::StripWindow>();
     return status;
 }

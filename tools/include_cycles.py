@@ -6,6 +6,10 @@
     tools/include_cycles.py [src] --link BUILD cycles in the link graph of BUILD's objects
     tools/include_cycles.py [src] --fail-in core,platform
                                                exits 1 when a cycle holds a module of those folders
+    tools/include_cycles.py [src] --strict     exits 1 on any cycle, and on any include against
+                                               the layers: app -> ui -> core -> platform, and no
+                                               window folder of ui/ including another (ui/common
+                                               is shared by all of them)
 
 A module is a header with the .cpp files of the same stem (a form's split files such as
 strip_window_draw.cpp count for strip_window.h). Include graph: module A -> header B when any file of A
@@ -117,6 +121,23 @@ def link_graph(src, build):
     return graph
 
 
+LAYERS = ['platform', 'core', 'ui', 'app']
+
+
+def layer_faults(edges):
+    """Includes that run up the layers, or from one window folder into another."""
+    faults = []
+    for _, rel, inc in edges:
+        a, b = rel.split('/'), inc.split('/')
+        if a[0] not in LAYERS or b[0] not in LAYERS:
+            continue
+        if LAYERS.index(b[0]) > LAYERS.index(a[0]):
+            faults.append(f'{rel} includes {inc}: above its layer')
+        elif a[0] == b[0] == 'ui' and a[1] != b[1] and b[1] != 'common':
+            faults.append(f'{rel} includes {inc}: another window folder')
+    return faults
+
+
 def report(title, graph):
     cycles = sccs(graph)
     print(f'{title}: {len(graph)} modules, {len(cycles)} cycles, sizes '
@@ -136,6 +157,12 @@ def main(argv):
         return
     graph, edges = include_graph(src)
     cycles = report('include graph', graph)
+    if '--strict' in argv:
+        faults = layer_faults(edges)
+        for f in faults:
+            print('  ' + f)
+        if cycles or faults:
+            sys.exit(1)
     if '--fail-in' in argv:
         folders = argv[argv.index('--fail-in') + 1].split(',')
         inside = lambda m: any(m == f or m.startswith(f + '/') for f in folders)

@@ -13,11 +13,8 @@
 #include "platform/second_source.h"
 #include "platform/system_zone_watch.h"
 #include "platform/termination.h"
-#include "state/forms.h"
 #include "ui/common/program_icon.h"
-#include "ui/strip/preferences_window.h"
 #include "ui/strip/strip_window.h"
-#include "ui/systime/system_time_window.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -151,11 +148,9 @@ int main(int argc, char* argv[]) {
     tiku::SystemZoneWatch zoneWatch;
     QObject::connect(&zoneWatch, &tiku::SystemZoneWatch::changed, &services.clocks,
                      &tiku::ClockService::systemZoneChanged);
-    // The system time window opens the preferences when it suspects a connection problem.
-    tiku::SystemTimeWindow::SetPreferencesOpener(tiku::ShowPreferences);
-
-    auto exitQuietly = [] {
-        if (tiku::StripWindow* strip = tiku::Loaded<tiku::StripWindow>())
+    tiku::Windows& windows = services.windows();
+    auto exitQuietly = [&windows] {
+        if (tiku::StripWindow* strip = windows.loaded<tiku::StripWindow>())
             strip->ExitWithoutQuestions();
     };
     tiku::OnTermination(exitQuietly);
@@ -164,7 +159,7 @@ int main(int argc, char* argv[]) {
 
     // Nothing may hold up the strip: reports made while it loads wait until it shows.
     tiku::HoldInformationBoxes();
-    tiku::StripWindow* strip = tiku::Form<tiku::StripWindow>();
+    tiku::StripWindow* strip = windows.window<tiku::StripWindow>();
     traceStep("strip loaded");
     if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT") || traceStart)
         strip->installEventFilter(new FirstPaintReporter(&app));

@@ -1,6 +1,5 @@
 #include "app/program_services.h"
 #include "core/settings/settings.h"
-#include "ui/alarm/reminder_window.h"
 
 namespace tiku {
 
@@ -17,7 +16,6 @@ ProgramServices::ProgramServices(Settings& settings, SecondSource* source,
     : seconds(sourceOr(source, ownSeconds_)), clocks(settings), clockSeconds(this->seconds),
       alarm(clocks, alarmSeconds ? *alarmSeconds : this->seconds), settings_(settings) {
     clocks.setTicker(&clockSeconds);
-    ConnectReminder(alarm);
     restartWebClocks();
     restartTimeSync();
 }
@@ -29,7 +27,6 @@ ProgramServices::~ProgramServices() {
 void ProgramServices::restartWebClocks() {
     InstallWindowContext(nullptr);
     webClocks_ = std::make_unique<WebClocksParts>();
-    ConnectWebClocksToPanel(webClocks_->service);
     // A connection chosen in Preferences applies to the next upload.
     WebClocksService& service = webClocks_->service;
     QObject::connect(&settings_, &Settings::changed, &service, [this, &service](SettingsSection s) {
@@ -46,9 +43,16 @@ void ProgramServices::restartTimeSync() {
 
 void ProgramServices::install() {
     if (!webClocks_ || !timeSync_) return; // still being made
+    // What the services report shows on the windows: the panel, the reminder, the scheduler's
+    // windows. A restarted service is followed afresh; the old one went with its connections.
+    for (QObject* service :
+         {static_cast<QObject*>(&alarm), static_cast<QObject*>(&webClocks_->service),
+          static_cast<QObject*>(&timeSync_->scheduler)})
+        QObject::disconnect(service, nullptr, &windows_, nullptr);
+    windows_.followServices(webClocks_->service, alarm, timeSync_->scheduler);
     context_.emplace(WindowContext{settings_, seconds, clocks, alarm, webClocks_->service,
                                    webClocks_->transfer.control(), timeSync_->service,
-                                   timeSync_->scheduler});
+                                   timeSync_->scheduler, windows_});
     InstallWindowContext(&*context_);
 }
 

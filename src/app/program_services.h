@@ -1,13 +1,14 @@
 // The program's services, made once for its Settings and installed as the windows' context:
-// the clocks, the reminder alarm, the web clocks and the time sync. The program's start makes
-// one; tests and benchmarks make their own.
+// the clocks, the reminder alarm, the web clocks and the time sync, with the Windows object that
+// answers what the windows ask of each other. The program's start makes one; tests and
+// benchmarks make their own.
 #pragma once
+#include "app/service_parts.h"
+#include "app/windows.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "platform/second_source.h"
 #include "ui/common/window_context.h"
-#include "ui/systime/time_sync_wiring.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ public:
     WebClocksService& webClocks() { return webClocks_->service; }
     TimeSyncService& timeSync() { return timeSync_->service; }
     TimeSyncParts& timeSyncParts() { return *timeSync_; }
+    Windows& windows() { return windows_; }
 
     // A fresh service, as a new start of the program makes it: the old one's state, its
     // transfers and its password go with it.
@@ -50,6 +52,7 @@ private:
     void install();
 
     Settings& settings_;
+    Windows windows_;
     std::unique_ptr<WebClocksParts> webClocks_;
     std::unique_ptr<TimeSyncParts> timeSync_;
     std::optional<WindowContext> context_;

@@ -1,15 +1,15 @@
 // The about window: the top band, the turning globe, closing by itself or at a click, and the
 // settings reload.
+#include "app/service_parts.h"
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/about/about_window.h"
 #include "ui/strip/strip_window.h"
-#include "ui/systime/time_sync_wiring.h"
 #include "ui/webclocks/control_panel.h"
 
 #include <QLabel>
@@ -29,7 +29,7 @@ class AboutWindowTest : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        strip = Form<StripWindow>();
+        strip = Window<StripWindow>();
         strip->show();
     }
 
@@ -38,7 +38,7 @@ protected:
     }
 
     AboutWindow* open() {
-        AboutWindow* about = Form<AboutWindow>();
+        AboutWindow* about = Window<AboutWindow>();
         about->show();
         return about;
     }
@@ -64,10 +64,10 @@ TEST_F(AboutWindowTest, ShowsItsTextsInTheirFonts) {
 
 TEST_F(AboutWindowTest, TakesTheTopBandFromTheStripUntilThePointerMoves) {
     MakeTopmost(strip);
-    MakeTopmost(Form<ControlPanel>());
+    MakeTopmost(Window<ControlPanel>());
     AboutWindow* about = open();
     EXPECT_FALSE(topmost(strip));
-    EXPECT_FALSE(topmost(Form<ControlPanel>()));
+    EXPECT_FALSE(topmost(Window<ControlPanel>()));
     EXPECT_TRUE(topmost(about));
     QTest::mouseMove(about->Image2, QPoint(40, 40));
     EXPECT_FALSE(topmost(about));

@@ -1,8 +1,8 @@
 // The alarm settings window and its reminder: arming, the due tests, ringing, snooze, stop,
 // cancel and the closing question.
+#include "app/windows.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/alarm/reminder_window.h"
@@ -24,8 +24,8 @@ class AlarmWindows : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        strip = Form<StripWindow>();
-        alarm = Form<AlarmWindow>();
+        strip = Window<StripWindow>();
+        alarm = Window<AlarmWindow>();
         clearRecords();
     }
 
@@ -46,7 +46,7 @@ protected:
     }
 
     bool ringing() const {
-        ReminderWindow* r = Loaded<ReminderWindow>();
+        ReminderWindow* r = LoadedWindow<ReminderWindow>();
         return r && r->isVisible() && r->Timer1->isActive();
     }
 
@@ -127,7 +127,7 @@ TEST_F(AlarmWindows, SetArmsHidesMarksTheTitleAndChimes) {
     EXPECT_TRUE(alarmService().armed());
     EXPECT_EQ(alarmService().minutes(), 90);
     EXPECT_FALSE(alarm->isVisible());
-    EXPECT_EQ(Loaded<AlarmWindow>(), alarm.data()); // hidden, still loaded
+    EXPECT_EQ(LoadedWindow<AlarmWindow>(), alarm.data()); // hidden, still loaded
     EXPECT_EQ(strip->windowTitle(), title + QStringLiteral(" (alarm set)"));
     EXPECT_EQ(soundsOf("b.wav"), 1);
 
@@ -148,7 +148,7 @@ TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
         int ringsAtTick; // 0: never
     } cases[] = {{"0", "0", 0}, {"0", "1", 1}, {"1", "30", 90}};
     for (const Case& c : cases) {
-        alarm = Form<AlarmWindow>();
+        alarm = Window<AlarmWindow>();
         setTimed(c.hours, c.minutes);
         alarm->Command1_Click();
         const int ticks = c.ringsAtTick ? c.ringsAtTick : 200;
@@ -160,13 +160,13 @@ TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
             passAlarmMinutes(1);
             EXPECT_TRUE(ringing()) << c.hours << " h " << c.minutes << " min";
             EXPECT_EQ(alarmService().mode(), AlarmMode::Off) << "no longer armed once it rings";
-            Loaded<ReminderWindow>()->Command1_Click();
+            LoadedWindow<ReminderWindow>()->Command1_Click();
         } else {
             EXPECT_TRUE(alarmService().armed());
             alarm->Command2_Click();
         }
         flushDeletes();
-        EXPECT_EQ(Loaded<AlarmWindow>(), nullptr);
+        EXPECT_EQ(LoadedWindow<AlarmWindow>(), nullptr);
     }
 }
 
@@ -188,14 +188,14 @@ TEST_F(AlarmWindows, TimeOfDayAlarmRingsOnceWhenTheStripShowsThatMinute) {
 
 TEST_F(AlarmWindows, ReminderFlashesAndSoundsEverySecondOnlyWhenAudible) {
     for (bool audible : {true, false}) {
-        alarm = Form<AlarmWindow>();
+        alarm = Window<AlarmWindow>();
         alarm->Text1->setText(QStringLiteral("Call Tokyo"));
         (audible ? alarm->soundOn : alarm->soundOff)->setChecked(true);
         setTimed("0", "1");
         alarm->Command1_Click();
         clearRecords();
         passAlarmMinutes(1);
-        ReminderWindow* reminder = Loaded<ReminderWindow>();
+        ReminderWindow* reminder = LoadedWindow<ReminderWindow>();
         ASSERT_NE(reminder, nullptr);
         EXPECT_EQ(reminder->AlmMessg[0]->text(), QStringLiteral("Call Tokyo"));
         EXPECT_EQ(reminder->Timer1->interval(), 500);
@@ -215,10 +215,10 @@ TEST_F(AlarmWindows, StopAlarmEndsBothWindowsAndResetsTheTitle) {
     setTimed("0", "1");
     alarm->Command1_Click();
     passAlarmMinutes(1);
-    Loaded<ReminderWindow>()->Command1_Click();
+    LoadedWindow<ReminderWindow>()->Command1_Click();
     flushDeletes();
-    EXPECT_EQ(Loaded<ReminderWindow>(), nullptr);
-    EXPECT_EQ(Loaded<AlarmWindow>(), nullptr);
+    EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
+    EXPECT_EQ(LoadedWindow<AlarmWindow>(), nullptr);
     EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
 }
@@ -229,10 +229,10 @@ TEST_F(AlarmWindows, FiveMinutesMoreRearmsForFiveMinutes) {
     passAlarmMinutes(90);
     ASSERT_TRUE(ringing());
     clearRecords();
-    Loaded<ReminderWindow>()->TenMinBtn_Click();
+    LoadedWindow<ReminderWindow>()->TenMinBtn_Click();
     flushDeletes();
-    EXPECT_EQ(Loaded<ReminderWindow>(), nullptr);
-    ASSERT_EQ(Loaded<AlarmWindow>(), alarm.data());
+    EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
+    ASSERT_EQ(LoadedWindow<AlarmWindow>(), alarm.data());
     EXPECT_TRUE(alarmService().armed());
     EXPECT_FALSE(alarm->isVisible());
     EXPECT_EQ(alarmService().minutes(), 5); // not 1 h 5 min
@@ -251,7 +251,7 @@ TEST_F(AlarmWindows, SnoozeAfterATimeOfDayAlarmIsATimedAlarmOfFiveMinutes) {
     alarm->Command1_Click();
     second(10, 21, 0);
     ASSERT_TRUE(ringing());
-    Loaded<ReminderWindow>()->TenMinBtn_Click();
+    LoadedWindow<ReminderWindow>()->TenMinBtn_Click();
     EXPECT_TRUE(alarm->Timed->isChecked());
     EXPECT_EQ(alarmService().mode(), AlarmMode::AfterMinutes);
     EXPECT_EQ(alarmService().minutes(), 5);
@@ -262,12 +262,12 @@ TEST_F(AlarmWindows, DoubleClickOnTheMessageReopensAFreshSettingsWindow) {
     setTimed("0", "1");
     alarm->Command1_Click();
     passAlarmMinutes(1);
-    ReminderWindow* reminder = Loaded<ReminderWindow>();
+    ReminderWindow* reminder = LoadedWindow<ReminderWindow>();
     QTest::mouseDClick(reminder->AlmMessg[0], Qt::LeftButton);
     flushDeletes();
-    EXPECT_EQ(Loaded<ReminderWindow>(), nullptr);
+    EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
     EXPECT_TRUE(alarm.isNull()); // the old one is gone
-    AlarmWindow* fresh = Loaded<AlarmWindow>();
+    AlarmWindow* fresh = LoadedWindow<AlarmWindow>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->isVisible());
     EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
@@ -316,7 +316,7 @@ TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
     ASSERT_TRUE(ringing());
 
     // Five minutes more, then Yes: the alarm goes with the window.
-    Loaded<ReminderWindow>()->TenMinBtn_Click();
+    LoadedWindow<ReminderWindow>()->TenMinBtn_Click();
     flushDeletes();
     alarm->show();
     answerNext(vbYes);
@@ -325,7 +325,7 @@ TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
     EXPECT_TRUE(alarm.isNull());
     EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     passAlarmMinutes(5);
-    EXPECT_EQ(Loaded<ReminderWindow>(), nullptr);
+    EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
     EXPECT_EQ(strip->windowTitle(), QStringLiteral("TIKU Pagelume - DHTML IDLE"));
 }
 

@@ -1,11 +1,11 @@
 // The daylight map window and its palette: the shading's moves, placement, colours and the
 // values that reach the settings file.
+#include "app/windows.h"
 #include "core/daylight/daylight_rules.h"
 #include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/alarm/reminder_window.h"
@@ -30,9 +30,14 @@ bool topmost(const QWidget* w) {
 
 class DaylightMap : public TikuTest {
 protected:
+    // The map's palette while it is open.
+    static MapPalette* openedPalette() {
+        const DaylightMapWindow* shown = LoadedWindow<DaylightMapWindow>();
+        return shown ? shown->palette() : nullptr;
+    }
     void SetUp() override {
         TikuTest::SetUp();
-        strip = Form<StripWindow>();
+        strip = Window<StripWindow>();
         MoveOuterTw(strip, 1500, 330);
     }
 
@@ -48,7 +53,7 @@ protected:
     }
 
     DaylightMapWindow* openMap() {
-        map = Form<DaylightMapWindow>();
+        map = Window<DaylightMapWindow>();
         map->show();
         return map;
     }
@@ -115,11 +120,11 @@ TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
     openMap();
     MoveOuterTw(map, 6000, 4500);
     map->NightOverlay_MouseDown(2);
-    ASSERT_NE(Loaded<MapPalette>(), nullptr);
+    ASSERT_NE(openedPalette(), nullptr);
     map->close();
     flushDeletes();
-    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
-    EXPECT_EQ(Loaded<DaylightMapWindow>(), nullptr);
+    EXPECT_EQ(openedPalette(), nullptr);
+    EXPECT_EQ(LoadedWindow<DaylightMapWindow>(), nullptr);
     EXPECT_EQ(settings().daylightMap().left, 6000);
     EXPECT_EQ(settings().daylightMap().top, 4500);
 }
@@ -129,26 +134,27 @@ TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
     MoveOuterTw(map, 6000, 4500);
     map->TickCount = 3;
     QTest::mouseClick(map->NightOverlay, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
+    EXPECT_EQ(openedPalette(), nullptr);
     EXPECT_EQ(map->TickCount, 60); // any button refreshes the shading
 
     QTest::mousePress(map->NightOverlay, Qt::RightButton, {}, QPoint(20, 20));
-    MapPalette* palette = Loaded<MapPalette>();
+    MapPalette* palette = openedPalette();
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(tw(6500), tw(4800)));
     EXPECT_TRUE(topmost(palette));
     palette->Label1_Click();
     flushDeletes();
-    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
+    EXPECT_EQ(openedPalette(), nullptr);
 
     QTest::mouseDClick(map->msglbl, Qt::LeftButton);
-    EXPECT_NE(Loaded<MapPalette>(), nullptr);
+    EXPECT_NE(openedPalette(), nullptr);
 }
 
 TEST_F(DaylightMap, PaletteHasTwoRowsOfFiveInItsOrder) {
     openMap();
-    MapPalette* palette = Form<MapPalette>();
+    map->openPalette();
+    MapPalette* palette = openedPalette();
     // Index -> (row, place), read back from where the swatches stand.
     std::map<int, std::pair<int, int>> seen;
     std::vector<std::pair<QPoint, int>> byPosition;
@@ -171,9 +177,9 @@ TEST_F(DaylightMap, RedSwatchColoursTheMapNowAndAfterARestart) {
     openMap();
     EXPECT_EQ(map->mapBackground(), QColor(0, 0, 128));
     map->NightOverlay_MouseDown(2);
-    QTest::mouseClick(Loaded<MapPalette>()->Picture1.at(8), Qt::LeftButton);
+    QTest::mouseClick(openedPalette()->Picture1.at(8), Qt::LeftButton);
     flushDeletes();
-    EXPECT_EQ(Loaded<MapPalette>(), nullptr);
+    EXPECT_EQ(openedPalette(), nullptr);
     EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
     EXPECT_EQ(settings().daylightMap().backColour, 0x0000FF);
     // The pixels: the sea of the map shows the colour.
@@ -200,15 +206,15 @@ TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
     map->close();
     flushDeletes();
 
-    AlarmWindow* alarm = Form<AlarmWindow>();
+    AlarmWindow* alarm = Window<AlarmWindow>();
     alarm->MinTxt->setText(QStringLiteral("1"));
     alarm->Command1_Click();
     passAlarmMinutes(1);
-    ASSERT_TRUE(Loaded<ReminderWindow>()->isVisible());
+    ASSERT_TRUE(LoadedWindow<ReminderWindow>()->isVisible());
     openMap();
     EXPECT_FALSE(topmost(map));
     map->NightOverlay_MouseDown(2);
-    EXPECT_FALSE(topmost(Loaded<MapPalette>()));
+    EXPECT_FALSE(topmost(openedPalette()));
 }
 
 } // namespace

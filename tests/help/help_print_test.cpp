@@ -1,14 +1,13 @@
 // Printing a help topic, read back from a PDF: header, title, the wrapped body, the footer,
 // their places and colours, page breaks and the failure message.
+#include "app/windows.h"
 #include "core/help/help_titles.h"
 #include "core/help/maker_contact.h"
 #include "core/help/print_wrap.h"
 #include "platform/print_job.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/help/help_print.h"
-#include "ui/help/help_request.h"
 #include "ui/help/help_text_box.h"
 #include "ui/help/help_window.h"
 
@@ -107,8 +106,8 @@ protected:
 };
 
 TEST_F(HelpPrintTest, PrintsHeaderTitleWrappedBodyAndFooter) {
-    RequestHelp(kTopicSettingTheClocks);
-    HelpWindow* h = Form<HelpWindow>();
+    Requests().showHelp(kTopicSettingTheClocks);
+    HelpWindow* h = Window<HelpWindow>();
     h->PrintCmd_Click();
     ASSERT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
 
@@ -186,8 +185,8 @@ TEST_F(HelpPrintTest, PrintsHeaderTitleWrappedBodyAndFooter) {
 
 // A text longer than a page goes on to a second page; no line reaches the footer.
 TEST_F(HelpPrintTest, LongTopicBreaksBeforeTheFooter) {
-    RequestHelp(kTopicWebBrowsers);
-    HelpWindow* h = Form<HelpWindow>();
+    Requests().showHelp(kTopicWebBrowsers);
+    HelpWindow* h = Window<HelpWindow>();
     QStringList paragraphs;
     for (int i = 1; i <= 45; ++i)
         paragraphs << QStringLiteral("Paragraph%1 says a little.").arg(i);
@@ -224,8 +223,8 @@ TEST_F(HelpPrintTest, WithoutAPrinterThePagesGoToAPdfInTheDocumentsFolder) {
     ASSERT_TRUE(QDir().mkpath(docs));
     writeFile(docs + QStringLiteral("/Daylight Map.pdf"), "an older document"); // kept
 
-    RequestHelp(kTopicDaylightMap);
-    Form<HelpWindow>()->PrintCmd_Click();
+    Requests().showHelp(kTopicDaylightMap);
+    Window<HelpWindow>()->PrintCmd_Click();
     SetPrinterPresenceForTests({});
     qputenv("XDG_DOCUMENTS_DIR", oldDocs);
 
@@ -255,8 +254,8 @@ TEST(PrintTarget, PdfNamesAreSafeFileNames) {
 
 TEST_F(HelpPrintTest, FailureIsReportedWithTheTopicTitle) {
     pdf_ = dir_.filePath(QStringLiteral("no/such/folder/topic.pdf"));
-    RequestHelp(kTopicDaylightMap);
-    Form<HelpWindow>()->PrintCmd_Click();
+    Requests().showHelp(kTopicDaylightMap);
+    Window<HelpWindow>()->PrintCmd_Click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith(
         QStringLiteral("There was an error printing this help topic 'Daylight Map'")))

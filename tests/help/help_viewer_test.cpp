@@ -1,13 +1,12 @@
 // The help viewer and the topics list: topics, back, bold, roll, resize, hiding, the help
 // request of every window.
+#include "app/windows.h"
 #include "core/help/help_titles.h"
 #include "core/help/help_topics.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
-#include "ui/help/help_request.h"
 #include "ui/help/help_text_box.h"
 #include "ui/help/help_topics_window.h"
 #include "ui/help/help_window.h"
@@ -26,7 +25,7 @@ const QString kPB = QStringLiteral("\r\n\r\n");
 
 class HelpViewerTest : public test::TikuTest {
 protected:
-    HelpWindow* help() { return Form<HelpWindow>(); }
+    HelpWindow* help() { return Window<HelpWindow>(); }
     static void settle() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -36,7 +35,7 @@ protected:
         settle();
     }
     bool showsNotAvailable() const {
-        return Loaded<HelpWindow>()->HelpTxt->text().endsWith(
+        return LoadedWindow<HelpWindow>()->HelpTxt->text().endsWith(
             QStringLiteral("TOPIC NOT AVAILABLE"));
     }
 };
@@ -90,12 +89,12 @@ TEST_F(HelpViewerTest, ShowTopicLooksUpExactTitles) {
 
 // Back toggles between the last two topics; there is no deeper history.
 TEST_F(HelpViewerTest, BackTogglesBetweenTheLastTwoTopics) {
-    RequestHelp(kTopicDaylightMap);
+    Requests().showHelp(kTopicDaylightMap);
     HelpWindow* h = help();
     EXPECT_TRUE(h->isVisible());
     EXPECT_TRUE(h->LastTopic.isEmpty());
-    RequestHelp(kTopicWebBrowsers);
-    RequestHelp(kTopicBackupFiles);
+    Requests().showHelp(kTopicWebBrowsers);
+    Requests().showHelp(kTopicBackupFiles);
     EXPECT_EQ(h->LastTopic, QString(kTopicWebBrowsers));
 
     QTest::mouseClick(h->HlpBackCmd, Qt::LeftButton);
@@ -110,7 +109,7 @@ TEST_F(HelpViewerTest, BackTogglesBetweenTheLastTwoTopics) {
 }
 
 TEST_F(HelpViewerTest, BackBeforeASecondTopicShowsAnEmptyTitle) {
-    RequestHelp(kTopicDaylightMap);
+    Requests().showHelp(kTopicDaylightMap);
     help()->HlpBackCmd_Click();
     EXPECT_TRUE(help()->HelpTitleTxt->text().isEmpty());
     EXPECT_TRUE(showsNotAvailable());
@@ -183,15 +182,15 @@ TEST_F(HelpViewerTest, ResizeRules) {
 
 // Closing only hides the viewer; topic, history, bold and roll state stay.
 TEST_F(HelpViewerTest, CloseHidesAndKeepsState) {
-    RequestHelp(kTopicDaylightMap);
-    RequestHelp(kTopicWebBrowsers);
+    Requests().showHelp(kTopicDaylightMap);
+    Requests().showHelp(kTopicWebBrowsers);
     settle();
     HelpWindow* h = help();
     h->BoldNormCmd_Click();
     h->HlpRollupCmd_Click();
     EXPECT_FALSE(h->close()) << "the close is refused";
     settle();
-    ASSERT_EQ(Loaded<HelpWindow>(), h);
+    ASSERT_EQ(LoadedWindow<HelpWindow>(), h);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(h->ThisTopic, QString(kTopicWebBrowsers));
     EXPECT_EQ(h->LastTopic, QString(kTopicDaylightMap));
@@ -218,7 +217,7 @@ TEST_F(HelpViewerTest, ActivationRollsDownAndRestores) {
 TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
     HelpWindow* h = help();
     QTest::mouseClick(h->TopicsCmd, Qt::LeftButton);
-    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
+    HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->isVisible());
     EXPECT_EQ(t->windowTitle(), QStringLiteral(" TIKU Help Topics"));
@@ -227,7 +226,8 @@ TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
     EXPECT_EQ(t->SetHlpBtn->text(), QStringLiteral("&OK"));
     EXPECT_EQ(OuterWidthTw(t), 4560);
     EXPECT_EQ(OuterHeightTw(t), 3975);
-    EXPECT_EQ(t->windowIcon().cacheKey(), h->windowIcon().cacheKey());
+    // The list carries the viewer's icon.
+    EXPECT_EQ(t->windowIcon().pixmap(32).toImage(), h->windowIcon().pixmap(32).toImage());
 
     QStringList shown;
     for (int i = 0; i < t->TopicList->count(); ++i)
@@ -242,11 +242,11 @@ TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
 }
 
 TEST_F(HelpViewerTest, OkWithoutASelectionDoesNothing) {
-    ShowHelpTopics();
-    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
+    Requests().showHelpTopics();
+    HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
     t->SetHlpBtn_Click();
     settle();
-    EXPECT_EQ(Loaded<HelpTopicsWindow>(), t);
+    EXPECT_EQ(LoadedWindow<HelpTopicsWindow>(), t);
     EXPECT_TRUE(t->isVisible());
     EXPECT_FALSE(help()->isVisible());
     EXPECT_TRUE(help()->ThisTopic.isEmpty());
@@ -258,17 +258,17 @@ TEST_F(HelpViewerTest, ChoosingATopicOpensItInTheViewer) {
     h->show();
     h->HlpRollupCmd_Click();
     h->hide();
-    RequestHelp(kTopicWebBrowsers);
+    Requests().showHelp(kTopicWebBrowsers);
     h->hide();
 
-    ShowHelpTopics();
-    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
+    Requests().showHelpTopics();
+    HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
     const QList<QListWidgetItem*> found = t->TopicList->findItems("Daylight Map", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     found.first()->setSelected(true);
     QTest::mouseClick(t->SetHlpBtn, Qt::LeftButton);
     settle();
-    EXPECT_EQ(Loaded<HelpTopicsWindow>(), nullptr) << "the list unloads";
+    EXPECT_EQ(LoadedWindow<HelpTopicsWindow>(), nullptr) << "the list unloads";
     EXPECT_TRUE(h->isVisible());
     EXPECT_FALSE(h->IsRolledUp());
     EXPECT_EQ(OuterHeightTw(h), 5000);
@@ -277,14 +277,14 @@ TEST_F(HelpViewerTest, ChoosingATopicOpensItInTheViewer) {
 }
 
 TEST_F(HelpViewerTest, DoubleClickOnATopic) {
-    ShowHelpTopics();
-    HelpTopicsWindow* t = Loaded<HelpTopicsWindow>();
+    Requests().showHelpTopics();
+    HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
     QListWidgetItem* item = t->TopicList->findItems("Web Browsers", Qt::MatchExactly).first();
     const QPoint at = t->TopicList->visualItemRect(item).center();
     QTest::mouseClick(t->TopicList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(t->TopicList->viewport(), Qt::LeftButton, {}, at);
     settle();
-    EXPECT_EQ(Loaded<HelpTopicsWindow>(), nullptr);
+    EXPECT_EQ(LoadedWindow<HelpTopicsWindow>(), nullptr);
     EXPECT_EQ(help()->ThisTopic, QStringLiteral("Web Browsers"));
     EXPECT_TRUE(help()->isVisible());
 }
@@ -300,12 +300,12 @@ TEST_F(HelpViewerTest, EveryWindowsHelpTitleReachesItsText) {
         kTopicAutoSetAndUpdates, kTopicUsingAutoSet,       kTopicNewsletter,
         kTopicAlarmClock,        kTopicDaylightMap};
     for (QLatin1String title : withText) {
-        RequestHelp(title);
+        Requests().showHelp(title);
         EXPECT_FALSE(showsNotAvailable()) << title.data();
         EXPECT_EQ(help()->HelpTitleTxt->text(), QString(title));
     }
     for (QLatin1String title : {kTopicClockDisplayOptions, kTopicAlternativeImage}) {
-        RequestHelp(title);
+        Requests().showHelp(title);
         EXPECT_TRUE(showsNotAvailable()) << title.data();
     }
 }

@@ -1,8 +1,8 @@
 // A full disk and a read-only folder under the settings file: the save fails and says so, and
 // the previous file stays whole.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
-#include "state/forms.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
@@ -45,7 +45,7 @@ TEST_F(SettingsFaults, ReadOnlyFolderKeepsThePreviousFileAndTheStripStillStarts)
 
     // The strip reads what is there, tells the user its start-up save failed, and runs.
     resetState();
-    StripWindow* strip = Form<StripWindow>();
+    StripWindow* strip = Window<StripWindow>();
     EXPECT_EQ(strip->DCap->text(), QStringLiteral("Before"));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].style, vbExclamation);

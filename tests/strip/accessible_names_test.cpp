@@ -1,6 +1,6 @@
 // Every window's entry boxes and lists are named for screen readers: a label's buddy or an
 // accessible name, never nothing.
-#include "state/forms.h"
+#include "app/windows.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/daymap/daylight_map_window.h"
@@ -47,13 +47,21 @@ QStringList unnamedInputs(QWidget* window) {
 }
 
 TEST_F(TikuTest, EveryEntryBoxAndListOfEveryWindowIsNamed) {
-    Form<StripWindow>();
-    Form<ClockSettingsWindow>()->clockId = QStringLiteral("C");
+    Window<StripWindow>();
+    Window<ClockSettingsWindow>()->clockId = QStringLiteral("C");
+    Window<DaylightMapWindow>()->openPalette();
     const QList<QWidget*> windows = {
-        Form<ControlPanel>(),        Form<FileSetupWindow>(),   Form<PreferencesWindow>(),
-        Form<ClockSettingsWindow>(), Form<SystemTimeWindow>(),  Form<NewsletterWindow>(),
-        Form<AlarmWindow>(),         Form<DaylightMapWindow>(), Form<MapPalette>(),
-        Form<HelpWindow>(),          Form<HelpTopicsWindow>(),
+        Window<ControlPanel>(),
+        Window<FileSetupWindow>(),
+        Window<PreferencesWindow>(),
+        Window<ClockSettingsWindow>(),
+        Window<SystemTimeWindow>(),
+        Window<NewsletterWindow>(),
+        Window<AlarmWindow>(),
+        Window<DaylightMapWindow>(),
+        Window<DaylightMapWindow>()->palette(),
+        Window<HelpWindow>(),
+        Window<HelpTopicsWindow>(),
     };
     QStringList unnamed;
     int inputs = 0;

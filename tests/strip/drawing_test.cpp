@@ -1,8 +1,8 @@
 // The one-second pass on the faces' pixels: full redraws, the redraw requests, the inverted
 // second hand, and the labels of every zone.
+#include "app/windows.h"
 #include "core/clocks/clock_math.h"
 #include "platform/event_controls.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/strip_window.h"
@@ -27,7 +27,7 @@ class Drawing : public TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
-        strip = Form<StripWindow>();
+        strip = Window<StripWindow>();
         settings().updateStrip([&](StripSetup& v) {
             v.secondHandsShown = true;
         }); // after the start-up read of the settings

@@ -48,7 +48,7 @@ private:
 };
 
 TEST_F(Menu, PointerOverTheControlPanelAndActivatingFileSetupCloseIt) {
-    ControlPanel* panel = Form<ControlPanel>();
+    ControlPanel* panel = Window<ControlPanel>();
     panel->show();
     openMenu(5080);
     ASSERT_TRUE(menuOpen());
@@ -57,7 +57,7 @@ TEST_F(Menu, PointerOverTheControlPanelAndActivatingFileSetupCloseIt) {
 
     openMenu(5080);
     ASSERT_TRUE(menuOpen());
-    FileSetupWindow* files = Form<FileSetupWindow>();
+    FileSetupWindow* files = Window<FileSetupWindow>();
     files->show();
     files->activateWindow();
     QDeadlineTimer patience(5000);
@@ -75,7 +75,7 @@ TEST_F(Menu, OpensBesideTheClockOrRisesAboveAStripLowOnTheScreen) {
     EXPECT_EQ(menu->frameGeometry().size(), QSize(tw(2475), tw(2775)));
     EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(menu->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    CloseMenu();
+    Requests().closeMenu();
 
     // The menu no longer fits between the strip's top and the screen's bottom.
     const struct {
@@ -89,7 +89,7 @@ TEST_F(Menu, OpensBesideTheClockOrRisesAboveAStripLowOnTheScreen) {
         menu = openMenu(1100);
         const int top = OuterTopTw(strip), height = OuterHeightTw(strip);
         EXPECT_EQ(menu->frameGeometry().top(), tw(p.low ? top - 2800 + height : top - 80)) << p.top;
-        CloseMenu();
+        Requests().closeMenu();
     }
 }
 
@@ -176,18 +176,18 @@ TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
     choose(menu->WinWidthLbl);
     EXPECT_EQ(OuterWidthTw(strip), 5495);
     EXPECT_EQ(settings().strip().width, 5495);
-    EXPECT_EQ(Loaded<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
 }
 
 TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
     settings().updateWorldClock(3, [](WorldClock& c) { c.caption = QStringLiteral("Tokyo"); });
     settings().updateWorldClock(0, [](WorldClock& c) { c.caption = QStringLiteral("Oslo"); });
-    Loaded<ControlPanel>()->hide();
+    LoadedWindow<ControlPanel>()->hide();
     auto settingsWindow = [](const char* id, const char* caption) {
         return [id, caption] {
             EXPECT_TRUE(shown<ClockSettingsWindow>());
-            EXPECT_EQ(Loaded<ClockSettingsWindow>()->clockId, QLatin1String(id));
-            EXPECT_EQ(Loaded<ClockSettingsWindow>()->LTxt->text(), QLatin1String(caption));
+            EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clockId, QLatin1String(id));
+            EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->LTxt->text(), QLatin1String(caption));
         };
     };
     const struct {
@@ -223,11 +223,11 @@ TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
         EXPECT_GT(watcher.windowsShown, 0);
         EXPECT_EQ(watcher.shownBesideMenu, 0); // the menu had left the screen first
         EXPECT_FALSE(menuOpen());
-        EXPECT_EQ(Loaded<PopupMenu>(), nullptr);
+        EXPECT_EQ(LoadedWindow<PopupMenu>(), nullptr);
         r.check();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != strip && w != Loaded<ControlPanel>()) w->hide();
-        Loaded<ControlPanel>()->hide();
+            if (w != strip && w != LoadedWindow<ControlPanel>()) w->hide();
+        LoadedWindow<ControlPanel>()->hide();
     }
 }
 
@@ -250,12 +250,12 @@ TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
     for (const auto& act : staying) {
         act(openMenu(3300));
         EXPECT_TRUE(menuOpen());
-        CloseMenu();
+        Requests().closeMenu();
     }
 }
 
 TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
-    Form<ControlPanel>()->Status().setState(WebClockStatus::Running);
+    Window<ControlPanel>()->Status().setState(WebClockStatus::Running);
     answerNext(vbNo);
     choose(openMenu(0)->ExitItem);
     ASSERT_EQ(boxes().size(), 1u);
@@ -276,7 +276,7 @@ TEST_F(Menu, SurvivesBeingClosedOrReopenedBeforeItsActionRuns) {
     // the strip closes the menu meanwhile, or a right-click opens it again.
     PopupMenu* menu = openMenu(2100);
     QMetaObject::invokeMethod(
-        strip, [] { CloseMenu(); }, Qt::QueuedConnection);
+        strip, [] { Requests().closeMenu(); }, Qt::QueuedConnection);
     choose(menu->HelpItem);
     EXPECT_FALSE(menuOpen());
     EXPECT_TRUE(shown<HelpTopicsWindow>());
@@ -287,7 +287,8 @@ TEST_F(Menu, SurvivesBeingClosedOrReopenedBeforeItsActionRuns) {
     choose(menu->PrefsItem);
     EXPECT_TRUE(shown<PreferencesWindow>());
     ASSERT_TRUE(menuOpen());
-    EXPECT_EQ(Loaded<PopupMenu>()->SetClockItem->text(), QStringLiteral(" Settings for Clock 7"));
+    EXPECT_EQ(LoadedWindow<PopupMenu>()->SetClockItem->text(),
+              QStringLiteral(" Settings for Clock 7"));
 }
 
 TEST_F(Menu, HandsTheKeyboardBackToTheStrip) {

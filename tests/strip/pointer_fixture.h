@@ -1,8 +1,8 @@
 // The clock strip loaded and shown, with mouse events sent straight to its controls, for the
 // pointer, pop-up menu and preferences tests.
 #pragma once
+#include "app/windows.h"
 #include "platform/event_controls.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/popup_menu.h"
 #include "ui/strip/strip_window.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        strip = Form<StripWindow>();
+        strip = Window<StripWindow>();
         strip->show();
     }
 
@@ -56,18 +56,18 @@ protected:
 
     // The menu as the strip's right-button handlers open it.
     PopupMenu* openMenu(float anchor) {
-        Loaded<StripWindow>()->OpenMenuAt(anchor);
-        return Loaded<PopupMenu>();
+        LoadedWindow<StripWindow>()->OpenMenuAt(anchor);
+        return LoadedWindow<PopupMenu>();
     }
     // Open means loaded and on the screen.
     static bool menuOpen() {
         flushUnloads();
-        PopupMenu* m = Loaded<PopupMenu>();
+        PopupMenu* m = LoadedWindow<PopupMenu>();
         return m && m->isVisible();
     }
 
     template <class W> static bool shown() {
-        W* w = Loaded<W>();
+        W* w = LoadedWindow<W>();
         return w && w->isVisible();
     }
 

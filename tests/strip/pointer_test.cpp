@@ -36,14 +36,14 @@ protected:
     // Back to the strip and its control panel alone.
     void closeOtherWindows() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != strip && w != Loaded<ControlPanel>()) delete w;
+            if (w != strip && w != LoadedWindow<ControlPanel>()) delete w;
         flushUnloads();
     }
     // Top-level windows on the screen besides the strip and its control panel.
     int otherWindowsShown() {
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
-            n += w->isVisible() && w != strip && w != Loaded<ControlPanel>();
+            n += w->isVisible() && w != strip && w != LoadedWindow<ControlPanel>();
         return n;
     }
 };
@@ -77,11 +77,11 @@ TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
 
         press(c, Qt::RightButton);
         ASSERT_TRUE(menuOpen()) << name;
-        PopupMenu* menu = Loaded<PopupMenu>();
+        PopupMenu* menu = LoadedWindow<PopupMenu>();
         EXPECT_EQ(strip->MenuAnchorTw(), *r.menuAnchor) << name;
         EXPECT_EQ(menu->SetClockItem->text(), itemForColumnOf(r.control)) << name;
         EXPECT_EQ(menu->frameGeometry().left(), stripLeftPx + tw(*r.menuAnchor)) << name;
-        CloseMenu();
+        Requests().closeMenu();
     }
     EXPECT_EQ(pressed, 19); // every face, digital time and calendar control
 }
@@ -93,8 +93,8 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
     settings().updateWorldClock(3, [](WorldClock& c) { c.caption = QStringLiteral("Tokyo"); });
     auto settingsFor = [](const QString& id, const QString& caption) {
         EXPECT_TRUE(shown<ClockSettingsWindow>());
-        EXPECT_EQ(Loaded<ClockSettingsWindow>()->clockId, id);
-        EXPECT_EQ(Loaded<ClockSettingsWindow>()->LTxt->text(), caption);
+        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clockId, id);
+        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->LTxt->text(), caption);
     };
     const QString captionOf[] = {QStringLiteral("Oslo"), QString(), QString(),
                                  QStringLiteral("Tokyo"), QString()};

@@ -25,7 +25,7 @@ namespace {
 class Prefs : public StripTest {
 protected:
     PreferencesWindow* open() {
-        PreferencesWindow* p = Form<PreferencesWindow>();
+        PreferencesWindow* p = Window<PreferencesWindow>();
         p->show();
         return p;
     }
@@ -236,7 +236,7 @@ TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
             EXPECT_TRUE(boxes().empty());
             EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QLatin1String(r.stored));
             flushUnloads();
-            EXPECT_EQ(Loaded<PreferencesWindow>(), nullptr);
+            EXPECT_EQ(LoadedWindow<PreferencesWindow>(), nullptr);
         } else {
             ASSERT_EQ(boxes().size(), 1u);
             EXPECT_EQ(boxes()[0].text, QStringLiteral("The time set in the Auto Scheduler must be "

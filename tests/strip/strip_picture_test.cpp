@@ -1,9 +1,9 @@
 // The strip as the screen shows it, rendered in a child process so that each picture gets its
 // own font configuration and screen scale: the same pixels with or without the machine's fonts,
 // and faces drawn at full resolution on a scaled screen.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/strip_window.h"
@@ -31,7 +31,7 @@ TEST_F(TikuTest, DISABLED_StripPictureChild) {
                                 [&](WorldClock& v) { v.caption = QStringLiteral("Wellington"); });
     ASSERT_TRUE(SaveSettings(settings()).ok);
     resetState();
-    StripWindow* w = Form<StripWindow>();
+    StripWindow* w = Window<StripWindow>();
     w->show();
     settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = true; });
     w->Timer1_Timer();

@@ -1,17 +1,16 @@
 // The clock strip's start-up, layout arrows, width toggle, captions and exit questions.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
 #include "ui/strip/strip_window.h"
 #include "ui/systime/newsletter_window.h"
 #include "ui/webclocks/control_panel.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +23,7 @@ class Strip : public TikuTest {
 protected:
     // Starts the strip over the settings stored now (the globals are reset first).
     StripWindow* start() {
-        StripWindow* w = Form<StripWindow>();
+        StripWindow* w = Window<StripWindow>();
         w->show();
         return w;
     }
@@ -36,7 +35,7 @@ protected:
     }
     int height(StripWindow* w) const { return OuterHeightTw(w); }
     int panelTopPx(StripWindow* w) const { return w->Cpanel->y(); }
-    QString status() const { return Form<ControlPanel>()->OffLBL->text(); }
+    QString status() const { return Window<ControlPanel>()->OffLBL->text(); }
 };
 
 TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
@@ -50,7 +49,7 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_EQ(w->LocCap->text(), QStringLiteral("LOCAL"));
     EXPECT_EQ(w->BCap->text(), QStringLiteral("GMT / UTC"));
     EXPECT_TRUE(w->DCap->text().isEmpty());
-    EXPECT_EQ(Loaded<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
     EXPECT_FALSE(w->DateFrame->isVisible());
     EXPECT_TRUE(w->upgreen->isVisible());
     EXPECT_FALSE(w->dngreen->isVisible());
@@ -59,7 +58,7 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_FALSE(w->ACTTimer->isActive());
     w->Timer1_Timer(); // the clocks' next tick shows on the strip
     EXPECT_EQ(w->LocTime->text(), QStringLiteral("10:20"));
-    EXPECT_TRUE(Form<ControlPanel>()->isVisible());
+    EXPECT_TRUE(Window<ControlPanel>()->isVisible());
     EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::black));
 
     w->close();
@@ -118,7 +117,7 @@ TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {
     EXPECT_FALSE(w->upgreen->isVisible());
     EXPECT_FALSE(w->dnred->isVisible()); // 1315 shows the weekday row
     EXPECT_TRUE(w->DateFrame->isVisible());
-    EXPECT_EQ(Loaded<StripWindow>()->WidthToggleOffered(), WidthToggle::LessClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::LessClocks);
     EXPECT_EQ(w->LocCap->text(), QStringLiteral("HOME"));
     EXPECT_EQ(w->ECap->text(), QStringLiteral("Oslo"));
     EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -151,26 +150,26 @@ TEST_F(Strip, StartUpRepairsSizesAndSetsTheRedArrowFromTheHeight) {
         EXPECT_EQ(OuterWidthTw(w), c.shownWidth) << c.width;
         EXPECT_EQ(height(w), c.shownHeight) << c.height;
         EXPECT_EQ(w->dnred->isVisible(), c.dnred) << c.height;
-        EXPECT_EQ(WidthItemText(Loaded<StripWindow>()->WidthToggleOffered()).mid(1),
+        EXPECT_EQ(WidthItemText(LoadedWindow<StripWindow>()->WidthToggleOffered()).mid(1),
                   QLatin1String(c.toggle))
             << c.width;
         delete w;
-        delete Loaded<ControlPanel>();
+        delete LoadedWindow<ControlPanel>();
     }
 }
 
 TEST_F(Strip, WidthToggleSwitchesBetweenFiveAndSevenClocks) {
     StripWindow* w =
         startWith([](Settings& s) { s.updateStrip([](StripSetup& v) { v.width = 7500; }); });
-    EXPECT_EQ(Loaded<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
     w->ChangeWinwidth();
     EXPECT_EQ(OuterWidthTw(w), 7625);
     EXPECT_EQ(settings().strip().width, 7625);
-    EXPECT_EQ(Loaded<StripWindow>()->WidthToggleOffered(), WidthToggle::LessClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::LessClocks);
     w->ChangeWinwidth();
     EXPECT_EQ(OuterWidthTw(w), 5495);
     EXPECT_EQ(settings().strip().width, 5495);
-    EXPECT_EQ(Loaded<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
 }
 
 TEST_F(Strip, LayoutArrowsFollowTheirTable) {
@@ -226,7 +225,7 @@ TEST_F(Strip, LayoutArrowsFollowTheirTable) {
 
 TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
     StripWindow* w = start();
-    ControlPanel* panel = Form<ControlPanel>();
+    ControlPanel* panel = Window<ControlPanel>();
     panel->Status().setState(WebClockStatus::Running);
 
     answerNext(vbNo);
@@ -255,7 +254,7 @@ TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
     clearRecords();
     panel->Status().setState(WebClockStatus::Idle);
     alarmService().cancel();
-    Form<NewsletterWindow>()->show();
+    Window<NewsletterWindow>()->show();
     answerNext(vbNo);
     EXPECT_FALSE(w->close());
     ASSERT_EQ(boxes().size(), 1u);
@@ -279,19 +278,19 @@ TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
     for (auto c : cases) {
         resetState();
         StripWindow* w = start();
-        Form<ControlPanel>()->Status().setState(c.state);
+        Window<ControlPanel>()->Status().setState(c.state);
         EXPECT_TRUE(w->close()) << c.status;
         EXPECT_TRUE(boxes().empty()) << c.status; // only "RUNNING" asks
         EXPECT_EQ(WebClocks().clearing(), c.clears) << c.status;
         EXPECT_EQ(status(), c.clears ? QStringLiteral("RUNNING") : QLatin1String(c.status));
         delete w;
-        delete Loaded<ControlPanel>();
+        delete LoadedWindow<ControlPanel>();
     }
 }
 
 TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     StripWindow* w = start();
-    Form<ControlPanel>()->Status().setState(WebClockStatus::Running);
+    Window<ControlPanel>()->Status().setState(WebClockStatus::Running);
     w->dnred_MouseDown(1);
     w->showLocalCaption(QStringLiteral("HERE"));
     w->ExitWithoutQuestions();

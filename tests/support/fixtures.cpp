@@ -1,10 +1,10 @@
 #include "support/fixtures.h"
+#include "app/windows.h"
 #include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
 #include "platform/dirs.h"
 #include "platform/now.h"
 #include "platform/sound.h"
-#include "state/forms.h"
 #include "support/fake_second_source.h"
 #include "ui/alarm/reminder_window.h"
 #include "ui/strip/strip_window.h"
@@ -39,7 +39,7 @@ void TikuTest::SetUp() {
     // Without the strip nothing shows the clocks; ticking then would only follow zones behind
     // the test's back.
     QObject::connect(&services_->clockSeconds, &SecondTimer::timeout, [this] {
-        if (Loaded<StripWindow>()) services_->clocks.tick();
+        if (LoadedWindow<StripWindow>()) services_->clocks.tick();
     });
     services_->clockSeconds.start();
     SetMsgBoxHandler([this](const MsgBoxCall& call) {

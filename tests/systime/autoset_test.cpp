@@ -2,14 +2,15 @@
 // time and date that would be set (in one request), the rotation through the table, the failure
 // path, the hint, the proxy check, the newsflash (which never turns a set clock into a failure)
 // and the FETCH offer, cancelling, settings that apply at once, and the accuracy of the result.
+#include "app/windows.h"
 #include "core/timesync/date_time_text.h"
 #include "core/timesync/time_reply.h"
 #include "platform/inet.h"
 #include "platform/now.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "support/peers.h"
 #include "systime_fixture.h"
+#include "ui/strip/preferences_window.h"
 #include "ui/strip/strip_window.h"
 
 #include <QElapsedTimer>
@@ -32,18 +33,7 @@ protected:
         for (int i = 1; i <= kTimeSourceCount; ++i)
             sources_ << peer_->hostPort() + QStringLiteral("/s%1/cgi-bin/date").arg(i);
         OverrideTimeSources(sources_);
-        SystemTimeWindow::SetPreferencesOpener([this] {
-            if (!prefs_) prefs_ = new QWidget;
-            prefs_->setObjectName(QStringLiteral("PrefsFrm"));
-            prefs_->show();
-            ++prefsShown_;
-            return prefs_.data();
-        });
         newsflash(""); // a signed site with an empty newsflash: nothing to say
-    }
-    void TearDown() override {
-        delete prefs_;
-        SystTimePeerTest::TearDown();
     }
 
     // Source i answers with this line (the server adds a line end).
@@ -77,19 +67,22 @@ protected:
     }
 
     SystemTimeWindow* open() {
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
+        SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->show();
         clearRecords();
         return w;
     }
     SystemTimeWindow* reopen() {
-        delete Loaded<SystemTimeWindow>();
+        delete LoadedWindow<SystemTimeWindow>();
         return open();
     }
 
     QStringList sources_;
-    QPointer<QWidget> prefs_;
-    int prefsShown_ = 0;
+    // The preferences window came up (the hint leads there).
+    static bool prefsShown() {
+        const PreferencesWindow* prefs = LoadedWindow<PreferencesWindow>();
+        return prefs && prefs->isVisible();
+    }
 };
 
 QTime wholeSeconds(const QTime& t) {
@@ -101,7 +94,7 @@ const QStringList kPlausibleFailure = {QStringLiteral("Seeking connection..."),
                                        QStringLiteral("Could not get time from server.")};
 
 TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
-    StripWindow* strip = Form<StripWindow>();
+    StripWindow* strip = Window<StripWindow>();
     setTimeServerNo(7);
     settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; }); // one hour east of GMT
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
@@ -249,7 +242,7 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
         EXPECT_EQ(w->Label2->text().size(), 85); // no newsflash without a time
     }
     // The next attempt asks the next source.
-    SystemTimeWindow* w = Loaded<SystemTimeWindow>();
+    SystemTimeWindow* w = LoadedWindow<SystemTimeWindow>();
     settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
     EXPECT_EQ(sourcesAsked().last(), 8);
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
@@ -304,6 +297,7 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
 }
 
 TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
+    Window<StripWindow>(); // as in the program: the preferences the hint opens need it
     for (int i = 1; i <= kTimeSourceCount; ++i)
         address(i, closedPortUrl());
     setTimeServerNo(1);
@@ -312,7 +306,7 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
         settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(service().attemptsSinceAnswer(), 7);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(prefsShown_, 0);
+    EXPECT_FALSE(prefsShown());
 
     const qint16 serverNo = timeServerNo();
     settle([&] { w->AutoSetBtn_Click(); });
@@ -323,7 +317,7 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
                              "in 'Preferences'."));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("For your information..."));
     EXPECT_EQ(boxes()[0].style, int(vbInformation));
-    EXPECT_EQ(prefsShown_, 1);
+    EXPECT_TRUE(prefsShown());
     EXPECT_FALSE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(service().attemptsSinceAnswer(), 0);
     EXPECT_EQ(timeServerNo(), serverNo); // no transfer
@@ -342,7 +336,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
             c.proxyName = QLatin1String(name);
         });
         service().setOutcome(TimeSyncOutcome::Done);
-        prefsShown_ = 0;
+        if (PreferencesWindow* prefs = LoadedWindow<PreferencesWindow>()) prefs->hide();
         SystemTimeWindow* w = reopen();
         settle([&] { w->AutoSetBtn_Click(); });
         ASSERT_EQ(boxes().size(), 1u);
@@ -351,7 +345,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
                                  "not configured the server path correctly. Alter the 'Internet "
                                  "Connection' settings in 'Preferences'."));
         EXPECT_EQ(boxes()[0].title, QStringLiteral("Proxy Error"));
-        EXPECT_EQ(prefsShown_, 1);
+        EXPECT_TRUE(prefsShown());
         EXPECT_TRUE(timeSet());
         EXPECT_TRUE(requests().isEmpty());
     }
@@ -568,7 +562,7 @@ TEST_F(AutoSet, FetchOffer) {
     settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
     // The site's list is read afresh; it offers no package here.
     EXPECT_EQ(requests().filter(QStringLiteral("x__c51/manifest.txt")).size(), lists + 1);
-    w = Loaded<SystemTimeWindow>();
+    w = LoadedWindow<SystemTimeWindow>();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->StatLines(),
               QStringList({QStringLiteral("The update server offers no program package.")}));

@@ -2,9 +2,9 @@
 // logo's retrieval: the save, made once all four files have arrived and matched the signed list,
 // fails, the old file stays byte for byte, the retrieval ends in "bad link", and nothing is left
 // behind.
+#include "app/windows.h"
 #include "core/timesync/updates.h"
 #include "platform/atomic_file.h"
-#include "state/forms.h"
 #include "support/fault_fs.h"
 #include "updates_fixture.h"
 
@@ -31,7 +31,7 @@ protected:
 
     void retrievalFailsOn(bool (SmallFilesystem::*fault)()) {
         ASSERT_TRUE((fs.get()->*fault)());
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
+        SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->show();
         service().setUpdatesArmed(true);
         settle([&] { w->Image1_DblClick(); });
@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(Loaded<NewsletterWindow>());
+        EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
         // Nothing is saved before every file has been checked; the failed save ends it there.
         EXPECT_EQ(requests().filter(QStringLiteral("x__c51")),
                   QStringList({QStringLiteral("GET /u1/x__c51/manifest.txt"),

@@ -1,9 +1,9 @@
 // The newsletter window: its date line, printing an image of itself (to a PDF read back with
 // pdftotext and as pixels), and the Download button: the program's package with the alarm
 // question, checked against the site's signed list, offered to the software installer.
+#include "app/windows.h"
 #include "platform/print_job.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "ui/alarm/alarm_window.h"
 #include "updates_fixture.h"
 
@@ -23,7 +23,7 @@ class Times : public UpdatesTest {
 protected:
     NewsletterWindow* open() {
         setNow(2026, 12, 13, 9, 0, 0);
-        NewsletterWindow* t = Form<NewsletterWindow>();
+        NewsletterWindow* t = Window<NewsletterWindow>();
         t->show();
         // The update server an attempt or a trigger has chosen.
         service().requestUpdates(UpdateRequest::Logo);
@@ -166,7 +166,7 @@ TEST_F(Times, PackageArrivesAndIsOfferedAndATamperedOneIsRefused) {
 TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
     serve(debName, package);
-    Form<AlarmWindow>();
+    Window<AlarmWindow>();
     alarmService().armAfter(30);
     NewsletterWindow* t = open();
     t->DLDBtn->show();

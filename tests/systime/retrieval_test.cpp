@@ -3,12 +3,12 @@
 // window, the failure path, refused files that leave nothing behind, and the FETCH download of
 // the program's package into the downloads folder, offered to the software installer and never
 // started.
+#include "app/windows.h"
 #include "core/clocks/dst_search.h"
 #include "core/timesync/updates.h"
 #include "platform/atomic_file.h"
 #include "platform/inet.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "updates_fixture.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ namespace {
 class Retrieval : public UpdatesTest {
 protected:
     SystemTimeWindow* open() {
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
+        SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->show();
         clearRecords();
         return w;
@@ -72,7 +72,7 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     EXPECT_EQ(head.mid(2), QByteArray("DST RULES caf\xe9 xxxx"));
     EXPECT_EQ(dataFile("ct.pic"), gif);
 
-    NewsletterWindow* times = Loaded<NewsletterWindow>();
+    NewsletterWindow* times = LoadedWindow<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_TRUE(times->isVisible());
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Big news"));
@@ -91,7 +91,7 @@ TEST_F(Retrieval, ShortNewsletterKeepsTheWindowAndSchedulerTriggerKeepsAShortDst
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->StatLines().mid(5), QStringList({QStringLiteral("No TIKU TIMES today."),
                                                   QStringLiteral("RETRIEVAL COMPLETE")}));
-    EXPECT_FALSE(Loaded<NewsletterWindow>());
+    EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
     EXPECT_EQ(dstText(), QStringLiteral("old rules")); // 300 characters: not saved
 
     // The logo saves whatever arrives.
@@ -137,7 +137,7 @@ TEST_F(Retrieval, FailuresAndRefusalsKeepTheOldFiles) {
         EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_FALSE(w->LinkAniTimer->isActive());
-        EXPECT_FALSE(Loaded<NewsletterWindow>());
+        EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
         EXPECT_EQ(dstText(), QStringLiteral("old rules"));
         EXPECT_EQ(dataFile("ct.pic"), "old picture");
         // A file the list does not name is not even fetched.
@@ -230,7 +230,7 @@ TEST_F(Fetch, NoHandsTheInstallerNothingAndAFailedHandOverShowsTheAptLine) {
     EXPECT_EQ(readFile(downloaded(debName)), package); // kept for later
 
     openerWorks_ = false;
-    delete Loaded<SystemTimeWindow>();
+    delete LoadedWindow<SystemTimeWindow>();
     answerNext(vbOK);
     answerNext(vbYes);
     settle([&] { fetchReady()->Command2_Click(); });
@@ -267,7 +267,7 @@ TEST_F(Fetch, RefusedPackageLeavesNothing) {
         SCOPED_TRACE(c.what);
         QDir(peer_->root()).removeRecursively();
         if (c.fault != NoPackage) serve(debName, package);
-        delete Loaded<SystemTimeWindow>();
+        delete LoadedWindow<SystemTimeWindow>();
         SystemTimeWindow* w = fetchReady(); // the newsflash's list is accepted
         const QString site = peer_->root() + QStringLiteral("/u1/x__c51/");
         QString line = c.line;

@@ -1,11 +1,11 @@
 // The auto scheduler's tick driven by the fake clock through whole days, first on recorded
 // actions, then on the real windows against a loopback time source and update server; and the
 // sticky note's drag, bin and closing.
+#include "app/windows.h"
 #include "core/timesync/auto_scheduler.h"
 #include "platform/event_controls.h"
+#include "platform/now.h"
 #include "qt_print.h"
-#include "state/forms.h"
-#include "ui/systime/auto_scheduler_ui.h"
 #include "ui/systime/schedule_note.h"
 #include "updates_fixture.h"
 
@@ -82,21 +82,21 @@ protected:
 TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoGetNews = true; });
     setNow(2026, 12, 13, 5, 45, 0);
-    settle([] { ACTTimer_Timer(); });
-    SystemTimeWindow* w = Loaded<SystemTimeWindow>();
+    settle([] { TimeSyncScheduler().tick(Now().time()); });
+    SystemTimeWindow* w = LoadedWindow<SystemTimeWindow>();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->AutoPanel->isVisible());
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
-    EXPECT_FALSE(Loaded<ScheduleNote>());
+    EXPECT_FALSE(LoadedWindow<ScheduleNote>());
 
     setNow(2026, 12, 13, 5, 46, 0);
-    settle([] { ACTTimer_Timer(); });
-    ScheduleNote* note = Loaded<ScheduleNote>();
+    settle([] { TimeSyncScheduler().tick(Now().time()); });
+    ScheduleNote* note = LoadedWindow<ScheduleNote>();
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->Label1->text(),
               QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
-    NewsletterWindow* times = Loaded<NewsletterWindow>();
+    NewsletterWindow* times = LoadedWindow<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Headline"));
     EXPECT_EQ(QFileInfo(UserDataDirPath() + QStringLiteral("dst.txt")).size(), 32767);
@@ -107,8 +107,8 @@ TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/nope?date=none")));
     setNow(2026, 12, 13, 5, 45, 0);
-    settle([] { ACTTimer_Timer(); });
-    ScheduleNote* note = Loaded<ScheduleNote>();
+    settle([] { TimeSyncScheduler().tick(Now().time()); });
+    ScheduleNote* note = LoadedWindow<ScheduleNote>();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->Label1->text(),
               QStringLiteral("Note: TIKU Pagelume didn't get to check the system time."));
@@ -128,30 +128,30 @@ TEST_F(SchedulerDay, UnreachableOrMissingUpdateServerDoesNotMakeTheSchedulerTryA
         OverrideUpdateServerBases(anyServer ? QStringList{down, down, down}
                                             : QStringList{QString(), QString(), QString()});
         setNow(2026, 12, 13, 5, 45, 0);
-        settle([] { ACTTimer_Timer(); });
-        EXPECT_FALSE(Loaded<ScheduleNote>());
+        settle([] { TimeSyncScheduler().tick(Now().time()); });
+        EXPECT_FALSE(LoadedWindow<ScheduleNote>());
         setNow(2026, 12, 13, 5, 46, 0);
-        settle([] { ACTTimer_Timer(); });
-        ScheduleNote* note = Loaded<ScheduleNote>();
+        settle([] { TimeSyncScheduler().tick(Now().time()); });
+        ScheduleNote* note = LoadedWindow<ScheduleNote>();
         ASSERT_TRUE(note);
         EXPECT_EQ(note->Label1->text(),
                   QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
         EXPECT_EQ(clockCalls.size(), 1u);
         EXPECT_EQ(requests().mid(before).filter(QStringLiteral("/cgi-bin/date")).size(), 1);
         if (!anyServer) {
-            EXPECT_NE(Loaded<SystemTimeWindow>()->StatLines().last(),
+            EXPECT_NE(LoadedWindow<SystemTimeWindow>()->StatLines().last(),
                       QStringLiteral("No update server is set up."));
         }
-        EXPECT_FALSE(Loaded<NewsletterWindow>());
+        EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
         delete note;
-        delete Loaded<SystemTimeWindow>();
+        delete LoadedWindow<SystemTimeWindow>();
     }
 }
 
 class Note : public SystTimeTest {};
 
 TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
-    QPointer<ScheduleNote> note = Form<ScheduleNote>();
+    QPointer<ScheduleNote> note = Window<ScheduleNote>();
     note->show();
     EXPECT_EQ(note->windowTitle(), QStringLiteral("note"));
     EXPECT_TRUE(note->windowFlags() & Qt::FramelessWindowHint);
@@ -178,7 +178,7 @@ TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
 }
 
 TEST_F(Note, DoubleClickOnTheBinSaysWhoooshAndCloses) {
-    ScheduleNote* note = Form<ScheduleNote>();
+    ScheduleNote* note = Window<ScheduleNote>();
     note->show();
     note->Label1_DragOver();
     note->Trash_DblClick();

@@ -1,9 +1,9 @@
 // The system time window: its controls and load, the running time, setting the time by hand,
 // the local caption and the help pictures.
+#include "app/windows.h"
 #include "core/timesync/date_time_text.h"
 #include "platform/event_controls.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "systime_fixture.h"
 #include "ui/alarm/reminder_window.h"
 #include "ui/help/help_window.h"
@@ -24,7 +24,7 @@ namespace {
 class SystTimeWindow : public SystTimeTest {
 protected:
     SystemTimeWindow* open() {
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
+        SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->show();
         return w;
     }
@@ -111,7 +111,7 @@ TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
 }
 
 TEST_F(SystTimeWindow, StaysOutOfTheTopmostBandWhileTheReminderShows) {
-    ReminderWindow* reminder = Form<ReminderWindow>();
+    ReminderWindow* reminder = Window<ReminderWindow>();
     reminder->show();
     SystemTimeWindow* w = open();
     EXPECT_FALSE(topmost(w));
@@ -245,7 +245,7 @@ TEST_F(SystTimeWindow, TypingIsLimitedButTheProgramMayShowMore) {
 }
 
 TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
-    StripWindow* strip = Form<StripWindow>();
+    StripWindow* strip = Window<StripWindow>();
     strip->showLocalCaption(QStringLiteral("HOME"));
     SystemTimeWindow* w = open();
     EXPECT_EQ(w->Text2->text(), QStringLiteral("HOME"));
@@ -261,13 +261,13 @@ TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
 TEST_F(SystTimeWindow, HelpPicturesOpenTheirTopics) {
     SystemTimeWindow* w = open();
     QTest::mouseClick(w->HlpImg2, Qt::LeftButton);
-    EXPECT_EQ(Loaded<HelpWindow>()->ThisTopic, QStringLiteral("Adjusting the System Clock"));
+    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("Adjusting the System Clock"));
     QTest::mouseClick(w->HlpImg3, Qt::LeftButton);
-    EXPECT_EQ(Loaded<HelpWindow>()->ThisTopic, QStringLiteral("AutoSet and Updates"));
+    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("AutoSet and Updates"));
     w->AutoPanel->show();
     QTest::mousePress(w->HelpImg, Qt::RightButton); // any button
-    EXPECT_EQ(Loaded<HelpWindow>()->ThisTopic, QStringLiteral("Using The AutoSet Function"));
-    EXPECT_TRUE(Loaded<HelpWindow>()->isVisible());
+    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("Using The AutoSet Function"));
+    EXPECT_TRUE(LoadedWindow<HelpWindow>()->isVisible());
 }
 
 } // namespace

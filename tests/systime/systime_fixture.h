@@ -1,6 +1,7 @@
 // The system time window's fixture: a fake clock setter that records what would be set, and the
 // window's lasting state and hooks reset around each test.
 #pragma once
+#include "app/service_parts.h"
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "core/timesync/update_manifest.h"
@@ -11,7 +12,6 @@
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "ui/systime/system_time_window.h"
-#include "ui/systime/time_sync_wiring.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,7 +43,6 @@ protected:
         InstallSystemClockForTests({});
         OverrideTimeSources({});
         OverrideUpdateServerBases({});
-        SystemTimeWindow::SetPreferencesOpener({});
         TikuTest::TearDown();
     }
 

@@ -1,15 +1,15 @@
 // Setting the clock through the system's time service (timedated) as python3-dbusmock mocks it
 // on a private bus: an answer that takes seconds while the window goes on ticking, a refusal,
 // and a service that keeps the clock by NTP. The machine's clock is never touched.
+#include "app/windows.h"
 #include "core/timesync/auto_scheduler.h"
+#include "platform/now.h"
 #include "platform/second_source.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
-#include "state/forms.h"
 #include "support/peers.h"
 #include "systime_fixture.h"
 #include "ui/common/window_context.h"
-#include "ui/systime/auto_scheduler_ui.h"
 #include "ui/systime/schedule_note.h"
 
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
                                     peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
                                         QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
     setTimeServerNo(7);
-    SystemTimeWindow* w = Form<SystemTimeWindow>();
+    SystemTimeWindow* w = Window<SystemTimeWindow>();
     w->show();
     // A second source like the one the window's running time follows.
     SecondTimer seconds(WindowSeconds(), w);
@@ -69,7 +69,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     service().setOutcome(TimeSyncOutcome::Failed);
     bool tickedMeanwhile = false;
     QTimer::singleShot(2000, w, [&] {
-        ACTTimer_Timer();
+        TimeSyncScheduler().tick(Now().time());
         tickedMeanwhile = true;
     });
     QElapsedTimer clock;
@@ -77,7 +77,7 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_TRUE(tickedMeanwhile);
     EXPECT_EQ(TimeSyncScheduler().state(), AutoState::Attempted);
-    EXPECT_FALSE(Loaded<ScheduleNote>());
+    EXPECT_FALSE(LoadedWindow<ScheduleNote>());
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_GE(ticks, 4) << "the window's one-second timer stopped while the service was asked";
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
@@ -86,10 +86,10 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
         w->StatLines().contains(QStringLiteral("System time now set at 12:34:56 (local)")))
         << w->StatLines().join(u'|').toStdString();
     EXPECT_TRUE(timeSet());
-    ACTTimer_Timer(); // success seen
-    ACTTimer_Timer(); // the report
-    ASSERT_TRUE(Loaded<ScheduleNote>());
-    EXPECT_TRUE(Loaded<ScheduleNote>()->Label1->text().startsWith(
+    TimeSyncScheduler().tick(Now().time()); // success seen
+    TimeSyncScheduler().tick(Now().time()); // the report
+    ASSERT_TRUE(LoadedWindow<ScheduleNote>());
+    EXPECT_TRUE(LoadedWindow<ScheduleNote>()->Label1->text().startsWith(
         QLatin1String("TIKU Pagelume adjusted your system time at ")));
     const QStringList calls = service_->setTimeCalls();
     ASSERT_GE(calls.size(), 1);
@@ -109,7 +109,7 @@ TEST_F(TimeService, OneSetTimePerSetting) {
                                     peer_->hostPort() + QStringLiteral("/cgi-bin/date?text=") +
                                         QStringLiteral("Wed%20Dec%2016%2012:34:56%20UTC%201998")));
     setTimeServerNo(7);
-    SystemTimeWindow* w = Form<SystemTimeWindow>();
+    SystemTimeWindow* w = Window<SystemTimeWindow>();
     w->show();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_TRUE(w->StatLines().contains(QStringLiteral("Date confirmed")))
@@ -155,7 +155,7 @@ TEST_F(TimeService, NtpKeepsTheClock) {
     setTimeServerNo(7);
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/cgi-bin/date")));
-    SystemTimeWindow* w = Form<SystemTimeWindow>();
+    SystemTimeWindow* w = Window<SystemTimeWindow>();
     w->show();
     settle([&] { w->AutoSetBtn_Click(); });
     EXPECT_EQ(w->StatLines().last(),

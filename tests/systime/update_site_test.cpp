@@ -4,9 +4,9 @@
 // the program's package offered and fetched. A tampered file, a file the list does not name, a
 // list signed with another key and an older list are each refused with the reason, and nothing
 // of them is kept.
+#include "app/windows.h"
 #include "core/clocks/dst_search.h"
 #include "platform/inet.h"
-#include "state/forms.h"
 #include "support/daemons.h"
 #include "updates_fixture.h"
 
@@ -83,7 +83,7 @@ protected:
         OverrideUpdateServerBases({base, base, base});
     }
     SystemTimeWindow* open() {
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
+        SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->show();
         w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
         clearRecords();
@@ -97,7 +97,7 @@ protected:
     bool nothingKept() const {
         return !QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")) &&
                !QFile::exists(UserDataDirPath() + QStringLiteral("ct.pic")) &&
-               downloadsList().isEmpty() && !Loaded<NewsletterWindow>();
+               downloadsList().isEmpty() && !LoadedWindow<NewsletterWindow>();
     }
 
     QTemporaryDir keys_, source_, site_;
@@ -148,7 +148,7 @@ TEST_P(UpdateSiteOver, NewsflashDstNewsletterAndPackage) {
     EXPECT_EQ(w->StatLines().last(), QStringLiteral("RETRIEVAL COMPLETE"))
         << w->StatLines().join(u'|').toStdString();
     EXPECT_EQ(ReadDstFile(UserDataDirPath() + QStringLiteral("dst.txt")), QString::fromLatin1(dst));
-    NewsletterWindow* times = Loaded<NewsletterWindow>();
+    NewsletterWindow* times = LoadedWindow<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Summer time ends"));
     EXPECT_EQ(times->Image1->pixmap().toImage().pixelColor(0, 0), QColor(255, 0, 0));

@@ -2,7 +2,7 @@
 // tikupage-images, a prepared page written by the control panel's Run, both served over HTTP on
 // loopback and opened in headless Chromium. All five clocks must load, name the images for
 // their zones' times, show exactly the generated pictures, and carry their captions.
-#include "state/forms.h"
+#include "app/windows.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "ui/strip/strip_window.h"
@@ -53,8 +53,8 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     // Monday 16:41 local, local time = GMT; the five zones and their captions.
     QLocale::setDefault(QLocale::c());
     setNow(2026, 3, 9, 16, 41, 5);
-    StripWindow* strip = Form<StripWindow>();
-    ControlPanel* panel = Form<ControlPanel>();
+    StripWindow* strip = Window<StripWindow>();
+    ControlPanel* panel = Window<ControlPanel>();
     settings().updatePage([&](PageSetup& p) {
         p.folder = site.path() + "/";
         p.fileName = "index.html";

@@ -1,10 +1,10 @@
 // The file setup window: loading from the settings, the OK checks and what OK stores, the
 // backup copy, Cancel, and the naming rules behind them.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/file_setup.h"
 #include "platform/msgbox.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
@@ -66,8 +66,8 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         ASSERT_TRUE(site.isValid());
-        Form<StripWindow>();
-        panel = Form<ControlPanel>();
+        Window<StripWindow>();
+        panel = Window<ControlPanel>();
         writeFile(site.filePath("index.html"), kPage);
         writeFile(site.filePath("other.htm"), kPage);
         writeFile(site.filePath("notes.txt"), "not a page");
@@ -81,7 +81,7 @@ protected:
     FileSetupWindow* open() {
         // A window closed a moment ago goes away first, as it does between two user clicks.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FileSetupWindow* f = Form<FileSetupWindow>();
+        FileSetupWindow* f = Window<FileSetupWindow>();
         f->show();
         return f;
     }
@@ -94,7 +94,9 @@ protected:
                           f->File3->visualItemRect(items[0]).center());
     }
     void ok(FileSetupWindow* f) { QTest::mouseClick(f->OpenCmd, Qt::LeftButton); }
-    bool isOpen() { return Loaded<FileSetupWindow>() && Loaded<FileSetupWindow>()->isVisible(); }
+    bool isOpen() {
+        return LoadedWindow<FileSetupWindow>() && LoadedWindow<FileSetupWindow>()->isVisible();
+    }
     // A folder whose path, with its final separator, is exactly this long.
     QString folderOfLength(int length) {
         const QString prefix = QStringLiteral("/tmp/wc%1-").arg(::getpid());

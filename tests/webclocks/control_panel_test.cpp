@@ -1,5 +1,6 @@
 // The control panel: its states, the page writes it starts (at once, each minute, clearing,
 // at exit), the writer's refusals and failures, the flashing, the log and the sizes.
+#include "app/windows.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clock_status.h"
@@ -7,12 +8,10 @@
 #include "platform/event_controls.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -40,8 +39,8 @@ protected:
         ASSERT_TRUE(site.isValid());
         QLocale::setDefault(QLocale::c()); // weekday names as "Mon"
         setNow(2026, 3, 9, 16, 41, 5);     // a Monday
-        strip = Form<StripWindow>();       // loads the settings and shows the panel, "IDLE"
-        panel = Form<ControlPanel>();
+        strip = Window<StripWindow>();     // loads the settings and shows the panel, "IDLE"
+        panel = Window<ControlPanel>();
         panel->beep = [this] { ++beeps; };
         settings().updatePage([&](PageSetup& p) {
             p.folder = site.path() + "/";
@@ -192,11 +191,11 @@ TEST_F(GeneratorFrmTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
                                   WebClockStatus::Halted, WebClockStatus::Cleared,
                                   WebClockStatus::Idle};
     for (WebClockStatus s : all) {
-        PanelStatus().setState(s);
+        WebClocks().status().setState(s);
         const QString text = WebClockStatusText(s);
         EXPECT_EQ(status(), text);
         EXPECT_EQ(strip->windowTitle(), "TIKU Pagelume - DHTML " + text);
-        PanelStatus().setState(s);
+        WebClocks().status().setState(s);
     }
     EXPECT_EQ(changes.count(), 5);
 }
@@ -305,7 +304,7 @@ TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
 }
 
 TEST_F(GeneratorFrmTest, RunIsRefusedWhileTheFileSetupIsOpen) {
-    Form<FileSetupWindow>()->show();
+    Window<FileSetupWindow>()->show();
     panel->Status().setState(WebClockStatus::Idle);
     clickRun();
     EXPECT_FALSE(panel->ActivateCheck->isChecked());
@@ -317,7 +316,7 @@ TEST_F(GeneratorFrmTest, ClosingWhileRunningOnlyHides) {
     clickRun();
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(Loaded<ControlPanel>(), panel);
+    ASSERT_EQ(LoadedWindow<ControlPanel>(), panel);
     EXPECT_FALSE(panel->isVisible());
     writeFile(page(), kPage);
     tickAt(16, 42, 0);
@@ -326,8 +325,8 @@ TEST_F(GeneratorFrmTest, ClosingWhileRunningOnlyHides) {
     panel->ActivateCheck->click(); // stopped: now the panel really closes
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Loaded<ControlPanel>(), nullptr);
-    EXPECT_EQ(Form<ControlPanel>()->OffLBL->text(), kIdle); // a new panel starts idle
+    EXPECT_EQ(LoadedWindow<ControlPanel>(), nullptr);
+    EXPECT_EQ(Window<ControlPanel>()->OffLBL->text(), kIdle); // a new panel starts idle
 }
 
 TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {

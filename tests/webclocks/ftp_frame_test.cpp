@@ -1,6 +1,7 @@
 // The FTP settings frame of the file setup window and the rules behind it: the box repairs,
 // the server check, the remote folder, the log texts, what OK hands to the transfer control,
 // and that the password never reaches the settings file.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/ftp_rules.h"
@@ -8,12 +9,10 @@
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -121,8 +120,8 @@ protected:
     void SetUp() override {
         TikuTest::SetUp();
         ASSERT_TRUE(site.isValid());
-        Form<StripWindow>();
-        panel = Form<ControlPanel>();
+        Window<StripWindow>();
+        panel = Window<ControlPanel>();
         writeFile(site.filePath("index.html"), kPage);
         settings().updatePage([&](PageSetup& p) {
             p.folder = site.path() + "/";
@@ -130,7 +129,7 @@ protected:
         });
     }
     FileSetupWindow* openFtp() {
-        FileSetupWindow* f = Form<FileSetupWindow>();
+        FileSetupWindow* f = Window<FileSetupWindow>();
         f->show();
         QTest::mouseClick(f->FTPCmd, Qt::LeftButton);
         return f;
@@ -255,7 +254,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     QTest::mouseClick(f->OpenCmd, Qt::LeftButton);
     EXPECT_TRUE(boxes().empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(Loaded<FileSetupWindow>(), f);
+    ASSERT_EQ(LoadedWindow<FileSetupWindow>(), f);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeightFtp)) << panel->PanelHeight();
     EXPECT_EQ(panel->FTPPathLbl->text(), "ftp.example.com (www)");
@@ -264,7 +263,7 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     f->show();
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Loaded<FileSetupWindow>(), f);
+    EXPECT_EQ(LoadedWindow<FileSetupWindow>(), f);
 
     // "No" turns FTP off at once and shrinks the panel.
     QTest::mouseClick(f->FTPNo, Qt::LeftButton);
@@ -300,10 +299,10 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
         delete w;
     restartWebClocks(); // the web clocks of the old run go with it, its password too
     resetState();
-    Form<StripWindow>();
+    Window<StripWindow>();
     EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_EQ(settings().upload().server, "ftp.example.com");
-    f = Form<FileSetupWindow>();
+    f = Window<FileSetupWindow>();
     EXPECT_TRUE(f->PWtxt->text().isEmpty());
     EXPECT_EQ(f->SvrTxt->text(), "ftp.example.com");
     EXPECT_EQ(f->IDtxt->text(), "webmaster");

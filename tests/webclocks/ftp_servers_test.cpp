@@ -2,6 +2,7 @@
 // self-signed certificate, renames refused, its own umask) and OpenSSH's sshd (SFTP with a
 // password or the user's own key, two servers on one host), with the certificate and host key
 // checks that keep a password from going to the wrong server.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/ftp_rules.h"
@@ -11,7 +12,6 @@
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
-#include "state/forms.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
 #include "support/run_events.h"
@@ -19,7 +19,6 @@
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +55,8 @@ protected:
         ASSERT_TRUE(site.isValid());
         QLocale::setDefault(QLocale::c());
         setNow(2026, 3, 9, 10, 20, 30);
-        strip = Form<StripWindow>();
-        panel = Form<ControlPanel>();
+        strip = Window<StripWindow>();
+        panel = Window<ControlPanel>();
         panel->beep = [] {};
         strip->Timer1_Timer();
         settings().updatePage([&](PageSetup& p) {
@@ -98,7 +97,7 @@ protected:
                    const QString& password) {
         ASSERT_TRUE(QDir(account.home()).mkpath(kRemoteDir));
         test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
-        files = Form<FileSetupWindow>();
+        files = Window<FileSetupWindow>();
         files->show();
         QTest::mouseClick(files->FTPCmd, Qt::LeftButton);
         files->SvrTxt->setText(server);

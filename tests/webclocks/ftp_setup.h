@@ -1,14 +1,13 @@
 // Switching the FTP upload on as a user does it: File Setup, "&FTP", the fields, "Yes", OK, then
 // the window's OK. Shared by the tests that need a page uploaded to a loopback server.
 #pragma once
+#include "app/windows.h"
 #include "core/webclocks/web_clocks_service.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "support/run_events.h"
 #include "support/wait.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -23,7 +22,7 @@ inline void TurnOnFtp(const FtpPeer& peer, const QString& remoteDir, const QStri
                       const QString& timeout, const std::vector<MsgBoxCall>& boxes,
                       FileSetupWindow** files) {
     ASSERT_TRUE(QDir(peer.root()).mkpath(remoteDir));
-    FileSetupWindow* w = *files = Form<FileSetupWindow>();
+    FileSetupWindow* w = *files = Window<FileSetupWindow>();
     w->show();
     QTest::mouseClick(w->FTPCmd, Qt::LeftButton);
     w->SvrTxt->setText(peer.host());

@@ -1,18 +1,17 @@
 // The web page upload against a real FTP server on loopback: the page on the server after each
 // write, the log, errors and the link closed after five, a server that dies or hangs, a slow
 // upload while the clock goes on, Clear, and the password kept out of every file.
+#include "app/windows.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,8 +55,8 @@ protected:
         ASSERT_TRUE(site.isValid());
         QLocale::setDefault(QLocale::c());
         setNow(2026, 3, 9, 10, 20, 30);
-        strip = Form<StripWindow>();
-        panel = Form<ControlPanel>();
+        strip = Window<StripWindow>();
+        panel = Window<ControlPanel>();
         panel->beep = [] {};
         settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
         settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });

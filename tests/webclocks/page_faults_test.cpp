@@ -1,18 +1,17 @@
 // The web page under faults while the web clocks run, driven as a user runs them (Run, the
 // clock strip's minute, Clear, exit): a full or read-only disk under the page, and the page
 // removed or turned into a folder between two minutes.
+#include "app/windows.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
-#include "state/forms.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +40,8 @@ protected:
         TikuTest::SetUp();
         QLocale::setDefault(QLocale::c());
         setNow(2026, 3, 9, 16, 41, 5);
-        strip = Form<StripWindow>();
-        panel = Form<ControlPanel>();
+        strip = Window<StripWindow>();
+        panel = Window<ControlPanel>();
         panel->beep = [] {};
         settings().updatePage([&](PageSetup& p) {
             p.imagePath = "/clocks/";

@@ -1,11 +1,11 @@
 // The web page stays what it is for the web server that serves it: owner, group, mode, ACLs,
 // extended attributes and hard links survive every write, whichever way it is written; and a
 // real web server (nginx, as www-data) hands out the whole page while the clocks run.
+#include "app/windows.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/file_setup.h"
 #include "core/webclocks/page_writer.h"
 #include "platform/page_lock.h"
-#include "state/forms.h"
 #include "support/daemons.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
@@ -386,8 +386,8 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
 
     QLocale::setDefault(QLocale::c());
     setNow(2026, 3, 9, 16, 41, 5);
-    StripWindow* strip = Form<StripWindow>();
-    ControlPanel* panel = Form<ControlPanel>();
+    StripWindow* strip = Window<StripWindow>();
+    ControlPanel* panel = Window<ControlPanel>();
     panel->beep = [] {};
     settings().updatePage([&](PageSetup& p) {
         p.folder = folder + QStringLiteral("/");

@@ -2,6 +2,7 @@
 // display (its one-off write, its stop on SIGTERM, the lock against a second writer and where
 // it lives, the password file, bad options and their statuses), its minute step and its quiet
 // log driven in here with the fake clock, and the service units' hardening.
+#include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
 #include "core/webclocks/control_panel.h"
@@ -11,7 +12,6 @@
 #include "core/webclocks/region_inputs.h"
 #include "core/webclocks/web_clocks_runner.h"
 #include "platform/page_lock.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "support/run_events.h"
@@ -157,7 +157,7 @@ protected:
 
 // The clocks a page is written from are the ones the strip shows, across midnight.
 TEST_F(WebClocks, PageClocksAreTheStripsLabels) {
-    StripWindow* strip = Form<StripWindow>();
+    StripWindow* strip = Window<StripWindow>();
     settings().updateLocalZone(
         [&](LocalZone& v) { v.localToGmt = -1; }); // the local zone one hour east of GMT
     settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });
@@ -365,7 +365,7 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
         << second.err.toStdString();
     EXPECT_EQ(second.err.count('\n'), 1);
 
-    ControlPanel* panel = Form<ControlPanel>();
+    ControlPanel* panel = Window<ControlPanel>();
     panel->beep = [] {};
     panel->showPagePath(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
@@ -385,8 +385,8 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
 
 // The other way round: the strip's Run holds the page until its region is cleared.
 TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
-    Form<StripWindow>()->Timer1_Timer();
-    ControlPanel* panel = Form<ControlPanel>();
+    Window<StripWindow>()->Timer1_Timer();
+    ControlPanel* panel = Window<ControlPanel>();
     panel->beep = [] {};
     panel->showPagePath(settings().page().folder + settings().page().fileName);
     QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);

@@ -30,11 +30,11 @@ TEST_F(ZonesTest, OpeningAWorldClockShowsItsStoredSettings) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 0; });
     ClockSettingsWindow* w = open("C", QStringLiteral("NEWFOUNDLAND"));
     expectShown(w, {"-3", "30", "0"});
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, -3.5f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -3.5f);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 3"));
     EXPECT_EQ(w->ApplyBtn->toolTip(), QStringLiteral("Save changes to clock 3"));
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("NEWFOUNDLAND"));
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingCaption, QStringLiteral("NEWFOUNDLAND"));
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("NEWFOUNDLAND"));
     EXPECT_FALSE(w->GMTpanel1->isVisible());
     EXPECT_EQ(places(w),
               (QStringList{QStringLiteral("Newfoundland"), QStringLiteral("St JOHN'S")}));
@@ -56,7 +56,7 @@ TEST_F(ZonesTest, StoredOffsetsAreShownAndForcedToHalfHours) {
         settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = c.stored; });
         ClockSettingsWindow* w = open("E");
         expectShown(w, c.shown);
-        EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, c.pending) << c.stored;
+        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, c.pending) << c.stored;
         delete w;
     }
 }
@@ -93,7 +93,7 @@ TEST_F(ZonesTest, GmtClockEditsTheLocalZoneAndStoresNoCaption) {
     EXPECT_EQ(settings().localZone().localDst, 0);
 
     // The same window opened for a world clock drops the local zone's tool tip and panel.
-    OpenClockSettings(QStringLiteral("D"), QStringLiteral("ROME"));
+    Requests().showClockSettings(QStringLiteral("D"), QStringLiteral("ROME"));
     EXPECT_EQ(w->CityList->toolTip(),
               QStringLiteral("you can select a place from here for the clock caption."));
     EXPECT_FALSE(w->GMTpanel1->isVisible());
@@ -105,12 +105,12 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
     ClockSettingsWindow* w = open("D");
     click(w->HourLbl, Qt::RightButton);
     expectShown(w, {"-12", "00", "0"});
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, -12.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -12.0f);
     click(w->HourLbl, Qt::LeftButton);
     expectShown(w, {"+12", "00", "0"});
     click(w->HourLbl, Qt::MiddleButton);
     expectShown(w, {"+12", "00", "0"});
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 12.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 12.0f);
 
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 0; });
     delete w;
@@ -118,18 +118,18 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
     clearRecords();
     click(w->MinLbl); // "0" with "30" is half an hour east
     EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 0.5f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 0.5f);
     click(w->HourLbl, Qt::LeftButton); // -1 and 30: the half hour goes west too
     expectShown(w, {"-1", "30", "0"});
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, -1.5f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -1.5f);
     click(w->HourLbl, Qt::RightButton);
     expectShown(w, {"0", "30", "0"});
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 0.5f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 0.5f);
     click(w->HourLbl, Qt::RightButton);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 1.5f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 1.5f);
     EXPECT_EQ(places(w), QStringList()); // no places at +1:30
     click(w->MinLbl);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 1.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 1.0f);
     EXPECT_EQ(places(w).size(), 75); // every click on the labels refreshes the list
     EXPECT_EQ(places(w).first(), QStringLiteral("ALBANIA"));
     const std::vector<QString> expected(5, sound("a.wav"));
@@ -149,7 +149,7 @@ TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
 
     // Another window of the program (the help viewer) is active for a while.
     click(w->HlpImg2);
-    HelpWindow* help = Loaded<HelpWindow>();
+    HelpWindow* help = LoadedWindow<HelpWindow>();
     ASSERT_TRUE(help && help->isVisible());
     help->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(help));
@@ -157,15 +157,15 @@ TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     expectShown(w, {"+2", "00", "0"});
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 2.0f);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingDst, 0);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 2.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingDst, 0);
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("My place"));
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingCaption, QStringLiteral("My place"));
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("My place"));
 }
 
 TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     setNow(2026, 12, 16, 10, 20, 0);
-    Form<StripWindow>(); // the strip, as at start-up
+    Window<StripWindow>(); // the strip, as at start-up
     for (int i = 0; i < kWorldClockCount; ++i)
         settings().updateWorldClock(i, [](WorldClock& v) { v.offsetHours = 1; });
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = QStringLiteral("D"); });
@@ -187,7 +187,7 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
                     settings().worldClock(3).offsetHours, settings().worldClock(4).offsetHours})
         EXPECT_EQ(o, 1.0f);
     EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("D"));
-    EXPECT_EQ(Loaded<StripWindow>()->PendingFaceRedraw(), FaceRedraw::AppliedClock);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->PendingFaceRedraw(), FaceRedraw::AppliedClock);
     EXPECT_EQ(sounds().back(), sound("b.wav"));
     EXPECT_EQ(w->ApplyBtn->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
@@ -195,7 +195,7 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
 
     // The strip shows the caption at once and the new time at its next tick: GMT 10:20,
     // +5:30 and one summer hour make 16:50.
-    StripWindow* strip = Loaded<StripWindow>();
+    StripWindow* strip = LoadedWindow<StripWindow>();
     EXPECT_EQ(strip->ECap->text(), QStringLiteral("DELHI-ish"));
     strip->Timer1_Timer();
     EXPECT_EQ(strip->ETime->text(), QStringLiteral("16:50"));
@@ -274,7 +274,7 @@ TEST_F(ZonesTest, PlaceFromTheListBecomesTheCaption) {
 
 TEST_F(ZonesTest, HelpPicturesAskForTheirTopics) {
     ClockSettingsWindow* w = open("C");
-    HelpWindow* help = Loaded<HelpWindow>();
+    HelpWindow* help = LoadedWindow<HelpWindow>();
     ASSERT_TRUE(help); // loading the window readied its topic without showing the viewer
     EXPECT_EQ(help->ThisTopic, QStringLiteral("DST Info File"));
     EXPECT_FALSE(help->isVisible());
@@ -286,7 +286,7 @@ TEST_F(ZonesTest, HelpPicturesAskForTheirTopics) {
     EXPECT_EQ(help->ThisTopic, QStringLiteral("Daylight Saving Time (DST)"));
     EXPECT_EQ(help->LastTopic, QStringLiteral("Time Zone Settings"));
 
-    OpenClockSettings(QStringLiteral("B"), QString());
+    Requests().showClockSettings(QStringLiteral("B"), QString());
     for (EventLabel* picture : {w->HlpImg2, w->HelpImg3}) {
         click(picture);
         EXPECT_EQ(help->ThisTopic, QStringLiteral("Setting Your Own Time Zone"));

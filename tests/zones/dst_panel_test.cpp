@@ -160,7 +160,7 @@ TEST_F(DstPanelTest, FileOfAThousandCharactersIsShownShorterIsNot) {
     w->close(); // now the window itself closes and unloads
     EXPECT_EQ(sounds(), std::vector<QString>{sound("b.wav")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>(), nullptr);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>(), nullptr);
 }
 
 } // namespace

@@ -46,9 +46,9 @@ TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
         {"Image75, an eastern extra, alone", 5055, 150, 10},
     };
     for (const auto& c : clicks) {
-        Loaded<ClockSettingsWindow>()->pendingOffset = 99;
+        LoadedWindow<ClockSettingsWindow>()->pendingOffset = 99;
         mapClick(w, c.x, c.y);
-        EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, c.offset) << c.where;
+        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, c.offset) << c.where;
     }
 }
 
@@ -57,50 +57,50 @@ TEST_F(ZonesTest, MapClickPicksZonePlacesAndCaption) {
     ClockSettingsWindow* w = open("C", QStringLiteral("OLD"));
     clearRecords();
     mapPress(w, 5400, 2000); // Image61: central Australia, on the press already
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 9.5f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 9.5f);
     mapRelease(w, 5400, 2000);
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
     EXPECT_EQ(w->HourOnLbl->text(), QStringLiteral("+1")); // the DST hour stays
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("ADELAIDE"));
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingCaption, QStringLiteral("ADELAIDE"));
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("ADELAIDE"));
     EXPECT_EQ(places(w).size(), 5);
     EXPECT_EQ(w->focusWidget(), w->CityList);
-    EXPECT_TRUE(Loaded<ClockSettingsWindow>()->hourSetByMap);
+    EXPECT_TRUE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
     const int scroll = w->HScroll1->Value();
 
     // After a map click a new activation does not move the map; a press on the hours does.
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
-    OpenClockSettings(QStringLiteral("C"), QStringLiteral("OLD"));
+    Requests().showClockSettings(QStringLiteral("C"), QStringLiteral("OLD"));
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->HScroll1->Value(), scroll);
     click(w->HourLbl, Qt::RightButton);
-    EXPECT_FALSE(Loaded<ClockSettingsWindow>()->hourSetByMap);
+    EXPECT_FALSE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(w->HScroll1->Value(), -4600);
 
     // Nothing lies at the bottom of the far west.
     clearRecords();
-    Loaded<ClockSettingsWindow>()->pendingOffset = 42;
+    LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
     mapClick(w, 100, 2700);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 42.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
     EXPECT_TRUE(sounds().empty());
 }
 
 TEST_F(ZonesTest, ClickOnlyHotspotActsOnRelease) {
     ClockSettingsWindow* w = open("C");
-    Loaded<ClockSettingsWindow>()->pendingOffset = 42;
+    LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
     mapPress(w, 3300, 2450); // Image87, +2
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 42.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
     mapRelease(w, 3300, 2450);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 2.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 2.0f);
     EXPECT_EQ(w->LTxt->text(), QStringLiteral("ANKARA"));
 
     // Released elsewhere it is no click.
-    Loaded<ClockSettingsWindow>()->pendingOffset = 42;
+    LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
     mapPress(w, 3300, 2450);
     mapRelease(w, 3300, 2200);
-    EXPECT_EQ(Loaded<ClockSettingsWindow>()->pendingOffset, 42.0f);
+    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
 }
 
 TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
@@ -122,7 +122,7 @@ TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
     QTest::keyClick(w->HScroll1, Qt::Key_Right); // the thumb goes right, the value falls
     EXPECT_EQ(w->HScroll1->Value(), -2050);
     EXPECT_EQ(mapLeftTw(w), -2055);
-    EXPECT_TRUE(Loaded<ClockSettingsWindow>()->hourSetByMap);
+    EXPECT_TRUE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
 
     QTest::keyClick(w->HScroll1, Qt::Key_End); // eastern end: the western end comes in view
     EXPECT_EQ(w->HScroll1->Value(), 1350);
@@ -133,7 +133,7 @@ TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
 
     // The key marked the hour as set by the map: a later activation leaves the map where it is.
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
-    OpenClockSettings(QStringLiteral("C"), QString());
+    Requests().showClockSettings(QStringLiteral("C"), QString());
     EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
     EXPECT_EQ(w->HScroll1->Value(), -5880);
 }

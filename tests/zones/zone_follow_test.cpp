@@ -304,7 +304,8 @@ TEST_F(ZoneFollowTest, StripFollowsSummerTimeAtItsMinuteAndSaves) {
     setSystem("Europe/Berlin");
     const QDateTime change = utc(2027, 3, 28, 1, 0);
     setNow(wall("Europe/Berlin", change.addSecs(-25)));
-    StripWindow* strip = Form<StripWindow>(); // a first start: the local zone comes from the system
+    StripWindow* strip =
+        Window<StripWindow>(); // a first start: the local zone comes from the system
     EXPECT_EQ(settings().localZone().localToGmt, -1);
     EXPECT_EQ(settings().localZone().localDst, 0);
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = "SYDNEY"; });
@@ -335,8 +336,8 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     setSystem("Europe/Berlin");
     const QDateTime change = utc(2027, 10, 31, 1, 0); // 03:00 summer time becomes 02:00
     setNow(wall("Europe/Berlin", change.addSecs(-70)));
-    StripWindow* strip = Form<StripWindow>();
-    ControlPanel* panel = Form<ControlPanel>();
+    StripWindow* strip = Window<StripWindow>();
+    ControlPanel* panel = Window<ControlPanel>();
     QTemporaryDir site;
     settings().updatePage([&](PageSetup& p) {
         p.folder = site.path() + "/";
@@ -438,7 +439,7 @@ TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     w->close();
 
     // The preference turns all following off, and is kept beside the settings file.
-    PreferencesWindow* p = Form<PreferencesWindow>();
+    PreferencesWindow* p = Window<PreferencesWindow>();
     p->show();
     EXPECT_TRUE(p->ZoneFollowChk->isChecked());
     click(p->ZoneFollowChk);

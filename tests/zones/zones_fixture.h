@@ -1,9 +1,9 @@
 // The clock settings window under test: opened as the clock window opens it, with the program
 // folder set, and driven by simulated mouse and key events.
 #pragma once
+#include "app/windows.h"
 #include "platform/event_controls.h"
 #include "platform/twips.h"
-#include "state/forms.h"
 #include "support/fixtures.h"
 #include "ui/zones/clock_settings_window.h"
 #include "ui/zones/zone_controls.h"
@@ -19,8 +19,8 @@ protected:
     void SetUp() override { TikuTest::SetUp(); }
 
     ClockSettingsWindow* open(const char* clockId, const QString& caption = QString()) {
-        OpenClockSettings(QLatin1String(clockId), caption);
-        ClockSettingsWindow* w = Form<ClockSettingsWindow>();
+        Requests().showClockSettings(QLatin1String(clockId), caption);
+        ClockSettingsWindow* w = Window<ClockSettingsWindow>();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
     }

@@ -37,6 +37,12 @@ public:
     void pause();
     void resume();
 
+    // What the reminder says, and whether it sounds, as the alarm window sets them.
+    QString message() const { return message_; }
+    void setMessage(const QString& message) { message_ = message; }
+    bool audible() const { return audible_; }
+    void setAudible(bool audible) { audible_ = audible; }
+
 signals:
     void rang();         // the alarm is due: it is off now
     void armedChanged(); // armed, cancelled, paused, resumed or rung
@@ -53,6 +59,8 @@ private:
     qint16 minutes_ = 0;
     qint16 ticks_ = 0;
     QString time_;
+    QString message_;
+    bool audible_ = true;
     ClockService& clocks_;
     SecondTimer minuteTimer_;
 };

@@ -287,4 +287,16 @@ bool WebClocksService::clearAtExit() {
     return true;
 }
 
+void WebClocksService::afterUpload(QObject* context, std::function<void()> then) {
+    if (!uploading()) {
+        then();
+        return;
+    }
+    auto* once = new QObject(context);
+    connect(this, &WebClocksService::uploadFinished, once, [once, then = std::move(then)](bool) {
+        delete once;
+        then();
+    });
+}
+
 } // namespace tiku

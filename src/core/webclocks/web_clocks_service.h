@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace tiku {
 
@@ -77,6 +78,8 @@ public:
     bool ftpOn() const { return ftpOn_; }
     void setFtpOn(bool on);
     bool uploading() const { return upload_ && upload_->busy(); }
+    // Calls `then` at once, or once the upload under way has ended (not after `context` is gone).
+    void afterUpload(QObject* context, std::function<void()> then);
     // Someone answers trustQuestion(); without, an untrusted server is refused with a line.
     void setAsking(bool asking);
     // The answer to trustQuestion(): yes stores the key or certificate and the upload goes on.

@@ -8,11 +8,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/strip/strip_access.h"
-#include "ui/systime/time_sync_wiring.h"
-#include "ui/webclocks/panel_access.h"
+#include "ui/common/window_requests.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,8 +127,8 @@ AboutWindow::AboutWindow() {
 }
 
 void AboutWindow::Form_Load() {
-    if (QWidget* strip = LoadedStrip()) MakeNotTopmost(strip);
-    if (QWidget* panel = LoadedPanelWindow()) MakeNotTopmost(panel);
+    Requests().stripLeavesTopBand();
+    Requests().controlPanelLeavesTopBand();
     MakeTopmost(this);
     // Read the settings file again, saving first: choices made since the last save (the map's
     // colour, the calendar, the FTP setup) would otherwise be thrown away by the reload.
@@ -187,10 +184,7 @@ void AboutWindow::Form_Unload() {
     unloaded_ = true;
     animtime->stop();
     Timer1->stop();
-    if (QWidget* strip = LoadedStrip()) {
-        strip->show();
-        strip->raise();
-    }
+    Requests().bringStripForward();
 }
 
 void AboutWindow::closeEvent(QCloseEvent* e) {

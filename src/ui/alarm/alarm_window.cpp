@@ -11,13 +11,8 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/alarm/reminder_window.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
-#include "ui/help/help_window.h"
-#include "ui/strip/strip_access.h"
-#include "ui/webclocks/panel_access.h"
+#include "ui/common/window_requests.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,13 +53,6 @@ QLineEdit* entry(QWidget* parent, const char* name, const QString& text, int max
 void applyRepair(QLineEdit* box, const EntryRepair& r) {
     if (box->text() != r.text) box->setText(r.text);
     if (r.defaulted) box->selectAll();
-}
-
-// Another engineer's window, found by name so this window needs none of its code.
-QWidget* visibleWindow(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-    return nullptr;
 }
 
 } // namespace
@@ -132,6 +120,12 @@ void AlarmWindow::buildControls() {
     soundOff =
         place(new QRadioButton(tr("No Sound"), Frame2), "soundOff", twRect(3000, 780, 1500, 300));
     soundOff->setToolTip(tr("no audible alarm"));
+    // The reminder says and sounds what is chosen here, read from the alarm as it rings.
+    WindowAlarm().setMessage(Text1->text());
+    WindowAlarm().setAudible(soundOn->isChecked());
+    connect(Text1, &QLineEdit::textChanged, this,
+            [](const QString& text) { WindowAlarm().setMessage(text); });
+    connect(soundOn, &QRadioButton::toggled, this, [](bool on) { WindowAlarm().setAudible(on); });
 
     Command1 = place(new QPushButton(tr("&Set"), this), "Command1", twRect(1200, 3180, 1500, 405));
     Command1->setToolTip(tr("completes alarm setting procedure"));
@@ -157,8 +151,8 @@ void AlarmWindow::buildControls() {
 }
 
 void AlarmWindow::Form_Load() {
-    Strip()->show();
-    if (QWidget* systemTime = visibleWindow("SystTimeFrm")) MakeNotTopmost(systemTime);
+    Requests().showStrip();
+    Requests().systemTimeLeavesTopBand();
 }
 
 void AlarmWindow::Timed_Click() {
@@ -206,7 +200,7 @@ bool AlarmWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AlarmWindow::HelpImg_Click() {
-    RequestHelp(kTopicAlarmClock);
+    Requests().showHelp(kTopicAlarmClock);
 }
 
 void AlarmWindow::Command1_Click() {
@@ -219,8 +213,7 @@ void AlarmWindow::Command1_Click() {
         TimMinTxt_LostFocus();
         WindowAlarm().armAt(ActualAlarmTime(TimHrTxt->text(), TimMinTxt->text()));
     }
-    QWidget* strip = Strip();
-    strip->setWindowTitle(strip->windowTitle() + tr(" (alarm set)"));
+    Requests().alarmArmedFromWindow();
     hide();
     PlaySoundFile(ProgramDirPath() + QStringLiteral("b.wav"));
 }
@@ -260,12 +253,8 @@ void AlarmWindow::Form_Unload() {
     unloaded_ = true;
     WindowAlarm().cancel();
     // Only windows that exist are touched: this also runs while the program is ending.
-    if (QWidget* strip = LoadedStrip()) {
-        const WebClockStatusModel* status = LoadedPanelStatus();
-        strip->setWindowTitle(QStringLiteral("TIKU Pagelume - DHTML ") +
-                              (status ? status->text() : QString()));
-    }
-    if (ReminderWindow* reminder = Loaded<ReminderWindow>()) reminder->close();
+    Requests().alarmWindowDiscarded();
+    Requests().closeReminder();
 }
 
 void AlarmWindow::resizeEvent(QResizeEvent* e) {
@@ -274,21 +263,15 @@ void AlarmWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void AlarmWindow::Form_Resize() {
-    HelpWindow* help = Loaded<HelpWindow>();
-    if (!help || !help->isVisible() ||
-        (help->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        return;
-    const QScreen* screen = help->screen() ? help->screen() : QApplication::primaryScreen();
-    MoveOuterTw(help, OuterLeftTw(help), toTwips(screen->geometry().top()));
-    ResizeOuterTw(help, OuterWidthTw(help), 3600);
+    Requests().fitHelpAboveAlarm();
 }
 
-void DiscardAlarmFrm() {
-    AlarmWindow* alarm = Loaded<AlarmWindow>();
-    if (!alarm) return;
-    // Once closed it is deleted at once rather than later, so that the next touch loads a
-    // fresh window.
-    if (alarm->close()) delete alarm;
+void AlarmWindow::snooze() {
+    Timed->setChecked(true);
+    // Five minutes means five minutes: hours left from the last alarm would add to them.
+    HrTxt->setText(QStringLiteral("0"));
+    MinTxt->setText(QStringLiteral("5"));
+    Command1_Click();
 }
 
 } // namespace tiku

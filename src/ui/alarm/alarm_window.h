@@ -36,6 +36,8 @@ public:
     // Returns false when the close is refused (the window is then only hidden).
     bool Form_QueryUnload();
     void Form_Resize();
+    // Five minutes more: a timed alarm of five minutes, set as the Set button sets it.
+    void snooze();
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton* Timed = nullptr;
@@ -73,6 +75,5 @@ private:
 };
 
 // Closes the settings window, if loaded, and discards it at once. Not for its own handlers.
-void DiscardAlarmFrm();
 
 } // namespace tiku

@@ -6,10 +6,8 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/alarm/alarm_window.h"
-#include "ui/alarm/reminder_state.h"
 #include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,7 +80,7 @@ void ReminderWindow::Form_Load() {
 }
 
 void ReminderWindow::takeMessage() {
-    if (AlarmWindow* alarm = Loaded<AlarmWindow>()) AlmMessg[0]->setText(alarm->Text1->text());
+    AlmMessg[0]->setText(WindowAlarm().message());
 }
 
 void ReminderWindow::showEvent(QShowEvent* e) {
@@ -97,8 +95,7 @@ void ReminderWindow::Timer1_Timer() {
     takeMessage(); // the message may have been edited in the settings window meanwhile
     MakeTopmost(this);
     raise();
-    AlarmWindow* alarm = Loaded<AlarmWindow>();
-    if (even && alarm && alarm->soundOn->isChecked()) {
+    if (even && WindowAlarm().audible()) {
         QApplication::beep();
         PlaySoundFile(ProgramDirPath() + QStringLiteral("alarm.wav"));
     }
@@ -107,18 +104,13 @@ void ReminderWindow::Timer1_Timer() {
 void ReminderWindow::Command1_Click() {
     Timer1->stop();
     WindowAlarm().cancel();
-    DiscardAlarmFrm();
+    Requests().discardAlarmSettings();
     close();
 }
 
 void ReminderWindow::TenMinBtn_Click() {
     Timer1->stop();
-    AlarmWindow* alarm = Form<AlarmWindow>();
-    alarm->Timed->setChecked(true);
-    // Five minutes means five minutes: hours left from the last alarm would add to them.
-    alarm->HrTxt->setText(QStringLiteral("0"));
-    alarm->MinTxt->setText(QStringLiteral("5"));
-    alarm->Command1_Click();
+    Requests().snoozeAlarm();
     close();
 }
 
@@ -126,8 +118,8 @@ void ReminderWindow::AlmMessg_DblClick() {
     Timer1->stop();
     WindowAlarm().cancel();
     close();
-    DiscardAlarmFrm();
-    Form<AlarmWindow>()->show();
+    Requests().discardAlarmSettings();
+    Requests().showAlarmSettings();
 }
 
 void ReminderWindow::closeEvent(QCloseEvent* e) {
@@ -141,17 +133,9 @@ void ReminderWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void ConnectReminder(AlarmService& alarm) {
-    QObject::connect(&alarm, &AlarmService::rang, &alarm, [] {
-        ReminderWindow* reminder = Form<ReminderWindow>();
-        reminder->Timer1->start();
-        reminder->show();
-    });
-}
-
-bool ReminderShowing() {
-    const ReminderWindow* reminder = Loaded<ReminderWindow>();
-    return reminder && reminder->isVisible();
+void ReminderWindow::ring() {
+    Timer1->start();
+    show();
 }
 
 } // namespace tiku

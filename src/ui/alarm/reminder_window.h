@@ -16,6 +16,8 @@ class ReminderWindow : public QWidget {
 public:
     ReminderWindow();
     void Form_Load();
+    // The alarm rang: the reminder flashes (and sounds when audible) and shows.
+    void ring();
 
     void Timer1_Timer();
     // Stop Alarm.
@@ -40,8 +42,5 @@ protected:
 private:
     void takeMessage();
 };
-
-// The reminder answers the alarm: each ring loads it, starts its flashing and shows it.
-void ConnectReminder(AlarmService& alarm);
 
 } // namespace tiku

@@ -48,4 +48,8 @@ AutoScheduler& TimeSyncScheduler() {
     return context().scheduler;
 }
 
+WindowRequests& Requests() {
+    return context().requests;
+}
+
 } // namespace tiku

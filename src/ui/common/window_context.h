@@ -14,6 +14,7 @@ class SecondSource;
 class Settings;
 class TimeSyncService;
 class WebClocksService;
+class WindowRequests;
 
 // What the windows show and drive; each is owned by whoever installed the context, which
 // outlives the windows.
@@ -26,6 +27,7 @@ struct WindowContext {
     Inet* webClocksTransfer; // the transfer control under the page uploads, for the FTP log
     TimeSyncService& timeSync;
     AutoScheduler& scheduler;
+    WindowRequests& requests; // the program's answer to what a window asks of the others
 };
 
 // Installs `context` (null uninstalls); reaching a service with none installed is a
@@ -40,5 +42,6 @@ WebClocksService& WebClocks();
 Inet* WebClocksTransferControl();
 TimeSyncService& TimeSync();
 AutoScheduler& TimeSyncScheduler();
+WindowRequests& Requests();
 
 } // namespace tiku

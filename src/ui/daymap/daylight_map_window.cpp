@@ -7,11 +7,9 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/alarm/reminder_state.h"
 #include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 #include "ui/daymap/map_palette.h"
-#include "ui/strip/strip_access.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,12 +20,6 @@ namespace tiku {
 namespace {
 
 constexpr int kOuterW = 3000, kOuterH = 1485;
-
-// The pop-up menu belongs to the clock strip; it is found by name.
-void closePopUpMenu() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("MenuFrm") && w->isVisible()) w->close();
-}
 
 } // namespace
 
@@ -78,15 +70,15 @@ DaylightMapWindow::DaylightMapWindow() {
 }
 
 void DaylightMapWindow::Form_Load() {
-    QWidget* strip = Strip();
-    strip->show();
+    Requests().showStrip();
+    const QRect strip = Requests().stripPlace(true)->frame;
     const DaylightMapSetup& setup = WindowSettings().daylightMap();
     if (setup.backColour != 0) setMapBackground(FromRgbLong(setup.backColour));
-    if (!ReminderShowing()) MakeTopmost(this);
+    if (!Requests().reminderShowing()) MakeTopmost(this);
     const QRect screen = QApplication::primaryScreen()->geometry();
     const QPoint place = DaylightMapPlace(
         QPoint(setup.left, setup.top), QSize(toTwips(screen.width()), toTwips(screen.height())),
-        QSize(kOuterW, kOuterH), QPoint(OuterLeftTw(strip), OuterTopTw(strip)));
+        QSize(kOuterW, kOuterH), QPoint(toTwips(strip.left()), toTwips(strip.top())));
     MoveOuterTw(this, place.x(), place.y());
     // The month is also placed here, not only on activation: a window manager may show the map
     // without activating it.
@@ -121,7 +113,7 @@ void DaylightMapWindow::Timer1_Timer() {
 }
 
 void DaylightMapWindow::Form_Activate() {
-    closePopUpMenu();
+    Requests().closeMenu();
     setShadingTop(ShadingTopForMonth(Now().date().month()));
     refreshShading();
 }
@@ -140,12 +132,21 @@ void DaylightMapWindow::msglbl_DblClick() {
     openPalette();
 }
 
+MapPalette* DaylightMapWindow::palette() const {
+    return palette_;
+}
+
 void DaylightMapWindow::openPalette() {
-    Form<MapPalette>()->show();
+    // The map's own palette, placed over the map; its choice recolours the map at once.
+    if (!palette_) {
+        palette_ = new MapPalette();
+        connect(palette_, &MapPalette::colourChosen, this, &DaylightMapWindow::setMapBackground);
+    }
+    palette_->openOver(OuterLeftTw(this), OuterTopTw(this));
 }
 
 void DaylightMapWindow::Form_MouseMove() {
-    closePopUpMenu();
+    Requests().closeMenu();
 }
 
 void DaylightMapWindow::mouseMoveEvent(QMouseEvent* e) {
@@ -169,7 +170,7 @@ void DaylightMapWindow::moveEvent(QMoveEvent* e) {
 
 void DaylightMapWindow::closeEvent(QCloseEvent* e) {
     rememberPlace();
-    if (MapPalette* palette = Loaded<MapPalette>()) palette->close();
+    if (palette_) palette_->close();
     QWidget::closeEvent(e);
 }
 

@@ -2,6 +2,7 @@
 // month. Always on top; exists while shown.
 #pragma once
 #include "platform/second_source.h"
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -9,6 +10,7 @@ class QLabel;
 namespace tiku {
 
 class EventLabel;
+class MapPalette;
 
 class DaylightMapWindow : public QWidget {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
 
     // The map's background colour: it shows through the sea of the map picture.
     void setMapBackground(const QColor& colour);
+    // The background palette, opened over the map; null while it is not open.
+    void openPalette();
+    MapPalette* palette() const;
     QColor mapBackground() const;
 
     // Form variables.
@@ -44,10 +49,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    QPointer<MapPalette> palette_; // the map's own, made on first use
     void setShadingTop(int twips);
     void refreshShading(); // the counter to 59 and one tick: the shading is placed at once
     void rememberPlace();
-    void openPalette();
 };
 
 } // namespace tiku

@@ -6,11 +6,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/alarm/reminder_state.h"
 #include "ui/common/window_context.h"
-#include "ui/daymap/daylight_map_window.h"
-#include "ui/help/help_request.h"
+#include "ui/common/window_requests.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,16 +57,16 @@ MapPalette::MapPalette() {
     connect(HelpImg, &EventLabel::clicked, this, &MapPalette::HelpImg_Click);
 }
 
-void MapPalette::Form_Load() {
-    if (!ReminderShowing()) MakeTopmost(this);
-    if (DaylightMapWindow* map = Loaded<DaylightMapWindow>())
-        MoveOuterTw(this, OuterLeftTw(map) + 500, OuterTopTw(map) + 300);
+void MapPalette::openOver(int mapLeftTw, int mapTopTw) {
+    if (!Requests().reminderShowing()) MakeTopmost(this);
+    MoveOuterTw(this, mapLeftTw + 500, mapTopTw + 300);
+    show();
 }
 
 void MapPalette::Picture1_Click(int index) {
     for (const Swatch& s : PaletteSwatches()) {
         if (s.index != index) continue;
-        if (DaylightMapWindow* map = Loaded<DaylightMapWindow>()) map->setMapBackground(s.colour);
+        emit colourChosen(s.colour);
         const qint32 colour = ToRgbLong(s.colour);
         WindowSettings().updateDaylightMap(
             [colour](DaylightMapSetup& m) { m.backColour = colour; });
@@ -95,7 +92,7 @@ void MapPalette::paintEvent(QPaintEvent*) {
 }
 
 void MapPalette::HelpImg_Click() {
-    RequestHelp(kTopicDaylightMap);
+    Requests().showHelp(kTopicDaylightMap);
     close();
 }
 

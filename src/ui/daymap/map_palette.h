@@ -11,7 +11,8 @@ class MapPalette : public QWidget {
     Q_OBJECT
 public:
     MapPalette();
-    void Form_Load();
+    // Shown over the map whose outer top-left corner is given in twips.
+    void openOver(int mapLeftTw, int mapTopTw);
 
     void Picture1_Click(int index);
     void Label1_Click();
@@ -21,6 +22,9 @@ public:
     std::map<int, EventLabel*> Picture1;
     EventLabel* Label1 = nullptr;
     EventLabel* HelpImg = nullptr;
+
+signals:
+    void colourChosen(const QColor& colour);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -1,11 +1,11 @@
 #include "ui/help/help_topics_window.h"
 #include "core/help/help_topics.h"
 #include "platform/fonts.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/help/help_request.h"
-#include "ui/help/help_window.h"
+#include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -53,10 +53,10 @@ HelpTopicsWindow::HelpTopicsWindow() {
 }
 
 void HelpTopicsWindow::Form_Load() {
-    setWindowIcon(Form<HelpWindow>()->windowIcon());
+    setWindowIcon(QIcon(OwnPixmap(QStringLiteral(":/assets/help_icon.png")))); // the viewer's
     Label1->setText(
         tr("Select a topic from the list then either double-click or click once then click OK."));
-    if (!HelpWindow::AlarmMessageShowing()) MakeTopmost(this);
+    if (!Requests().reminderShowing()) MakeTopmost(this);
     MoveOuterTw(this, 500, 220);
     SetOuterWidthTw(this, 4560);
     SetOuterHeightTw(this, 3975);
@@ -81,10 +81,7 @@ void HelpTopicsWindow::TopicList_DblClick() {
 }
 
 void HelpTopicsWindow::openTopic(const QString& title) {
-    RequestHelp(title);
-    HelpWindow* help = Form<HelpWindow>();
-    if (help->IsRolledUp()) help->HlpRollupCmd_Click();
-    if (!help->isVisible()) help->show();
+    Requests().showHelpUnrolled(title);
     close();
 }
 

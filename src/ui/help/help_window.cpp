@@ -6,11 +6,10 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
+#include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 #include "ui/help/help_print.h"
 #include "ui/help/help_text_box.h"
-#include "ui/help/help_topics_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,18 +108,12 @@ void HelpWindow::buildControls() {
 }
 
 void HelpWindow::Form_Load() {
-    if (!AlarmMessageShowing()) MakeTopmost(this);
+    if (!Requests().reminderShowing()) MakeTopmost(this);
     MoveOuterTw(this, 300, 1200);
     ResizeOuterTw(this, 6400, 5000);
     HelpTitleTxt->clear();
     HelpTxt->setText(HelpWelcomeText());
     Form_Resize();
-}
-
-bool HelpWindow::AlarmMessageShowing() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("AlarmMsgFrm") && w->isVisible()) return true;
-    return false;
 }
 
 bool HelpWindow::isNormalState() const {
@@ -141,10 +134,7 @@ void HelpWindow::ShowTopic(const QString& title) {
 
 void HelpWindow::TopicsCmd_Click() {
     Dummy->setFocus();
-    HelpTopicsWindow* topics = Form<HelpTopicsWindow>();
-    topics->show();
-    topics->raise();
-    topics->activateWindow();
+    Requests().showHelpTopics();
 }
 
 void HelpWindow::BoldNormCmd_Click() {
@@ -197,9 +187,6 @@ void HelpWindow::PrintCmd_Click() {
 }
 
 QIcon HelpWindow::programIcon() const {
-    // The control panel carries the program's icon; before it exists, the application's.
-    if (const QWidget* panel = LoadedPanelWindow(); panel && !panel->windowIcon().isNull())
-        return panel->windowIcon();
     if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
     return windowIcon();
 }
@@ -207,7 +194,7 @@ QIcon HelpWindow::programIcon() const {
 void HelpWindow::Form_Activate() {
     if (isMinimized()) showNormal();
     if (IsRolledUp()) HlpRollupCmd_Click();
-    if (!AlarmMessageShowing()) {
+    if (!Requests().reminderShowing()) {
         const QWindow* h = windowHandle();
         if (!h || !(h->flags() & Qt::WindowStaysOnTopHint)) MakeTopmost(this);
     }

@@ -25,13 +25,14 @@ public:
     void BoldNormCmd_Click();
     void HlpBackCmd_Click();
     void HlpRollupCmd_Click();
+    // Back from rolled up to the button bar, as the roll-up button does.
+    void unroll() { HlpRollupCmd_Click(); }
     void PrintCmd_Click();
 
     // Rolled up: only the button bar is left, the roll button offers "Rolldown".
     bool IsRolledUp() const;
 
     // Whether the alarm reminder is on screen; windows then stay out of the topmost band.
-    static bool AlarmMessageShowing();
 
     QString ThisTopic;
     QString LastTopic;

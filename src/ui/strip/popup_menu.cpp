@@ -7,18 +7,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/about/about_window.h"
-#include "ui/alarm/alarm_window.h"
 #include "ui/common/window_context.h"
-#include "ui/daymap/daylight_map_window.h"
-#include "ui/help/help_request.h"
-#include "ui/strip/date_panel.h"
-#include "ui/strip/preferences_window.h"
-#include "ui/strip/strip_window.h"
-#include "ui/systime/system_time_window.h"
-#include "ui/webclocks/panel_access.h"
-#include "ui/zones/clock_settings_request.h"
+#include "ui/common/window_requests.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -32,27 +22,12 @@
 namespace tiku {
 namespace {
 
-// Where the strip opened the menu, in twips from its left edge; it names the clock too.
-float anchorTw() {
-    const StripWindow* strip = Loaded<StripWindow>();
-    return strip ? strip->MenuAnchorTw() : 0.0f;
-}
-
 constexpr int kMenuW = 2475, kMenuH = 2775; // twips, the whole window
 constexpr int kBorderPx = 3;                // the fixed dialog border drawn round the items
 constexpr int kItemX = 30, kItemW = 2000, kItemH = 255;
 constexpr int kStripW = 340; // the white strip down the right edge
 
 const QColor kNavy(0, 0, 128), kMaroon(128, 0, 0), kDarkGreen(0, 128, 0);
-
-void bringUp(QWidget* w) {
-    if (w->isMinimized())
-        w->showNormal();
-    else
-        w->show();
-    w->raise();
-    w->activateWindow();
-}
 
 } // namespace
 
@@ -184,21 +159,17 @@ QColor PopupMenu::highlightColour(const EventLabel* item) const {
     return item->property("highlight").value<QColor>();
 }
 
-void PopupMenu::Form_Load() {
-    StripWindow* strip = Loaded<StripWindow>();
-    if (strip) {
-        const QRect screen = (strip->screen() ? strip->screen() : this->screen())->geometry();
-        const int left = OuterLeftTw(strip) + qRound(strip->MenuAnchorTw());
-        const int top = MenuTopTw(toTwips(screen.bottom() + 1), kMenuH, OuterTopTw(strip),
-                                  OuterHeightTw(strip));
-        MoveOuterTw(this, left, top);
-    }
+void PopupMenu::open(const MenuOpening& opening) {
+    opening_ = opening;
+    const int top =
+        MenuTopTw(opening.screenBottomTw, kMenuH, opening.stripTopTw, opening.stripHeightTw);
+    MoveOuterTw(this, opening.stripLeftTw + qRound(opening.anchorTw), top);
     MakeTopmost(this);
     ResetHighlights();
-    WinWidthLbl->setText(
-        WidthItemText(strip ? strip->WidthToggleOffered() : WidthToggle::MoreClocks));
-    CalOrUTCItem->setText(CalOrUtcItemText(strip && strip->DateFrame->isVisible()));
-    SetClockItem->setText(SetClockItemText(anchorTw()));
+    WinWidthLbl->setText(WidthItemText(opening.widthToggle));
+    CalOrUTCItem->setText(CalOrUtcItemText(opening.calendarShown));
+    SetClockItem->setText(SetClockItemText(opening.anchorTw));
+    show();
 }
 
 void PopupMenu::ResetHighlights() {
@@ -239,17 +210,16 @@ void PopupMenu::Unload() {
         delete this;
 }
 
-void PopupMenu::Reopen() {
+void PopupMenu::reopen(const MenuOpening& opening) {
     unloadWhenDone_ = false;
-    Form_Load();
-    show();
+    open(opening);
 }
 
 void PopupMenu::closeThen(const std::function<void()>& action) {
     Unload(); // waits for this handler to return
     // Queued, so the menu has left the screen before the action opens anything. The strip
     // carries it: an action does not outlive the strip it was chosen on.
-    QObject* carrier = Loaded<StripWindow>();
+    QObject* carrier = opening_.strip;
     QMetaObject::invokeMethod(carrier ? carrier : qApp, action, Qt::QueuedConnection);
 }
 
@@ -258,62 +228,56 @@ void PopupMenu::closeThen(const std::function<void()>& action) {
 void PopupMenu::CalOrUTCItem_Click() {
     Settings& settings = WindowSettings();
     settings.updateStrip([](StripSetup& s) { s.calendarShown = !s.calendarShown; });
-    if (StripWindow* strip = Loaded<StripWindow>())
-        strip->DateFrame->setVisible(settings.strip().calendarShown);
+    Requests().setStripCalendarShown(settings.strip().calendarShown);
     Unload();
 }
 
 void PopupMenu::sunlightItem_Click() {
-    closeThen([] { bringUp(Form<DaylightMapWindow>()); });
+    closeThen([] { Requests().showDaylightMap(); });
 }
 
 void PopupMenu::AlarmItem_Click() {
-    closeThen([] { bringUp(Form<AlarmWindow>()); });
+    closeThen([] { Requests().showAlarmSettings(); });
 }
 
 void PopupMenu::WinWidthLbl_Click() {
-    closeThen([] {
-        if (StripWindow* strip = Loaded<StripWindow>()) strip->ChangeWinwidth();
-    });
+    closeThen([] { Requests().toggleStripWidth(); });
 }
 
 void PopupMenu::SetClockItem_Click() {
-    const MenuClock clock = MenuClockFor(anchorTw());
+    const MenuClock clock = MenuClockFor(opening_.anchorTw);
     closeThen([clock] {
-        StripWindow* strip = Loaded<StripWindow>();
         switch (clock.kind) {
         case MenuClockKind::Local:
-            bringUp(Form<SystemTimeWindow>());
+            Requests().showSystemTime();
             break;
         case MenuClockKind::GmtUtc:
-            if (strip) OpenGmtClockSettings();
+            Requests().showGmtClockSettings();
             break;
         case MenuClockKind::World:
-            if (const WorldClockRow* row = WorldClockById(QString(clock.letter)); strip && row)
-                OpenClockSettings(QString(clock.letter),
-                                  WindowSettings().worldClock(row->index).caption);
+            if (const WorldClockRow* row = WorldClockById(QString(clock.letter)))
+                Requests().showClockSettings(QString(clock.letter),
+                                             WindowSettings().worldClock(row->index).caption);
             break;
         }
     });
 }
 
 void PopupMenu::minimizeItem_Click() {
-    closeThen([] { bringUp(PanelWindow()); });
+    closeThen([] { Requests().showControlPanel(); });
 }
 
 void PopupMenu::PrefsItem_Click() {
-    closeThen([] { bringUp(Form<PreferencesWindow>()); });
+    closeThen([] { Requests().showPreferences(); });
 }
 
 void PopupMenu::HelpItem_Click() {
-    closeThen([] { ShowHelpTopics(); });
+    closeThen([] { Requests().showHelpTopics(); });
 }
 
 void PopupMenu::ExitItem_Click() {
     // The strip's exit asks its questions; answering No leaves the program running.
-    closeThen([] {
-        if (StripWindow* strip = Loaded<StripWindow>()) strip->close();
-    });
+    closeThen([] { Requests().closeStrip(); });
 }
 
 // ---- closing without a choice ----
@@ -326,7 +290,7 @@ void PopupMenu::Image5_Click() {
 }
 
 void PopupMenu::Image6_Click() {
-    closeThen([] { bringUp(Form<AboutWindow>()); });
+    closeThen([] { Requests().showAbout(); });
 }
 
 void PopupMenu::Form_MouseMove() {
@@ -348,10 +312,7 @@ void PopupMenu::mouseReleaseEvent(QMouseEvent*) {
 
 void PopupMenu::Form_Activate() {
     // The keyboard stays with the strip's focus keeper; the menu stays on top all the same.
-    if (StripWindow* strip = Loaded<StripWindow>()) {
-        strip->activateWindow();
-        strip->Keepfcs->setFocus();
-    }
+    Requests().focusStrip();
 }
 
 void PopupMenu::changeEvent(QEvent* e) {
@@ -365,22 +326,6 @@ void PopupMenu::changeEvent(QEvent* e) {
 void PopupMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     qDrawWinPanel(&p, rect(), palette(), false);
-}
-
-// ---- opening and closing from outside ----
-
-void OpenMenu() {
-    PopupMenu* menu = Loaded<PopupMenu>();
-    if (menu && menu->inHandler()) {
-        menu->Reopen();
-        return;
-    }
-    delete menu; // a menu still open from before: the new one replaces it
-    Form<PopupMenu>()->show();
-}
-
-void CloseMenu() {
-    if (PopupMenu* menu = Loaded<PopupMenu>()) menu->Unload();
 }
 
 } // namespace tiku

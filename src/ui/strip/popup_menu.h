@@ -2,7 +2,7 @@
 // text items. It is created afresh on each right-click (its texts follow the strip's menu anchor
 // and the strip's state) and unloaded on each choice or dismissal.
 #pragma once
-#include "ui/strip/popup_menu_control.h"
+#include "ui/common/window_requests.h"
 
 #include <QColor>
 #include <QWidget>
@@ -19,7 +19,8 @@ class PopupMenu : public QWidget {
     Q_OBJECT
 public:
     PopupMenu();
-    void Form_Load();
+    // Placed and filled for the strip's opening, and shown.
+    void open(const MenuOpening& opening);
 
     // All nine items back to normal: transparent, text in the Xlabel colour.
     void ResetHighlights();
@@ -50,7 +51,7 @@ public:
     void Unload();
     bool inHandler() const { return handlerDepth_ > 0; }
     // A right-click while the menu's unloading waits for its handler: it serves again.
-    void Reopen();
+    void reopen(const MenuOpening& opening);
 
     EventLabel *CalOrUTCItem = nullptr, *sunlightItem = nullptr, *AlarmItem = nullptr,
                *WinWidthLbl = nullptr, *SetClockItem = nullptr, *minimizeItem = nullptr,
@@ -82,6 +83,7 @@ private:
     void closeThen(const std::function<void()>& action);
 
     QWidget* client_ = nullptr; // inside the dialog border
+    MenuOpening opening_;
     std::array<QColor, 9> highlight_;
     int handlerDepth_ = 0;
     bool unloadWhenDone_ = false;

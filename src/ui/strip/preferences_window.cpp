@@ -9,11 +9,8 @@
 #include "platform/msgbox.h"
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
-#include "ui/strip/popup_menu_control.h"
-#include "ui/strip/strip_window.h"
+#include "ui/common/window_requests.h"
 
 #include "platform/second_source.h"
 #include <QApplication>
@@ -32,6 +29,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QValidator>
+#include <iterator>
 
 namespace tiku {
 namespace {
@@ -95,19 +93,7 @@ void onChange(QCheckBox* b, PreferencesWindow* form, void (PreferencesWindow::*h
     QObject::connect(b, &QAbstractButton::toggled, form, [form, handler] { (form->*handler)(); });
 }
 
-StripWindow* strip() {
-    return Form<StripWindow>();
-}
-
 } // namespace
-
-QWidget* ShowPreferences() {
-    PreferencesWindow* prefs = Form<PreferencesWindow>();
-    prefs->show();
-    prefs->raise();
-    prefs->activateWindow();
-    return prefs;
-}
 
 PreferencesWindow::PreferencesWindow() {
     setObjectName(QStringLiteral("PrefsFrm"));
@@ -241,7 +227,7 @@ void PreferencesWindow::buildControls() {
 }
 
 void PreferencesWindow::Form_Load() {
-    strip()->show();
+    Requests().showStrip();
     // The stored colours are already on the strip: selecting them here applies nothing, since
     // re-applying would only wipe the hands off the faces.
     loading_ = true;
@@ -285,27 +271,10 @@ void PreferencesWindow::ZoneFollowChk_Click() {
 // ---- display ----
 
 void PreferencesWindow::ClockDispCmd_Click(int index) {
-    StripWindow* s = strip();
-    switch (index) {
-    case 2: // "Analogue Only": faces back, then faces and captions only
-        s->dngreen_MouseDown(1);
-        s->upgreen_MouseDown(1);
-        break;
-    case 1: // "Analogue Digital"
-        s->dngreen_MouseDown(1);
-        break;
-    case 0: // "No Analogue"
-        s->upgrey_MouseDown(1);
-        break;
-    case 3: // "Show Days"
-        s->dnred_MouseDown(1);
-        break;
-    case 4: // "No Days"
-        s->upred_MouseDown(1);
-        break;
-    default:
-        break;
-    }
+    static constexpr StripLayout kLayouts[] = {
+        StripLayout::NoAnalogue, StripLayout::AnalogueDigital, StripLayout::AnalogueOnly,
+        StripLayout::ShowDays, StripLayout::NoDays};
+    if (index >= 0 && index < int(std::size(kLayouts))) Requests().setStripLayout(kLayouts[index]);
     dummy->setFocus();
 }
 
@@ -316,13 +285,11 @@ void PreferencesWindow::MinOpt_Click() {
     WindowSettings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; });
 }
 void PreferencesWindow::HelpImg_Click() {
-    RequestHelp(kTopicShowSeconds);
+    Requests().showHelp(kTopicShowSeconds);
 }
 
 void PreferencesWindow::recolourStrip() {
-    strip()->ColChg();
-    // A new background wipes the hands: have the next pass draw them all again.
-    strip()->RequestFaceRedraw(FaceRedraw::AllFaces);
+    Requests().recolourStrip();
 }
 
 void PreferencesWindow::Black_Click() {
@@ -357,17 +324,11 @@ void PreferencesWindow::AutoChk_Click() {
 }
 
 void PreferencesWindow::HlpImg2_Click() {
-    RequestHelp(kTopicAutoSheduling);
+    Requests().showHelp(kTopicAutoSheduling);
 }
 
 void PreferencesWindow::Frame7_MouseMove() {
-    // Only a timer that changes state is touched: restarting it would delay its next tick.
-    SecondTimer* timer = strip()->ACTTimer;
-    const bool enabled = WindowSettings().timeSync().autoEnabled.isOn();
-    if (enabled && !timer->isActive())
-        timer->start();
-    else if (!enabled && timer->isActive())
-        timer->stop();
+    Requests().runSchedulerTimer(WindowSettings().timeSync().autoEnabled.isOn());
 }
 
 // ---- internet connection ----
@@ -405,7 +366,7 @@ void PreferencesWindow::Text1_Change() {
     WindowSettings().updateConnection([&](InternetConnection& c) { c.proxyName = name; });
 }
 void PreferencesWindow::HlpImg3_Click() {
-    RequestHelp(kTopicInternetConnection);
+    Requests().showHelp(kTopicInternetConnection);
 }
 
 // ---- starting at login ----
@@ -424,7 +385,7 @@ void PreferencesWindow::LoginChk_Click() {
 // ---- the window ----
 
 void PreferencesWindow::Form_MouseMove() {
-    CloseMenu();
+    Requests().closeMenu();
 }
 
 void PreferencesWindow::mouseMoveEvent(QMouseEvent* e) {
@@ -454,11 +415,7 @@ bool PreferencesWindow::Form_QueryUnload() {
         t.autoEnabled = enabled;
         t.autoGetNews = GetCTchk->isChecked();
     });
-    SecondTimer* timer = strip()->ACTTimer;
-    if (enabled && !timer->isActive())
-        timer->start();
-    else if (!enabled)
-        timer->stop();
+    Requests().runSchedulerTimer(enabled);
     return time.has_value();
 }
 

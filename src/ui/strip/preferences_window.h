@@ -96,8 +96,4 @@ private:
     bool loading_ = false;
 };
 
-// Shows, raises and activates the preferences window and returns it; the system time window
-// opens it this way when it suspects a connection problem (wired at start-up).
-QWidget* ShowPreferences();
-
 } // namespace tiku

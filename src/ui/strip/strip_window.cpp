@@ -4,26 +4,23 @@
 #include "core/clocks/world_clocks.h"
 #include "core/clocks/zone_follow.h"
 #include "core/settings/settings_file.h"
+#include "core/strip/strip_title.h"
+#include "core/timesync/auto_scheduler.h"
 #include "core/webclocks/web_clock_status.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/now.h"
 #include "platform/own_pictures.h"
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
-#include "ui/strip/popup_menu_control.h"
-#include "ui/strip/strip_access.h"
-#include "ui/systime/auto_scheduler_ui.h"
-#include "ui/systime/newsletter_window.h"
-#include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include "platform/second_source.h"
 #include <QApplication>
@@ -31,6 +28,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tiku {
 namespace {
@@ -177,7 +175,8 @@ void StripWindow::buildControls() {
     ACTTimer = new SecondTimer(WindowSeconds(), this);
     ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
     ACTTimer->setInterval(60000);
-    ConnectAutoScheduler(ACTTimer);
+    // The daily auto scheduler looks at the time once a minute.
+    connect(ACTTimer, &SecondTimer::timeout, this, [] { TimeSyncScheduler().tick(Now().time()); });
 
     // The clock settings window's Apply pushes the world clock captions here.
 }
@@ -219,7 +218,7 @@ void StripWindow::Form_Load() {
     LastMinute = -1;
     UpdateCaptions();
     if (settings.timeSync().autoEnabled.isOn()) ACTTimer->start();
-    PanelWindow()->show();
+    Requests().showControlPanelBesideStrip();
 }
 
 void StripWindow::playSound(const char* file) {
@@ -234,7 +233,17 @@ void StripWindow::RequestFaceRedraw(FaceRedraw redraw, QChar clock) {
 
 void StripWindow::OpenMenuAt(float anchorTw) {
     menuAnchorTw_ = anchorTw;
-    OpenMenu();
+    MenuOpening opening;
+    opening.anchorTw = anchorTw;
+    opening.stripLeftTw = OuterLeftTw(this);
+    opening.stripTopTw = OuterTopTw(this);
+    opening.stripHeightTw = OuterHeightTw(this);
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    opening.screenBottomTw = toTwips(shownOn->geometry().bottom() + 1);
+    opening.widthToggle = widthToggle_;
+    opening.calendarShown = DateFrame->isVisible();
+    opening.strip = this;
+    Requests().openMenu(opening);
 }
 
 void StripWindow::setPanelTop(int twips) {
@@ -310,6 +319,50 @@ void StripWindow::upred_MouseDown(int) {
     playSound("b.wav");
 }
 
+void StripWindow::setLayout(StripLayout layout) {
+    switch (layout) {
+    case StripLayout::AnalogueOnly: // faces back, then faces and captions only
+        dngreen_MouseDown(1);
+        upgreen_MouseDown(1);
+        break;
+    case StripLayout::AnalogueDigital:
+        dngreen_MouseDown(1);
+        break;
+    case StripLayout::NoAnalogue:
+        upgrey_MouseDown(1);
+        break;
+    case StripLayout::ShowDays:
+        dnred_MouseDown(1);
+        break;
+    case StripLayout::NoDays:
+        upred_MouseDown(1);
+        break;
+    }
+}
+
+void StripWindow::recolour() {
+    ColChg();
+    // A new background wipes the hands: have the next pass draw them all again.
+    RequestFaceRedraw(FaceRedraw::AllFaces);
+}
+
+void StripWindow::runSchedulerTimer(bool on) {
+    // Only a timer that changes state is touched: restarting it would delay its next tick.
+    if (on && !ACTTimer->isActive())
+        ACTTimer->start();
+    else if (!on && ACTTimer->isActive())
+        ACTTimer->stop();
+}
+
+void StripWindow::showCalendar(bool shown) {
+    DateFrame->setVisible(shown);
+}
+
+void StripWindow::takeFocus() {
+    activateWindow();
+    Keepfcs->setFocus();
+}
+
 void StripWindow::ChangeWinwidth() {
     if (WindowSettings().strip().width < 7601) {
         SetOuterWidthTw(this, 7625);
@@ -370,10 +423,13 @@ void StripWindow::ShowWorldCaptions() {
 void StripWindow::Form_Resize() {
     const qint16 height = qint16(OuterHeightTw(this));
     WindowSettings().updateStrip([height](StripSetup& s) { s.height = height; });
-    QString title =
-        QStringLiteral("TIKU Pagelume ") + QStringLiteral("DHTML ") + PanelStatus().text();
-    if (WindowAlarm().armed()) title += QStringLiteral(" (alarm set)");
-    setWindowTitle(title);
+    showTitle(StripTitleChange::Resized, Requests().webClockStatus());
+}
+
+void StripWindow::showTitle(StripTitleChange change, std::optional<WebClockStatus> status) {
+    setWindowTitle(StripTitleAfter(change, windowTitle(),
+                                   status ? WebClockStatusText(*status) : QString(),
+                                   WindowAlarm().armed()));
 }
 
 void StripWindow::resizeEvent(QResizeEvent* e) {
@@ -382,9 +438,8 @@ void StripWindow::resizeEvent(QResizeEvent* e) {
 }
 
 bool StripWindow::Form_QueryUnload(bool askQuestions) {
-    WebClockStatusModel& webClocks = PanelStatus();
     if (askQuestions) {
-        if (webClocks.state() == WebClockStatus::Running &&
+        if (Requests().webClockStatus() == WebClockStatus::Running &&
             MsgBox(tr("TIKU Pagelume is is updating web page clocks in real time. If you exit "
                       "now the web page clocks will be removed. Are you sure you want to exit?"),
                    vbYesNo | vbCritical, tr("Warning")) == vbNo)
@@ -399,8 +454,7 @@ bool StripWindow::Form_QueryUnload(bool askQuestions) {
                 return false;
             }
         }
-        if (NewsletterWindow* news = Loaded<NewsletterWindow>();
-            news && news->isVisible() &&
+        if (Requests().newsletterShowing() &&
             MsgBox(tr("If you exitn now your TIKU TIMES will be lost, you could print it by "
                       "double-clicking PRINT in the top right-hand corner.  Are you sure you "
                       "want to exit?"),
@@ -416,7 +470,7 @@ bool StripWindow::Form_QueryUnload(bool askQuestions) {
         s.height = qint16(OuterHeightTw(this));
         s.width = qint16(OuterWidthTw(this));
     });
-    ClearPanelPageAtExit(); // reports its own failures; the exit goes on regardless
+    Requests().clearWebClocksAtExit(); // reports its own failures; the exit goes on regardless
     return true;
 }
 
@@ -431,7 +485,7 @@ void StripWindow::Form_Unload() {
     disconnectClocks();
     ACTTimer->stop();
     // The emptied page still going up to the server is let finish (its time-out bounds it).
-    WhenWebClocksUploaded(qApp, [] { QCoreApplication::quit(); });
+    WebClocks().afterUpload(qApp, [] { QCoreApplication::quit(); });
 }
 
 void StripWindow::paintEvent(QPaintEvent* e) {
@@ -439,7 +493,7 @@ void StripWindow::paintEvent(QPaintEvent* e) {
     if (painted_) return;
     painted_ = true;
     // Now the window manager has framed the strip: the panel shown with it moves clear of it.
-    KeepPanelClearOfStrip();
+    Requests().keepPanelClearOfStrip();
 }
 
 void StripWindow::closeEvent(QCloseEvent* e) {
@@ -466,37 +520,6 @@ void StripWindow::ExitWithoutQuestions() {
     Form_QueryUnload(false);
     Form_Unload();
     SetMsgBoxHandler(std::move(previous));
-}
-
-// ---- The strip as the other windows reach it (strip_window.h) ------------------------------
-
-QWidget* Strip() {
-    return Form<StripWindow>();
-}
-
-QWidget* LoadedStrip() {
-    return Loaded<StripWindow>();
-}
-
-QString StripLocalCaption(const QString& whenNotLoaded) {
-    const StripWindow* strip = Loaded<StripWindow>();
-    return strip ? strip->localCaption() : whenNotLoaded;
-}
-
-void ShowStripLocalCaption(const QString& caption) {
-    if (StripWindow* strip = Loaded<StripWindow>()) strip->showLocalCaption(caption);
-}
-
-void RefreshStripDate() {
-    if (StripWindow* strip = Loaded<StripWindow>()) strip->DoCalDate();
-}
-
-void RefreshStripCaptions() {
-    if (StripWindow* strip = Loaded<StripWindow>()) strip->UpdateCaptions();
-}
-
-void RequestStripFaceRedraw(FaceRedraw redraw, QChar clock) {
-    if (StripWindow* strip = Loaded<StripWindow>()) strip->RequestFaceRedraw(redraw, clock);
 }
 
 } // namespace tiku

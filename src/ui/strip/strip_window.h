@@ -2,7 +2,9 @@
 // layout arrows, the calendar panel and the one-second drawing pass.
 #pragma once
 #include "core/strip/menu_rules.h"
-#include "ui/strip/strip_access.h"
+#include "core/strip/strip_title.h"
+#include "core/webclocks/web_clock_status.h"
+#include "ui/common/window_requests.h"
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -35,8 +37,17 @@ public:
     // The local clock's caption as the strip shows it; the exit keeps what is shown.
     const QString& localCaption() const { return localCaption_; }
     void showLocalCaption(const QString& caption);
+    // The title after `change`, with the web clocks' status when the control panel is loaded.
+    void showTitle(StripTitleChange change, std::optional<WebClockStatus> status);
 
-    // Layout arrows; the preferences window presses them with the left button.
+    // What other windows ask of the strip (through the program's Windows object).
+    void setLayout(StripLayout layout); // as the arrows do it
+    void recolour();                    // the stored colours, every hand redrawn
+    void runSchedulerTimer(bool on);
+    void showCalendar(bool shown);
+    void takeFocus(); // the focus keeper takes the keyboard
+
+    // Layout arrows, pressed with the pointer.
     void upgrey_MouseDown(int button);
     void upgreen_MouseDown(int button);
     void dngreen_MouseDown(int button);

@@ -7,10 +7,10 @@
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/screen_hands.h"
 #include "ui/strip/strip_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QLocale>
 
@@ -55,7 +55,7 @@ void StripWindow::Timer1_Timer() {
 
 void StripWindow::minuteStarted(const ClockReadings& readings) {
     // The web page writer runs here, before any hand of the new minute is drawn.
-    if (PanelStatus().state() == WebClockStatus::Running) WritePanelPage(readings);
+    Requests().webClocksMinute(readings);
 }
 
 void StripWindow::ClearFaces() {

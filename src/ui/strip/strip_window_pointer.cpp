@@ -8,17 +8,11 @@
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/about/about_window.h"
-#include "ui/alarm/alarm_window.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
+#include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
-#include "ui/strip/popup_menu.h"
 #include "ui/strip/strip_window.h"
-#include "ui/systime/system_time_window.h"
-#include "ui/zones/clock_settings_window.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -55,15 +49,6 @@ protected:
 private:
     std::function<void(int)> onMove_;
 };
-
-void bringUp(QWidget* w) {
-    if (w->isMinimized())
-        w->showNormal();
-    else
-        w->show();
-    w->raise();
-    w->activateWindow();
-}
 
 } // namespace
 
@@ -115,10 +100,10 @@ void StripWindow::pointerOpened(const StripPointer& row) {
     case StripOpen::Nothing:
         break;
     case StripOpen::SetTimeWindow:
-        bringUp(Form<SystemTimeWindow>());
+        Requests().showSystemTime();
         break;
     case StripOpen::HelpTopics:
-        ShowHelpTopics();
+        Requests().showHelpTopics();
         break;
     case StripOpen::LeaveTopmost:
         MakeNotTopmost(this);
@@ -133,14 +118,14 @@ void StripWindow::pointerOpened(const StripPointer& row) {
     case StripOpen::WorldClockSettings:
         for (const WorldClockRow& c : kWorldClocks)
             if (c.id == row.clock)
-                OpenClockSettings(QString(QLatin1Char(row.clock)),
-                                  WindowSettings().worldClock(c.index).caption);
+                Requests().showClockSettings(QString(QLatin1Char(row.clock)),
+                                             WindowSettings().worldClock(c.index).caption);
         break;
     case StripOpen::AlarmWindow:
-        bringUp(Form<AlarmWindow>());
+        Requests().showAlarmSettings();
         break;
     case StripOpen::AboutWindow:
-        bringUp(Form<AboutWindow>());
+        Requests().showAbout();
         break;
     case StripOpen::HideCalendar:
         DateFrame->hide();
@@ -150,18 +135,18 @@ void StripWindow::pointerOpened(const StripPointer& row) {
 }
 
 void StripWindow::pointerMoved(const StripPointer& row, int buttons) {
-    if (MoveClosesMenu(row.move, buttons)) CloseMenu();
+    if (MoveClosesMenu(row.move, buttons)) Requests().closeMenu();
 }
 
 void StripWindow::GMTc_DblClick() {
-    OpenGmtClockSettings();
+    Requests().showGmtClockSettings();
 }
 
 void StripWindow::Form_KeyPress() {
-    CloseMenu();
+    Requests().closeMenu();
 }
 void StripWindow::Form_GotFocus() {
-    CloseMenu();
+    Requests().closeMenu();
 }
 
 void StripWindow::keyPressEvent(QKeyEvent* e) {

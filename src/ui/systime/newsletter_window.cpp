@@ -10,11 +10,9 @@
 #include "platform/print_target.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
+#include "ui/common/window_requests.h"
 #include "ui/systime/package_offer.h"
-#include "ui/systime/time_sync_wiring.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -140,7 +138,7 @@ void NewsletterWindow::closeEvent(QCloseEvent* e) {
 }
 
 void NewsletterWindow::HelpImg_Click() {
-    RequestHelp(kTopicNewsletter);
+    Requests().showHelp(kTopicNewsletter);
 }
 
 void NewsletterWindow::Label4_DblClick() {
@@ -217,6 +215,13 @@ void NewsletterWindow::downloadFinished(TimeSyncResult result) {
 void NewsletterWindow::downloadEnded() {
     WaitLbl->hide();
     DLDBtn->show();
+}
+
+void NewsletterWindow::showNewsletter(const Newsletter& news) {
+    ParagLbl->setText(news.text);
+    HeadLbl->setText(news.headline);
+    Image1->setPixmap(QPixmap(news.picturePath));
+    DLDBtn->setVisible(news.offersDownload);
 }
 
 } // namespace tiku

@@ -12,6 +12,7 @@ namespace tiku {
 
 class EventLabel;
 class PrintJob;
+struct Newsletter;
 class TimeSyncService;
 enum class TimeSyncResult;
 
@@ -24,6 +25,8 @@ public:
     void HelpImg_Click();
     void Label4_DblClick();
     void DLDBtn_Click();
+    // A retrieved newsletter: headline, text, picture and the download offer.
+    void showNewsletter(const Newsletter& news);
 
     // The printer a print job goes to (the default printer); tests print to a PDF file. A
     // null printer counts as a failure to print.

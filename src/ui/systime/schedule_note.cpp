@@ -3,8 +3,8 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/alarm/reminder_state.h"
+#include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -110,7 +110,7 @@ ScheduleNote::ScheduleNote() {
 }
 
 void ScheduleNote::Form_Load() {
-    if (!ReminderShowing()) MakeTopmost(this);
+    if (!Requests().reminderShowing()) MakeTopmost(this);
 }
 
 void ScheduleNote::startDrag() {
@@ -186,6 +186,10 @@ void ScheduleNote::dropEvent(QDropEvent* e) {
         Label1_DragDrop();
     else
         Form_DragDrop();
+}
+
+void ScheduleNote::showNote(const QString& text) {
+    Label1->setText(text);
 }
 
 } // namespace tiku

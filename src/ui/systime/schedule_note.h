@@ -19,6 +19,8 @@ public:
     void Label1_DragOver();
     void Label1_DragDrop();
     void Label1_MouseUp();
+    // The note's text, as the scheduler writes it.
+    void showNote(const QString& text);
     void Form_DragDrop();
     void Trash_DragDrop();
     void Trash_DblClick();

@@ -18,12 +18,8 @@
 #include "platform/system_clock.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
-#include "ui/alarm/reminder_state.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
-#include "ui/strip/strip_access.h"
-#include "ui/systime/time_sync_wiring.h"
+#include "ui/common/window_requests.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -232,9 +228,8 @@ void SystemTimeWindow::buildControls() {
 void SystemTimeWindow::Form_Load() {
     // The user's own time sources and update servers, read afresh each time the window opens.
     LoadSourcesFile();
-    if (const QWidget* strip = LoadedStrip()) setWindowIcon(strip->windowIcon());
-    if (!ReminderShowing()) MakeTopmost(this);
-    Text2->setText(StripLocalCaption(WindowSettings().localZone().caption));
+    if (!Requests().reminderShowing()) MakeTopmost(this);
+    Text2->setText(Requests().stripLocalCaption(WindowSettings().localZone().caption));
     setTimeRunning(true);
     playSound("b.wav");
     Text1->setText(Now().toString(QStringLiteral("HH:mm:ss")));
@@ -276,19 +271,19 @@ void SystemTimeWindow::Command1_Click() {
 void SystemTimeWindow::Text2_Change() {
     const QString caption = Text2->text().trimmed();
     WindowSettings().updateLocalZone([&](LocalZone& z) { z.caption = caption; });
-    ShowStripLocalCaption(caption);
+    Requests().showStripLocalCaption(caption);
 }
 
 void SystemTimeWindow::HlpImg2_Click() {
-    RequestHelp(kTopicAdjustingSystemClock);
+    Requests().showHelp(kTopicAdjustingSystemClock);
 }
 
 void SystemTimeWindow::HlpImg3_Click() {
-    RequestHelp(kTopicAutoSetAndUpdates);
+    Requests().showHelp(kTopicAutoSetAndUpdates);
 }
 
 void SystemTimeWindow::HelpImg_MouseDown(int) {
-    RequestHelp(kTopicUsingAutoSet);
+    Requests().showHelp(kTopicUsingAutoSet);
 }
 
 bool SystemTimeWindow::Form_QueryUnload() {
@@ -331,6 +326,10 @@ QStringList SystemTimeWindow::StatLines() const {
 void SystemTimeWindow::ShowLinkCell(int cell) {
     const QImage image = PictureClip1.GraphicCell(cell);
     if (!image.isNull()) LinkAniImg->setPixmap(QPixmap::fromImage(image));
+}
+
+void SystemTimeWindow::showAutoPanel() {
+    AutoPanel->setVisible(true);
 }
 
 } // namespace tiku

@@ -56,11 +56,9 @@ public:
 
     // Update retrieval: the first call arms, the next retrieves (the index has no effect).
     void TIKULBL_DblClick(int index);
+    // The scheduler's attempt is under way: its panel shows.
+    void showAutoPanel();
     void Image1_DblClick();
-
-    // Shows the preferences window and returns it (the preferences code installs it).
-    using PreferencesOpener = std::function<QWidget*()>;
-    static void SetPreferencesOpener(PreferencesOpener opener);
 
     // Controls, named as the window's design names them.
     QGroupBox* Frame1 = nullptr;
@@ -95,7 +93,6 @@ protected:
 private:
     void buildControls();
     void playSound(const char* file);
-    QWidget* showPreferences();
     void showProgress(const TimeSyncProgress& progress);
     void showResult(TimeSyncResult result);
     void programArrived();

@@ -6,13 +6,11 @@
 #include "core/timesync/updates.h"
 #include "platform/msgbox.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/strip/strip_access.h"
+#include "ui/common/window_requests.h"
 #include "ui/systime/newsletter_window.h"
 #include "ui/systime/package_offer.h"
 #include "ui/systime/system_time_window.h"
-#include "ui/systime/time_sync_wiring.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,24 +25,11 @@
 namespace tiku {
 namespace {
 
-SystemTimeWindow::PreferencesOpener& preferencesOpener() {
-    static SystemTimeWindow::PreferencesOpener opener;
-    return opener;
-}
-
 int cellOf(TimeSyncOutcome outcome) {
     return outcome == TimeSyncOutcome::Done ? 4 : 5;
 }
 
 } // namespace
-
-void SystemTimeWindow::SetPreferencesOpener(PreferencesOpener opener) {
-    preferencesOpener() = std::move(opener);
-}
-
-QWidget* SystemTimeWindow::showPreferences() {
-    return preferencesOpener() ? preferencesOpener()() : nullptr;
-}
 
 void SystemTimeWindow::AutoSetBtn_Click() {
     service_.autoSet();
@@ -105,7 +90,7 @@ void SystemTimeWindow::showProgress(const TimeSyncProgress& p) {
         LinkAniTimer->stop();
         return;
     case Step::ClockSet:
-        RefreshStripDate();
+        Requests().refreshStripDate();
         return;
     case Step::NewsflashArrived:
         Label2->setText(p.text);
@@ -129,16 +114,16 @@ void SystemTimeWindow::showProgress(const TimeSyncProgress& p) {
 void SystemTimeWindow::showResult(TimeSyncResult result) {
     switch (result) {
     case TimeSyncResult::ConnectionHint: {
-        QWidget* prefs = showPreferences();
+        Requests().showPreferences();
         MakeNotTopmost(this);
-        if (prefs) MakeNotTopmost(prefs);
+        Requests().preferencesLeaveTopBand();
         MsgBox(tr("If you are consistently unable to connect with the current setting, you may "
                   "need to alter the 'Internet Connection' settings in 'Preferences'."),
                vbInformation, tr("For your information..."));
         return;
     }
     case TimeSyncResult::ProxyNotConfigured:
-        showPreferences();
+        Requests().showPreferences();
         MsgBox(tr("You are attempting to connect via a proxy server but you have not configured "
                   "the server path correctly. Alter the 'Internet Connection' settings in "
                   "'Preferences'."),
@@ -167,12 +152,7 @@ void SystemTimeWindow::showResult(TimeSyncResult result) {
     case TimeSyncResult::UpdatesRetrieved:
         ShowLinkCell(cellOf(service_.outcome()));
         if (const std::optional<Newsletter> news = service_.newsletter()) {
-            NewsletterWindow* times = Form<NewsletterWindow>();
-            times->ParagLbl->setText(news->text);
-            times->HeadLbl->setText(news->headline);
-            times->Image1->setPixmap(QPixmap(news->picturePath));
-            times->DLDBtn->setVisible(news->offersDownload);
-            times->show();
+            Requests().showNewsletter(*news);
             close();
         }
         return;

@@ -11,14 +11,9 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
 #include "ui/common/window_placement.h"
-#include "ui/help/help_request.h"
-#include "ui/strip/popup_menu_control.h"
-#include "ui/strip/strip_access.h"
-#include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
+#include "ui/common/window_requests.h"
 #include "ui/webclocks/trust_question.h"
 
 #include <QApplication>
@@ -117,7 +112,7 @@ ControlPanel::ControlPanel() {
     HelpImg->setScaledContents(true);
     HelpImg->setToolTip(tr("Get Help"));
     HelpImg->setAccessibleName(tr("Get Help"));
-    connect(HelpImg, &EventLabel::clicked, this, [] { RequestHelp(kTopicControlPanel); });
+    connect(HelpImg, &EventLabel::clicked, this, [] { Requests().showHelp(kTopicControlPanel); });
 
     const int labelX = 60, labelW = 1560, valueX = 1680, valueW = 3660;
     Label3 = makeLabel(this, "Label3", tr("HTML File"), twRect(labelX, 525, labelW, 240));
@@ -173,11 +168,10 @@ ControlPanel::ControlPanel() {
 }
 
 void ControlPanel::Form_Load() {
-    if (const QWidget* strip = LoadedStrip()) {
-        const int stripTop = OuterTopTw(strip);
-        const int stripLeft = OuterLeftTw(strip);
-        const int screenTop =
-            strip->screen() ? toTwips(strip->screen()->availableGeometry().top()) : 0;
+    if (const std::optional<StripPlace> strip = Requests().stripPlace(false)) {
+        const int stripTop = toTwips(strip->frame.top());
+        const int stripLeft = toTwips(strip->frame.left());
+        const int screenTop = strip->screen.isNull() ? 0 : toTwips(strip->screen.top());
         if (stripTop - screenTop > kPanelHeight)
             MoveOuterTw(this, stripLeft, stripTop - kPanelHeight);
         if (const qint16 stripHeight = WindowSettings().strip().height; stripHeight < 5)
@@ -217,6 +211,33 @@ void ControlPanel::ShowRefusal(PageCheck check) {
 
 // ---- Status and Run ----------------------------------------------------------------------
 
+void ControlPanel::showNoPage(bool halted) {
+    showPagePath(kNoPathSet);
+    Picture6->hide();
+    if (halted) Status().setState(WebClockStatus::Halted);
+}
+
+void ControlPanel::showImagePattern(const QString& pattern) {
+    ImgPathLbl->setText(pattern);
+}
+
+void ControlPanel::showFtpStarting(const QString& destination) {
+    SetPanelHeight(kPanelHeightFtp);
+    FTPPathLbl->setText(destination);
+    FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
+}
+
+void ControlPanel::pauseForFileSetup() {
+    if (Status().state() == WebClockStatus::Running) {
+        ActivateCheck->setChecked(false);
+        Status().setState(WebClockStatus::Stopped);
+    }
+}
+
+void ControlPanel::showClearFailed() {
+    Picture6->show();
+}
+
 void ControlPanel::setStatus(WebClockStatus status) {
     Status().setState(status);
 }
@@ -227,10 +248,9 @@ void ControlPanel::showPagePath(const QString& path) {
 }
 
 void ControlPanel::keepClearOfStrip() {
-    const QWidget* strip = LoadedStrip();
-    if (!strip || !strip->screen()) return;
-    const QPoint at =
-        PlaceClearOf(OuterFrame(this), OuterFrame(strip), strip->screen()->availableGeometry());
+    const std::optional<StripPlace> strip = Requests().stripPlace(false);
+    if (!strip || strip->screen.isNull()) return;
+    const QPoint at = PlaceClearOf(OuterFrame(this), strip->frame, strip->screen);
     if (at != frameGeometry().topLeft()) move(at);
 }
 
@@ -248,8 +268,7 @@ void ControlPanel::ActivateCheck_Click() {
     if (inRunClick_) return;
     inRunClick_ = true;
     dummy->setFocus();
-    const FileSetupWindow* files = Loaded<FileSetupWindow>();
-    if (files && files->isVisible()) {
+    if (Requests().fileSetupShowing()) {
         setRunChecked(false);
     } else if (ActivateCheck->isChecked()) {
         QString why;
@@ -280,9 +299,7 @@ void ControlPanel::ActivateCheck_Click() {
 
 void ControlPanel::Command1_Click() {
     dummy->setFocus();
-    FileSetupWindow* files = Form<FileSetupWindow>();
-    files->show();
-    files->raise();
+    Requests().showFileSetup();
 }
 
 void ControlPanel::ClearBtn_Click() {
@@ -293,11 +310,7 @@ void ControlPanel::ClearBtn_Click() {
 }
 
 void ControlPanel::OffLBL_Change() {
-    QWidget* strip = LoadedStrip();
-    if (!strip) return;
-    QString title = QStringLiteral("TIKU Pagelume - DHTML ") + Status().text();
-    if (WindowAlarm().armed()) title += QStringLiteral(" (Alarm Set)");
-    strip->setWindowTitle(title);
+    Requests().webClocksStatusChanged();
 }
 
 void ControlPanel::OffLBL_DblClick() {
@@ -317,63 +330,6 @@ void ControlPanel::Timer2_Timer() {
     // timer stops here rather than wake the program every second, and starts with the next
     // "STOPPED".
     if (Status().state() != WebClockStatus::Stopped) Timer2->stop();
-}
-
-// ---- The panel as other windows reach it ----------------------------------------------------
-
-QWidget* PanelWindow() {
-    return Form<ControlPanel>();
-}
-
-QWidget* LoadedPanelWindow() {
-    return Loaded<ControlPanel>();
-}
-
-void KeepPanelClearOfStrip() {
-    if (ControlPanel* panel = Loaded<ControlPanel>()) panel->keepClearOfStrip();
-}
-
-void ConnectWebClocksToPanel(WebClocksService& service) {
-    QObject::connect(&service, &WebClocksService::logLine, &service,
-                     [](const QString& line) { Form<ControlPanel>()->AddLogLine(line); });
-    // The red mark while a write or upload fails, its reason in the tool tip.
-    QObject::connect(&service, &WebClocksService::faultChanged, &service,
-                     [&service] { Form<ControlPanel>()->ShowFault(service.fault()); });
-    QObject::connect(&service, &WebClocksService::pageRefused, &service,
-                     [](PageCheck check) { Form<ControlPanel>()->ShowRefusal(check); });
-    QObject::connect(&service, &WebClocksService::clearFailed, &service,
-                     [] { Form<ControlPanel>()->Picture6->show(); });
-    // The clock window and later saves see the caption the page shows.
-    QObject::connect(
-        &service, &WebClocksService::firstCaptionDefaulted, &service, [](const QString& caption) {
-            WindowSettings().updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
-        });
-    // A server not trusted yet: the user decides, after the transfer's handler has returned.
-    service.setAsking(true);
-    QObject::connect(
-        &service, &WebClocksService::trustQuestion, &service,
-        [&service](const TrustQuestion& question) { service.answerTrust(AskToTrust(question)); },
-        Qt::QueuedConnection);
-}
-
-WebClockStatusModel& PanelStatus() {
-    return Form<ControlPanel>()->Status();
-}
-
-WebClockStatusModel* LoadedPanelStatus() {
-    ControlPanel* panel = Loaded<ControlPanel>();
-    return panel ? &panel->Status() : nullptr;
-}
-
-void WritePanelPage(const ClockReadings& minute) {
-    Form<ControlPanel>()->DoDHTML(minute);
-}
-
-bool ClearPanelPageAtExit() {
-    // Loading the panel here is what a closed panel's clocks do at exit: a new panel is idle.
-    Form<ControlPanel>();
-    WebClocks().setPageSetup(WindowSettings().page());
-    return WebClocks().clearAtExit();
 }
 
 void ControlPanel::ShowFault(const QString& why) {
@@ -417,7 +373,7 @@ void ControlPanel::SetPanelHeight(int twips) {
 }
 
 void ControlPanel::Form_MouseMove() {
-    CloseMenu();
+    Requests().closeMenu();
 }
 
 void ControlPanel::mouseMoveEvent(QMouseEvent* e) {
@@ -449,7 +405,7 @@ void ControlPanel::Form_Resize() {
     w = PanelWidth();
     if (h > kLogHeightAllowance) FTPLogTxt->resize(FTPLogTxt->width(), tw(h - kLogHeightAllowance));
     FTPLogTxt->resize(tw(w - kLogWidthAllowance), FTPLogTxt->height());
-    if (QWidget* strip = LoadedStrip()) MakeNotTopmost(strip);
+    Requests().stripLeavesTopBand();
     inResize_ = false;
 }
 

@@ -61,6 +61,13 @@ public:
     void showPagePath(const QString& path);
     // Moves the panel where the strip does not cover it and it is on the strip's screen.
     void keepClearOfStrip();
+    // What the file setup window tells the panel.
+    void pauseForFileSetup(); // Run off and STOPPED while the page's settings change
+    void showNoPage(bool halted);
+    void showImagePattern(const QString& pattern);
+    void showFtpStarting(const QString& destination);
+    // A clear that failed offers the Clear button again.
+    void showClearFailed();
 
     // Controls, named as the window's design names them.
     QPushButton* ActivateCheck = nullptr; // a check box drawn as a push button

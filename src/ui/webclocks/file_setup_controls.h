@@ -2,7 +2,8 @@
 #pragma once
 #include "platform/event_controls.h"
 #include "platform/own_pictures.h"
-#include "ui/help/help_request.h"
+#include "ui/common/window_context.h"
+#include "ui/common/window_requests.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -48,7 +49,7 @@ inline EventLabel* helpImage(QWidget* parent, const char* name, QRect rect, QLat
     h->setScaledContents(true);
     h->setToolTip(QObject::tr("Get Help"));
     h->setAccessibleName(QObject::tr("Get Help"));
-    QObject::connect(h, &EventLabel::clicked, h, [topic] { RequestHelp(topic); });
+    QObject::connect(h, &EventLabel::clicked, h, [topic] { Requests().showHelp(topic); });
     return h;
 }
 

@@ -9,15 +9,10 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
-#include "ui/strip/popup_menu_control.h"
-#include "ui/strip/strip_access.h"
-#include "ui/webclocks/control_panel.h"
+#include "ui/common/window_requests.h"
 #include "ui/webclocks/file_lists.h"
 #include "ui/webclocks/file_setup_controls.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -171,12 +166,8 @@ void FileSetupWindow::Form_Load() {
     else
         Dir3->setPath(start);
     Text3->setText(settings.page().fileName);
-    ControlPanel* panel = Form<ControlPanel>();
-    panel->showPagePath(settings.page().folder + settings.page().fileName);
-    if (settings.page().folder.size() < 3) {
-        panel->showPagePath(kNoPathSet);
-        panel->Picture6->hide();
-    }
+    emit pagePathChanged(settings.page().folder + settings.page().fileName);
+    if (settings.page().folder.size() < 3) emit pageNotSet(false);
     loadFtpFields();
 }
 
@@ -203,15 +194,11 @@ void FileSetupWindow::showEvent(QShowEvent* e) {
         centred_ = true;
     }
     // The page is not rewritten while its settings change.
-    ControlPanel* panel = Form<ControlPanel>();
-    if (panel->Status().state() == WebClockStatus::Running) {
-        panel->ActivateCheck->setChecked(false);
-        panel->Status().setState(WebClockStatus::Stopped);
-    }
+    emit opened();
 }
 
 void FileSetupWindow::Form_Activate() {
-    CloseMenu();
+    Requests().closeMenu();
 }
 
 void FileSetupWindow::changeEvent(QEvent* e) {
@@ -224,7 +211,7 @@ void FileSetupWindow::changeEvent(QEvent* e) {
 
 void FileSetupWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (QWidget* strip = LoadedStrip()) MakeNotTopmost(strip);
+    Requests().stripLeavesTopBand();
 }
 
 void FileSetupWindow::Drive3_Change() {
@@ -313,7 +300,6 @@ void FileSetupWindow::OpenCmd_Click() {
     }
 
     const QString page = settings.page().folder + settings.page().fileName;
-    ControlPanel* panel = Form<ControlPanel>();
     {
         QFile f(page);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -324,18 +310,16 @@ void FileSetupWindow::OpenCmd_Click() {
             MsgBox(tr("The specified HTML file not been prepared correctly. Ensure that it is a "
                       "valid HTML file and that it includes the proper TIKUPAGE tags."),
                    vbCritical, tr("Warning"));
-            panel->showPagePath(kNoPathSet);
-            panel->Picture6->hide();
-            panel->Status().setState(WebClockStatus::Halted);
+            emit pageNotSet(true);
             return;
         }
     }
     if (settings.page().imageBase.isEmpty())
         settings.updatePage([](PageSetup& p) { p.imageBase = kDefaultImageBase; });
     const PageSetup& kept = settings.page();
-    panel->ImgPathLbl->setText(kept.imagePath + kept.imageBase + QStringLiteral("----") +
-                               kept.imageExt);
-    panel->showPagePath(page);
+    emit imagePatternChanged(kept.imagePath + kept.imageBase + QStringLiteral("----") +
+                             kept.imageExt);
+    emit pagePathChanged(page);
     if (BkupChk->isChecked()) {
         if (FileResult copied = CopyPageBackup(page, kept.folder + BackupName(kept.fileName));
             !copied) {
@@ -350,10 +334,7 @@ void FileSetupWindow::OpenCmd_Click() {
     kept_ = true;
     if (WebClocks().ftpOn()) {
         hide(); // it keeps the FTP settings, so it stays loaded
-        panel->SetPanelHeight(kPanelHeightFtp);
-        panel->FTPPathLbl->setText(
-            FtpDestinationText(settings.upload().server, settings.upload().folder));
-        panel->FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
+        emit ftpStarting(FtpDestinationText(settings.upload().server, settings.upload().folder));
     } else {
         close();
     }

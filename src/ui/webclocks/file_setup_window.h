@@ -97,6 +97,15 @@ public:
     // FTP errors since the last completed upload (the service's count).
     qint16& FTPFaultCount;
 
+signals:
+    // What the control panel shows of the page setup; the program routes them to it.
+    void opened(); // the page is not rewritten while its settings change
+    void pagePathChanged(const QString& path);
+    void pageNotSet(bool halted); // no usable page: "not set", and HALTED when refused
+    void imagePatternChanged(const QString& pattern);
+    void ftpStarting(const QString& destination);
+    void panelHeightWanted(int twips);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -10,12 +10,9 @@
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/twips.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_controls.h"
 #include "ui/webclocks/file_setup_window.h"
-#include "ui/webclocks/panel_access.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -192,7 +189,7 @@ void FileSetupWindow::FTPYes_Click() {
 void FileSetupWindow::FTPNo_Click() {
     if (FTPFrame->isVisible()) dummy->setFocus();
     switchFtpOff();
-    Form<ControlPanel>()->SetPanelHeight(kPanelHeight);
+    emit panelHeightWanted(kPanelHeight);
 }
 
 void FileSetupWindow::PrtTxt_Change() {

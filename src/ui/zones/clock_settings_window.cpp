@@ -13,11 +13,8 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "state/forms.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
-#include "ui/help/help_window.h"
-#include "ui/strip/strip_access.h"
+#include "ui/common/window_requests.h"
 #include "ui/zones/zone_controls.h"
 
 #include <QApplication>
@@ -214,12 +211,9 @@ void ClockSettingsWindow::buildSettingsView() {
 }
 
 void ClockSettingsWindow::Form_Load() {
-    if (const QWidget* strip = LoadedStrip()) setWindowIcon(strip->windowIcon());
-    if (!HelpWindow::AlarmMessageShowing()) MakeTopmost(this);
+    if (!Requests().reminderShowing()) MakeTopmost(this);
     // The help viewer gets this window's topic ready without coming into view.
-    HelpWindow* help = Form<HelpWindow>();
-    help->LastTopic = help->ThisTopic;
-    help->ShowTopic(kTopicDstInfoFile);
+    Requests().prepareHelpTopic(kTopicDstInfoFile);
 }
 
 void ClockSettingsWindow::playSound(const char* file) {
@@ -389,9 +383,10 @@ void ClockSettingsWindow::ApplyBtn_Click() {
     if (FileResult kept = SaveFollowState(settings); !kept)
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume"));
     playSound("b.wav");
-    RefreshStripCaptions();
+    Requests().refreshStripCaptions();
     const FileResult saved = SaveSettings(settings);
-    RequestStripFaceRedraw(FaceRedraw::AppliedClock, clockId.isEmpty() ? QChar() : clockId.at(0));
+    Requests().redrawStripFace(FaceRedraw::AppliedClock,
+                               clockId.isEmpty() ? QChar() : clockId.at(0));
     if (!saved) {
         // The clock shows the new setting, but it was not kept: never claim it was.
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
@@ -404,11 +399,12 @@ void ClockSettingsWindow::ApplyBtn_Click() {
 }
 
 void ClockSettingsWindow::HlpImg2_Click() {
-    RequestHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicTimeZoneSettings);
+    Requests().showHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicTimeZoneSettings);
 }
 
 void ClockSettingsWindow::HelpImg3_Click() {
-    RequestHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicDaylightSavingTime);
+    Requests().showHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone
+                                           : kTopicDaylightSavingTime);
 }
 
 void ClockSettingsWindow::focusWindowChanged(QWindow* w) {
@@ -442,23 +438,18 @@ void ClockSettingsWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void OpenClockSettings(const QString& clockId, const QString& caption) {
-    const bool local = clockId == QLatin1String("B");
+void ClockSettingsWindow::openFor(const QString& clock, const QString& caption) {
+    const bool local = clock == QLatin1String("B");
     if (local) WindowSettings().updateStrip([](StripSetup& s) { s.usedBefore = true; });
-    ClockSettingsWindow* window = Form<ClockSettingsWindow>();
-    window->clockId = clockId;
-    window->LTxt->setText(local ? QStringLiteral("GMT / UTC") : caption);
-    const bool wasShown = window->isVisible();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    clockId = clock;
+    LTxt->setText(local ? QStringLiteral("GMT / UTC") : caption);
+    const bool wasShown = isVisible();
+    show();
+    raise();
+    activateWindow();
     // Already open for another clock: the clock window was active in between, so this is a
     // fresh activation even where the window manager keeps the focus where it is.
-    if (wasShown) window->Form_Activate();
-}
-
-void OpenGmtClockSettings() {
-    OpenClockSettings(QStringLiteral("B"), QStringLiteral("GMT / UTC"));
+    if (wasShown) Form_Activate();
 }
 
 } // namespace tiku

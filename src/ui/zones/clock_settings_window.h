@@ -4,7 +4,6 @@
 #pragma once
 #include "core/clocks/dst_search.h"
 #include "core/clocks/zone_offset.h"
-#include "ui/zones/clock_settings_request.h"
 
 #include <QWidget>
 #include <array>
@@ -34,6 +33,10 @@ public:
     // Reads the stored settings of the clock afresh (first show, each return from another
     // window of the program, closing the DST panel).
     void Form_Activate();
+    // Opens the settings of a clock, as a double-click on its face or its pop-up menu item
+    // does: for `clock` ("B" for the GMT/UTC clock, which sets the local zone and marks the
+    // strip used, else "C".."G"), the caption box taking `caption` ("GMT / UTC" for "B").
+    void openFor(const QString& clock, const QString& caption);
 
     // Routines shared by the window's parts.
     void AnalyseTimeDiff();

@@ -9,7 +9,7 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "ui/common/window_context.h"
-#include "ui/help/help_request.h"
+#include "ui/common/window_requests.h"
 #include "ui/zones/clock_settings_window.h"
 
 #include <QLineEdit>
@@ -149,7 +149,7 @@ void ClockSettingsWindow::Text1_Click() {
 }
 
 void ClockSettingsWindow::HelpImg_Click() {
-    RequestHelp(kTopicDstInfoFile);
+    Requests().showHelp(kTopicDstInfoFile);
 }
 
 bool ClockSettingsWindow::eventFilter(QObject* watched, QEvent* e) {

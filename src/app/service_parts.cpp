@@ -1,12 +1,5 @@
-#include "ui/systime/time_sync_wiring.h"
+#include "app/service_parts.h"
 #include "core/settings/settings.h"
-#include "platform/event_controls.h"
-#include "state/forms.h"
-#include "ui/common/window_context.h"
-#include "ui/systime/schedule_note.h"
-#include "ui/systime/system_time_window.h"
-
-#include <QLabel>
 
 namespace tiku {
 
@@ -35,20 +28,6 @@ TimeSyncParts::TimeSyncParts(Settings& settings) : service(transfers, clock), sc
                              kept.updateServerNo = s.updateServerNo;
                          });
                      });
-    // What the scheduler does shows on the windows: the system time window for its attempt,
-    // the note, and a loaded window for the update triggers (a freshly loaded one arms first).
-    QObject::connect(&scheduler, &AutoScheduler::attemptStarting, &scheduler, [] {
-        SystemTimeWindow* w = Form<SystemTimeWindow>();
-        w->AutoPanel->setVisible(true);
-        w->show();
-    });
-    QObject::connect(&scheduler, &AutoScheduler::noteDue, &scheduler, [](const QString& text) {
-        ScheduleNote* note = Form<ScheduleNote>();
-        note->show();
-        note->Label1->setText(text);
-    });
-    QObject::connect(&scheduler, &AutoScheduler::updatesStarting, &scheduler,
-                     [] { Form<SystemTimeWindow>(); });
 }
 
 } // namespace tiku

@@ -23,10 +23,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <qdrawutil.h>
 
 namespace tiku {
@@ -335,12 +337,22 @@ void MenuFrm::Form_MouseUp() {
     Unload();
 }
 
-void MenuFrm::mouseMoveEvent(QMouseEvent*) {
+void MenuFrm::TakeOpeningClick(Qt::MouseButton button) {
+    openingButton_ = button;
+    QTimer::singleShot(0, this, [this] { openingButton_ = Qt::NoButton; });
+}
+
+void MenuFrm::mouseMoveEvent(QMouseEvent* e) {
+    if (openingButton_ != Qt::NoButton && (e->buttons() & openingButton_)) return;
     HandlerScope scope(this);
     Form_MouseMove();
 }
 
-void MenuFrm::mouseReleaseEvent(QMouseEvent*) {
+void MenuFrm::mouseReleaseEvent(QMouseEvent* e) {
+    if (openingButton_ != Qt::NoButton && e->button() == openingButton_) {
+        openingButton_ = Qt::NoButton; // the end of the opening click, not a choice
+        return;
+    }
     HandlerScope scope(this);
     Form_MouseUp();
 }

@@ -108,6 +108,7 @@ void tikufrm::ConnectPointerHandlers() {
 void tikufrm::pointerPressed(const StripPointer& row, int button) {
     if (button != kRightButton || !row.menuAnchor) return;
     OpenMenuAt(*row.menuAnchor);
+    if (MenuFrm* menu = Loaded<MenuFrm>()) menu->TakeOpeningClick(Qt::RightButton);
 }
 
 void tikufrm::pointerOpened(const StripPointer& row) {

@@ -6,7 +6,9 @@ help_icon.png    32x32  icon of the help viewer and the topics list: a blue disc
 help_bubble.png  18x16  the small "Get Help" picture other windows show: a pale yellow speech
                         bubble with a blue question mark.
 
-Shapes are sampled 8x8 per pixel for smooth edges; the output is byte-identical on every run.
+Each is also drawn at twice the size from the same shapes (help_icon@2x.png, help_bubble@2x.png)
+for screens at 200 %. Shapes are sampled 8x8 per pixel for smooth edges; the output is
+byte-identical on every run.
 Run from the top of the source tree:  /usr/bin/python3 tools/make_help_art.py
 """
 import math
@@ -19,8 +21,9 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"
 
 
 
-def coverage(width, height, inside):
-    """Fraction of each pixel's samples for which inside(x, y) holds (pixel units)."""
+def coverage(width, height, inside, scale=1):
+    """Fraction of each pixel's samples for which inside(x, y) holds; x and y are in design
+    units, `scale` pixels each."""
     grid = []
     for py in range(height):
         row = []
@@ -28,7 +31,7 @@ def coverage(width, height, inside):
             hits = 0
             for sy in range(SUB):
                 for sx in range(SUB):
-                    if inside(px + (sx + 0.5) / SUB, py + (sy + 0.5) / SUB):
+                    if inside((px + (sx + 0.5) / SUB) / scale, (py + (sy + 0.5) / SUB) / scale):
                         hits += 1
             row.append(hits / (SUB * SUB))
         grid.append(row)
@@ -68,11 +71,12 @@ def question_mark(ox, oy, size, stroke):
     return lambda x, y: any(p(x, y) for p in parts)
 
 
-def compose(width, height, layers):
-    """layers: (inside, (r, g, b)) painted in order with their coverage as alpha."""
+def compose(width, height, layers, scale=1):
+    """layers: (inside, (r, g, b)) painted in order with their coverage as alpha; the picture is
+    width x height device pixels, `scale` of them a design unit."""
     img = [[(0.0, 0.0, 0.0, 0.0) for _ in range(width)] for _ in range(height)]
     for inside, colour in layers:
-        cov = coverage(width, height, inside)
+        cov = coverage(width, height, inside, scale)
         for y in range(height):
             for x in range(width):
                 a = cov[y][x]
@@ -85,17 +89,17 @@ def compose(width, height, layers):
     return [[(round(r), round(g), round(b), round(a * 255)) for r, g, b, a in row] for row in img]
 
 
-def help_icon():
+def help_icon(scale=1):
     w = h = 32
     layers = [
         (disc(16, 16, 15.5), (20, 40, 110)),        # dark rim
         (disc(16, 16, 14.2), (30, 90, 200)),        # blue face
         (question_mark(7, 4.5, 18, 3.4), (255, 255, 255)),
     ]
-    return w, h, compose(w, h, layers)
+    return w * scale, h * scale, compose(w * scale, h * scale, layers, scale)
 
 
-def help_bubble():
+def help_bubble(scale=1):
     w, h = 18, 16
 
     def body(x, y, grow=0.0):
@@ -119,12 +123,14 @@ def help_bubble():
         (lambda x, y: body(x, y, -1.0), (255, 246, 170)),                     # pale yellow
         (question_mark(5.0, 1.2, 10.5, 2.1), (20, 60, 190)),                  # blue mark
     ]
-    return w, h, compose(w, h, layers)
+    return w * scale, h * scale, compose(w * scale, h * scale, layers, scale)
 
 
 def main():
-    for name, make in (("help_icon.png", help_icon), ("help_bubble.png", help_bubble)):
-        w, h, pixels = make()
+    for name, make, scale in (("help_icon.png", help_icon, 1), ("help_bubble.png", help_bubble, 1),
+                              ("help_icon@2x.png", help_icon, 2),
+                              ("help_bubble@2x.png", help_bubble, 2)):
+        w, h, pixels = make(scale)
         path = os.path.join(ASSETS, name)
         with open(path, "wb") as f:
             f.write(png_bytes(w, h, pixels))

@@ -10,6 +10,9 @@ small stroke font of our own (round-capped strokes and elliptic arcs), sampled 8
 for smooth edges; the background is transparent. Deterministic: every run gives byte-identical
 files.
 
+Each is drawn a second time at twice the size from the same strokes (menu_product@2x.png,
+menu_edition@2x.png) for screens at 200 %.
+
 Run from the top of the source tree:  /usr/bin/python3 tools/make_menu_art.py [OUTPUT_DIR]
 """
 import math
@@ -78,8 +81,9 @@ def segment_distance(px, py, ax, ay, bx, by):
     return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
-def upward_text(width, height, text, letter_height, stroke, gap, colour):
-    """A picture width x height holding `text` turned a quarter left (read upwards), centred.
+def upward_text(width, height, text, letter_height, stroke, gap, colour, zoom=1):
+    """A picture width x height holding `text` turned a quarter left (read upwards), centred;
+    drawn on `zoom` device pixels a pixel of the 1x picture.
 
     In the unturned line, x runs along the text and y down the letters; the picture's bottom
     edge is the start of the line and its left edge the top of the letters.
@@ -95,14 +99,14 @@ def upward_text(width, height, text, letter_height, stroke, gap, colour):
     across0 = (width - letter_height) / 2
     half = stroke / 2
     pixels = []
-    for py in range(height):
+    for py in range(height * zoom):
         row = []
-        for px in range(width):
+        for px in range(width * zoom):
             hits = 0
             for sy in range(SUB):
                 for sx in range(SUB):
-                    x = px + (sx + 0.5) / SUB
-                    y = py + (sy + 0.5) / SUB
+                    x = (px + (sx + 0.5) / SUB) / zoom
+                    y = (py + (sy + 0.5) / SUB) / zoom
                     tx = (height - y) - along0  # along the text, from the bottom edge
                     ty = x - across0            # down the letters, from the left edge
                     for ax, ay, bx, by in segments:
@@ -118,12 +122,16 @@ def upward_text(width, height, text, letter_height, stroke, gap, colour):
 def main(argv):
     out = argv[1] if len(argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-    pictures = {
+    pictures = {}
+    for suffix, scale in (("", 1), ("@2x", 2)):
         # Image6, 315 x 1050 twips.
-        "menu_product.png": (21, 70, upward_text(21, 70, "TIKU", 16.0, 2.8, 0.36, (0, 0, 128))),
+        pictures["menu_product%s.png" % suffix] = (
+            21 * scale, 70 * scale,
+            upward_text(21, 70, "TIKU", 16.0, 2.8, 0.36, (0, 0, 128), scale))
         # Image5, 180 x 975 twips.
-        "menu_edition.png": (12, 65, upward_text(12, 65, "PAGELUME", 8.0, 1.45, 0.3, (160, 0, 0))),
-    }
+        pictures["menu_edition%s.png" % suffix] = (
+            12 * scale, 65 * scale,
+            upward_text(12, 65, "PAGELUME", 8.0, 1.45, 0.3, (160, 0, 0), scale))
     for name, (w, h, pixels) in pictures.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(png_bytes(w, h, pixels))

@@ -195,6 +195,52 @@ def make_arrow(colour, up=True):
     return img
 
 
+# The same arrow as a shape, for the 2x pictures: a head from the tip down to a base as wide
+# as the picture, then the shaft, in 1x pixel units; the outline keeps about one device pixel.
+ARROW_OUTLINE = [(3.5, 0.0), (7.0, 5.0), (5.0, 5.0), (5.0, 17.0), (2.0, 17.0), (2.0, 5.0),
+                 (0.0, 5.0)]
+ARROW_EDGE_WIDTH = 0.6
+SUB = 8  # samples per device pixel along each axis
+
+
+def make_arrow_scaled(colour, up, scale):
+    fill, edge = (hex_rgb(c) for c in ARROW_COLOURS[colour])
+    outline = ARROW_OUTLINE if up else [(x, ARROW_H - y) for x, y in ARROW_OUTLINE]
+    edges = list(zip(outline, outline[1:] + outline[:1]))
+
+    def inside(x, y):
+        crossings = 0
+        for (ax, ay), (bx, by) in edges:
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                crossings += 1
+        return crossings % 2 == 1
+
+    img = []
+    for py in range(ARROW_H * scale):
+        row = []
+        for px in range(ARROW_W * scale):
+            acc = [0.0, 0.0, 0.0]
+            hits = 0
+            for sy in range(SUB):
+                y = (py + (sy + 0.5) / SUB) / scale
+                for sx in range(SUB):
+                    x = (px + (sx + 0.5) / SUB) / scale
+                    if not inside(x, y):
+                        continue
+                    near = min(seg_dist(x, y, ax, ay, bx, by) for (ax, ay), (bx, by) in edges)
+                    c = edge if near * scale < ARROW_EDGE_WIDTH * 2 else fill
+                    for k in range(3):
+                        acc[k] += c[k]
+                    hits += 1
+            if hits == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append((clamp8(acc[0] / hits), clamp8(acc[1] / hits), clamp8(acc[2] / hits),
+                            clamp8(255 * hits / (SUB * SUB))))
+        img.append(row)
+    return img
+
+
 # ---------------------------------------------------------------------------
 # Sounds
 
@@ -296,6 +342,8 @@ def main(argv):
                              ("dnred", "red", False)):
         write_png(os.path.join(out, name + ".png"), ARROW_W, ARROW_H,
                   make_arrow(colour, up))
+        write_png(os.path.join(out, name + "@2x.png"), ARROW_W * 2, ARROW_H * 2,
+                  make_arrow_scaled(colour, up, 2))
 
     # The click is meant to be unobtrusive, so it sits well below the others.
     write_wav(os.path.join(out, "a.wav"), make_click(), peak=10 ** (-12 / 20.0))

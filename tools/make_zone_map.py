@@ -20,6 +20,11 @@ Each zone is labelled with its offset in hours and minutes ("-8", "0", "+5:30") 
 sea, inside a hotspot of that offset where one is free. The picture is 400 x 181 pixels
 with a 16-colour palette.
 
+zonemap@2x.png is the same map on 800 x 362 pixels for screens at 200 %: the same warp and
+label places, the outlines filled at the finer pixels, and the labels written in Liberation
+Sans Bold, read from the font file the build compiles into the program (TIKU_FONT_DIR, else
+Debian's fonts-liberation2 folder), anti-aliased over the sea.
+
 Standard library plus python3-pyshp; deterministic (same input, same bytes).
 
 Usage:  /usr/bin/python3 tools/make_zone_map.py [--check DEBUG.png] [OUTPUT_DIR]
@@ -35,13 +40,15 @@ import sys
 import zlib
 
 import shapefile  # python3-pyshp
+import ttf_outline
+from png import png_bytes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 SHAPES = os.path.join(ROOT, "..", "shared", "data", "naturalearth_lowres", "naturalearth_lowres")
 if not os.path.exists(SHAPES + ".shp"):
     SHAPES = "/work/shared/data/naturalearth_lowres/naturalearth_lowres"
-HOTSPOTS = os.path.join(ROOT, "src", "zones", "map_hotspots.cpp")
+HOTSPOTS = os.path.join(ROOT, "src", "core", "clocks", "map_hotspots.cpp")
 
 W, H = 400, 181           # picture size in pixels (6000 x 2715 twips)
 TWIPS = 15                # twips per pixel
@@ -440,10 +447,12 @@ def draw_text(img, x, y, text):
 
 def place_labels(img, zones_grid, spots_grid, spots):
     """One label per zone: on open sea inside a hotspot of its offset where there is room,
-    else on open sea near the zone, else over the zone's own land."""
+    else on open sea near the zone, else over the zone's own land. Returns the labels as
+    (x, y, text), the top left corner of the text in pixels."""
     offsets = sorted({z for row in zones_grid for z in row if z is not None}
                      | {o for (_, _, _, _, _, o) in spots})
     taken = []
+    placed = []
     near = 24 * 24                                  # "near the zone", squared pixels
     for z in offsets:
         text = zone_label(z)
@@ -490,6 +499,8 @@ def place_labels(img, zones_grid, spots_grid, spots):
         _, x, y = best
         taken.append((x, y, tw, th))
         draw_text(img, x, y, text)
+        placed.append((x, y, text))
+    return placed
 
 
 def render(countries, grid):
@@ -509,6 +520,97 @@ def render(countries, grid):
             zones_grid[int(y)][int(x)] = z
     img = [[SEA if z is None else zone_colour(z) for z in row] for row in zones_grid]
     return img, zones_grid
+
+
+# ---------------------------------------------------------------------------
+# The 2x map
+
+LABEL_FONT = "LiberationSans-Bold.ttf"
+SUB = 8  # samples per device pixel along each axis, for the labels' edges
+
+
+def coverage_of(polygons, width, height):
+    """Coverage 0..1 of each pixel by the polygons (even-odd), from SUB x SUB samples."""
+    cov = [[0.0] * width for _ in range(height)]
+    edges = []
+    for poly in polygons:
+        for i in range(len(poly)):
+            (x0, y0), (x1, y1) = poly[i - 1], poly[i]
+            if y0 != y1:
+                edges.append((x0, y0, x1, y1))
+    for py in range(height):
+        row = cov[py]
+        for sy in range(SUB):
+            y = py + (sy + 0.5) / SUB
+            xs = sorted(x0 + (y - y0) * (x1 - x0) / (y1 - y0) for x0, y0, x1, y1 in edges
+                        if (y0 <= y < y1) or (y1 <= y < y0))
+            for k in range(0, len(xs) - 1, 2):
+                a, b = xs[k], xs[k + 1]
+                # Samples at x = px + (sx + 0.5) / SUB with a <= x < b.
+                first = max(0, int(math.ceil(a * SUB - 0.5)))
+                last = min(width * SUB - 1, int(math.ceil(b * SUB - 0.5)) - 1)
+                for sample in range(first, last + 1):
+                    row[sample // SUB] += 1.0 / (SUB * SUB)
+    return cov
+
+
+def label_polygons(font, text, left, top, right, bottom):
+    """The text's outlines in device pixels: digits as tall as the box, centred across it."""
+    digit_top = max(y for contour in font.contours("0") for _, y in contour)
+    scale = (bottom - top) / digit_top
+    run = sum(font.advance(ch) for ch in text) * scale
+    x = (left + right - run) / 2.0
+    polygons = []
+    for ch in text:
+        for contour in font.contours(ch):
+            polygons.append([(x + cx * scale, bottom - cy * scale) for cx, cy in contour])
+        x += font.advance(ch) * scale
+    return polygons
+
+
+def render_2x(countries, grid, labels):
+    w2, h2 = 2 * W, 2 * H
+    grid2 = [[[2 * x, 2 * y] for x, y in column] for column in grid]
+    zones = [[None] * w2 for _ in range(h2)]
+    for name, rings in countries:
+        for lon0, lon1, lat0, lat1, z in country_boxes(name):
+            pieces = []
+            for ring in rings:
+                clipped = clip_ring(ring, lon0, lon1, lat0, lat1)
+                if len(clipped) >= 3:
+                    pieces.append([warp(grid2, lon, lat) for lon, lat in densify(clipped, 0.25)])
+            if pieces:
+                fill_rings(pieces, w2, h2, zones, z)
+    for lon, lat, z in ISLANDS:
+        x, y = warp(grid, lon, lat)
+        if 0 <= x < W and 0 <= y < H:  # the 1x dot's pixel, on its four pixels here
+            for dy in (0, 1):
+                for dx in (0, 1):
+                    zones[2 * int(y) + dy][2 * int(x) + dx] = z
+    img = [[list(PALETTE[SEA if z is None else zone_colour(z)]) for z in row] for row in zones]
+
+    font = ttf_outline.load(LABEL_FONT)
+    for x, y, text in labels:
+        # The 1x label's box: the text's glyphs, 5 pixels high, with a shadow one pixel down
+        # and right; here the same box on twice the pixels.
+        left, top = 2 * x, 2 * y
+        right, bottom = 2 * (x + text_width(text)), 2 * (y + 5)
+        pad = 4
+        bx0, by0 = max(0, left - pad), max(0, top - pad)
+        bx1, by1 = min(w2, right + pad + 2), min(h2, bottom + pad + 2)
+        for offset, colour in ((2, PALETTE[SHADOW]), (0, PALETTE[INK])):
+            polys = [[(px + offset - bx0, py + offset - by0) for px, py in poly]
+                     for poly in label_polygons(font, text, left, top, right, bottom)]
+            cov = coverage_of(polys, bx1 - bx0, by1 - by0)
+            for dy, row in enumerate(cov):
+                for dx, a in enumerate(row):
+                    if a > 0:
+                        a = min(1.0, a)
+                        pixel = img[by0 + dy][bx0 + dx]
+                        for k in range(3):
+                            pixel[k] = pixel[k] * (1 - a) + colour[k] * a
+    return [[(int(round(r)), int(round(g)), int(round(b)), 255) for r, g, b in row]
+            for row in img]
 
 
 def write_png(path, rows, palette, bits):
@@ -620,7 +722,7 @@ def main(argv):
     cells = land_samples(countries)
     grid = fit(cells, spots_grid)
     img, zones_grid = render(countries, grid)
-    place_labels(img, zones_grid, spots_grid, spots)
+    labels = place_labels(img, zones_grid, spots_grid, spots)
 
     land = under = wrong = 0
     for y in range(H):
@@ -639,6 +741,8 @@ def main(argv):
                                100.0 * (land - under - wrong) / land))
 
     write_png(os.path.join(out_dir, "zonemap.png"), img, PALETTE, 4)
+    with open(os.path.join(out_dir, "zonemap@2x.png"), "wb") as f:
+        f.write(png_bytes(2 * W, 2 * H, render_2x(countries, grid, labels)))
     make_search_icon(out_dir)
     if check:
         check_picture(check, img, zones_grid, spots_grid, spots)

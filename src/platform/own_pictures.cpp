@@ -1,5 +1,7 @@
 #include "platform/own_pictures.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 
 namespace tiku {
@@ -10,8 +12,22 @@ QImage OwnPicture(const QString& path) {
     return reader.read();
 }
 
+QString OwnPicturePathFor(const QString& path, qreal devicePixelRatio) {
+    if (devicePixelRatio <= 1.0 || !path.endsWith(QLatin1String(".png"))) return path;
+    QString doubled = path;
+    doubled.insert(doubled.size() - 4, QLatin1String("@2x"));
+    return QFile::exists(doubled) ? doubled : path;
+}
+
+QPixmap OwnPixmap(const QString& path, qreal devicePixelRatio) {
+    const QString chosen = OwnPicturePathFor(path, devicePixelRatio);
+    QImage picture = OwnPicture(chosen);
+    if (chosen != path) picture.setDevicePixelRatio(2.0);
+    return QPixmap::fromImage(picture);
+}
+
 QPixmap OwnPixmap(const QString& path) {
-    return QPixmap::fromImage(OwnPicture(path));
+    return OwnPixmap(path, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
 }
 
 } // namespace tiku

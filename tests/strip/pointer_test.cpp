@@ -14,9 +14,13 @@
 #include "ui/webclocks/control_panel.h"
 #include "ui/zones/clock_settings_window.h"
 
+#include <QCursor>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleHints>
+#include <QTest>
 #include <QWindow>
 #include <functional>
 #include <string>
@@ -39,6 +43,16 @@ protected:
             if (w != strip && w != LoadedWindow<ControlPanel>()) delete w;
         flushUnloads();
     }
+    // A right-button press or release at this point of the strip, handled at once as the window
+    // system hands it over and with no turn of the event loop after it (unlike QTest's).
+    void windowSystemMouse(QEvent::Type type, QPoint at) {
+        const bool press = type == QEvent::MouseButtonPress;
+        timestamp_ += press ? 1 : QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+        qt_handleMouseEvent(strip->windowHandle(), at, strip->mapToGlobal(at),
+                            press ? Qt::RightButton : Qt::NoButton, Qt::RightButton, type,
+                            Qt::NoModifier, timestamp_);
+    }
+    int timestamp_ = 1000000;
     // Top-level windows on the screen besides the strip and its control panel.
     int otherWindowsShown() {
         int n = 0;
@@ -182,6 +196,39 @@ TEST_F(Pointer, MovesCloseTheMenuUnlessOnlyTheRightButtonIsHeldWhereTheTableSays
             EXPECT_EQ(menuOpen(), stays) << name << " buttons " << int(buttons);
         }
     }
+}
+
+TEST_F(Pointer, AQuickRightClickOnAFaceOpensTheMenuAndItStaysOpen) {
+    // Press and release in one turn of the event loop: nothing of the menu's showing has been
+    // handled between them. The release comes back to the strip through the window system, or
+    // reaches the menu now lying under the pointer, with a move of the held button before it.
+    const std::function<void(QWidget*, QPoint)> releases[] = {
+        [this](QWidget*, QPoint at) { windowSystemMouse(QEvent::MouseButtonRelease, at); },
+        [this](QWidget* menu, QPoint at) {
+            move(menu, Qt::RightButton);
+            send(menu, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+            windowSystemMouse(QEvent::MouseButtonRelease, at); // the button is up for Qt too
+        },
+    };
+    for (QWidget* face : {static_cast<QWidget*>(strip->LC), static_cast<QWidget*>(strip->CC)})
+        for (const auto& release : releases) {
+            const std::string name = face->objectName().toStdString() + " release " +
+                                     std::to_string(&release - releases);
+            const QPoint at = face->mapTo(strip, face->rect().center());
+            QCursor::setPos(strip->mapToGlobal(at)); // the menu opens under the pointer
+            windowSystemMouse(QEvent::MouseButtonPress, at);
+            ASSERT_NE(LoadedWindow<PopupMenu>(), nullptr) << name;
+            release(LoadedWindow<PopupMenu>(), at);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(menuOpen()) << name;
+            // What the showing brings (activation, the pointer entering the menu) closes nothing.
+            QTest::qWait(50);
+            ASSERT_TRUE(menuOpen()) << name;
+            // Once the click is over, the menu's own edge closes it as always.
+            send(LoadedWindow<PopupMenu>(), QEvent::MouseButtonRelease, Qt::RightButton,
+                 Qt::NoButton);
+            EXPECT_FALSE(menuOpen()) << name;
+        }
 }
 
 TEST_F(Pointer, KeysAndFocusCloseTheMenu) {

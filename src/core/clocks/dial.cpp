@@ -34,6 +34,24 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
+// The word mark's letters as strokes one unit wide, in each letter's 3 x 5 cell box: on a
+// screen with more than one pixel a unit they are drawn from these, so the K's diagonals and
+// the U's bowl come out smooth instead of as enlarged cells.
+struct Stroke {
+    double ax, ay, bx, by;
+};
+struct LetterStrokes {
+    int count;
+    Stroke strokes[3];
+};
+constexpr LetterStrokes kWordStrokes[4] = {
+    {2, {{0.5, 0.5, 2.5, 0.5}, {1.5, 0.5, 1.5, 4.5}, {}}},
+    {3, {{0.5, 0.5, 2.5, 0.5}, {1.5, 0.5, 1.5, 4.5}, {0.5, 4.5, 2.5, 4.5}}},
+    {3, {{0.5, 0.5, 0.5, 4.5}, {0.9, 2.4, 2.5, 0.5}, {1.2, 2.2, 2.5, 4.5}}},
+    {2, {{0.5, 0.5, 0.5, 3.5}, {2.5, 0.5, 2.5, 3.5}, {}}},
+};
+constexpr double kUBowlX = 1.5, kUBowlY = 3.5, kUBowlR = 1.0; // the U's lower half circle
+
 // The rim and face of one pixel, whose corner is (x, y) in device pixels.
 QRgb rimPixel(int x, int y, double sx, double sy) {
     // A pixel wholly inside one band needs no samples.
@@ -61,9 +79,44 @@ QRgb rimPixel(int x, int y, double sx, double sy) {
                  toByte(255 * a / (kSamples * kSamples)));
 }
 
-} // namespace
+// Blends the word mark drawn from its strokes over the dial: each device pixel takes the
+// mark's colour by the share of its samples within half a unit of a stroke.
+void drawWordStrokes(QImage& img, int wordLeft, int wordTop, double sx, double sy) {
+    constexpr int kWordSamples = 4;
+    for (int letter = 0; letter < 4; ++letter) {
+        const double left = wordLeft + letter * 4, top = wordTop;
+        auto inside = [&](double ux, double uy) {
+            const double x = ux - left, y = uy - top;
+            const LetterStrokes& strokes = kWordStrokes[letter];
+            for (int k = 0; k < strokes.count; ++k) {
+                const Stroke& s = strokes.strokes[k];
+                if (segmentDistance(x, y, s.ax, s.ay, s.bx, s.by) <= 0.5) return true;
+            }
+            return letter == 3 && y >= kUBowlY &&
+                   std::abs(std::hypot(x - kUBowlX, y - kUBowlY) - kUBowlR) <= 0.5;
+        };
+        const int px0 = int(std::floor((left - 0.5) * sx)), px1 = int(std::ceil((left + 3.5) * sx));
+        const int py0 = int(std::floor((top - 0.5) * sy)), py1 = int(std::ceil((top + 5.5) * sy));
+        for (int y = std::max(0, py0); y <= std::min(img.height() - 1, py1); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = std::max(0, px0); x <= std::min(img.width() - 1, px1); ++x) {
+                int hits = 0;
+                for (int j = 0; j < kWordSamples; ++j)
+                    for (int i = 0; i < kWordSamples; ++i)
+                        hits += inside((x + (i + 0.5) / kWordSamples) / sx,
+                                       (y + (j + 0.5) / kWordSamples) / sy);
+                if (hits == 0) continue;
+                const double a = double(hits) / (kWordSamples * kWordSamples);
+                const QRgb under = line[x];
+                auto mix = [a](int mark, int face) { return toByte(mark * a + face * (1 - a)); };
+                line[x] = qRgba(mix(qRed(kWord), qRed(under)), mix(qGreen(kWord), qGreen(under)),
+                                mix(qBlue(kWord), qBlue(under)), qAlpha(under));
+            }
+        }
+    }
+}
 
-QImage DrawDial(QSize size) {
+QImage drawDial(QSize size, bool wordFromStrokes) {
     size = size.expandedTo(QSize(1, 1));
     const double sx = double(size.width()) / kDialSize.width();
     const double sy = double(size.height()) / kDialSize.height();
@@ -118,16 +171,25 @@ QImage DrawDial(QSize size) {
     };
     const int centreX = int(kCentreX), centreY = int(kCentreY);
     const int wordLeft = centreX - (4 * 4 - 1) / 2, wordTop = 15;
-    for (int letter = 0; letter < 4; ++letter)
-        for (int gy = 0; gy < 5; ++gy)
-            for (int gx = 0; gx < 3; ++gx)
-                if (kWordGlyphs[letter][gy][gx] == '#')
-                    cell(wordLeft + letter * 4 + gx, wordTop + gy, kWord);
+    if (wordFromStrokes)
+        drawWordStrokes(img, wordLeft, wordTop, sx, sy);
+    else
+        for (int letter = 0; letter < 4; ++letter)
+            for (int gy = 0; gy < 5; ++gy)
+                for (int gx = 0; gx < 3; ++gx)
+                    if (kWordGlyphs[letter][gy][gx] == '#')
+                        cell(wordLeft + letter * 4 + gx, wordTop + gy, kWord);
     for (int d = -2; d <= 2; ++d) {
         cell(centreX + d, centreY, kCross);
         cell(centreX, centreY + d, kCross);
     }
     return img;
+}
+
+} // namespace
+
+QImage DrawDial(QSize size) {
+    return drawDial(size, false);
 }
 
 QImage DialForScreen(qreal devicePixelRatio) {
@@ -138,7 +200,8 @@ QImage DialForScreen(qreal devicePixelRatio) {
     if (it == drawn.end()) {
         const QSize device(qRound(kDialSize.width() * devicePixelRatio),
                            qRound(kDialSize.height() * devicePixelRatio));
-        QImage dial = DrawDial(device);
+        // Above one device pixel a unit the word mark's cells would show as blocks.
+        QImage dial = drawDial(device, devicePixelRatio > 1.0);
         dial.setDevicePixelRatio(devicePixelRatio);
         it = drawn.insert(devicePixelRatio, dial);
     }

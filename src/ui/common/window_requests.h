@@ -7,7 +7,9 @@
 #include <QChar>
 #include <QRect>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
+#include <qnamespace.h>
 
 class QObject;
 
@@ -40,6 +42,8 @@ struct MenuOpening {
     WidthToggle widthToggle = WidthToggle::MoreClocks; // what the width item offers
     bool calendarShown = false;
     QObject* strip = nullptr; // carries the menu's actions: none outlives the strip
+    // The button whose press opened the menu: its release and held moves are no choice.
+    Qt::MouseButton openingButton = Qt::NoButton;
 };
 
 // What the preferences' display buttons do to the strip, as its arrows do.

@@ -13,10 +13,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <qdrawutil.h>
 
 namespace tiku {
@@ -170,6 +172,7 @@ void PopupMenu::open(const MenuOpening& opening) {
     CalOrUTCItem->setText(CalOrUtcItemText(opening.calendarShown));
     SetClockItem->setText(SetClockItemText(opening.anchorTw));
     show();
+    if (opening.openingButton != Qt::NoButton) TakeOpeningClick(opening.openingButton);
 }
 
 void PopupMenu::ResetHighlights() {
@@ -300,12 +303,22 @@ void PopupMenu::Form_MouseUp() {
     Unload();
 }
 
-void PopupMenu::mouseMoveEvent(QMouseEvent*) {
+void PopupMenu::TakeOpeningClick(Qt::MouseButton button) {
+    openingButton_ = button;
+    QTimer::singleShot(0, this, [this] { openingButton_ = Qt::NoButton; });
+}
+
+void PopupMenu::mouseMoveEvent(QMouseEvent* e) {
+    if (openingButton_ != Qt::NoButton && (e->buttons() & openingButton_)) return;
     HandlerScope scope(this);
     Form_MouseMove();
 }
 
-void PopupMenu::mouseReleaseEvent(QMouseEvent*) {
+void PopupMenu::mouseReleaseEvent(QMouseEvent* e) {
+    if (openingButton_ != Qt::NoButton && e->button() == openingButton_) {
+        openingButton_ = Qt::NoButton; // the end of the opening click, not a choice
+        return;
+    }
     HandlerScope scope(this);
     Form_MouseUp();
 }

@@ -52,6 +52,9 @@ public:
     bool inHandler() const { return handlerDepth_ > 0; }
     // A right-click while the menu's unloading waits for its handler: it serves again.
     void reopen(const MenuOpening& opening);
+    // The click whose press opened the menu: its release, and moves with its button held, close
+    // nothing should they reach the menu before the event loop turns again (a quick click).
+    void TakeOpeningClick(Qt::MouseButton button);
 
     EventLabel *CalOrUTCItem = nullptr, *sunlightItem = nullptr, *AlarmItem = nullptr,
                *WinWidthLbl = nullptr, *SetClockItem = nullptr, *minimizeItem = nullptr,
@@ -87,6 +90,7 @@ private:
     std::array<QColor, 9> highlight_;
     int handlerDepth_ = 0;
     bool unloadWhenDone_ = false;
+    Qt::MouseButton openingButton_ = Qt::NoButton;
 };
 
 } // namespace tiku

@@ -231,7 +231,7 @@ void StripWindow::RequestFaceRedraw(FaceRedraw redraw, QChar clock) {
     WindowClocks().tickSoon(); // the next second's pass draws it, as when every second had one
 }
 
-void StripWindow::OpenMenuAt(float anchorTw) {
+void StripWindow::OpenMenuAt(float anchorTw, Qt::MouseButton openingButton) {
     menuAnchorTw_ = anchorTw;
     MenuOpening opening;
     opening.anchorTw = anchorTw;
@@ -243,6 +243,7 @@ void StripWindow::OpenMenuAt(float anchorTw) {
     opening.widthToggle = widthToggle_;
     opening.calendarShown = DateFrame->isVisible();
     opening.strip = this;
+    opening.openingButton = openingButton;
     Requests().openMenu(opening);
 }
 

@@ -77,7 +77,8 @@ public:
     WidthToggle WidthToggleOffered() const { return widthToggle_; }
     // Opens the pop-up menu at `anchorTw` twips from the strip's left edge; the anchor also
     // tells the menu which clock it was opened for.
-    void OpenMenuAt(float anchorTw);
+    // `openingButton`: the button whose press opened it, when one did (its release is no choice).
+    void OpenMenuAt(float anchorTw, Qt::MouseButton openingButton = Qt::NoButton);
     float MenuAnchorTw() const { return menuAnchorTw_; }
 
     // Controls, named as the window's design names them.

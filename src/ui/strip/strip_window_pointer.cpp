@@ -92,7 +92,7 @@ void StripWindow::ConnectPointerHandlers() {
 
 void StripWindow::pointerPressed(const StripPointer& row, int button) {
     if (button != kRightButton || !row.menuAnchor) return;
-    OpenMenuAt(*row.menuAnchor);
+    OpenMenuAt(*row.menuAnchor, Qt::RightButton);
 }
 
 void StripWindow::pointerOpened(const StripPointer& row) {

@@ -64,6 +64,11 @@ def run_gbench(name):
                               env=env, stdout=log, stderr=log)
     if done.returncode != 0:
         sys.exit(f"{name} failed, see {os.path.relpath(log.name)}")
+    return read_gbench(out)
+
+
+def read_gbench(out):
+    """The runs of one Google Benchmark JSON file, as run_gbench returns them."""
     scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
     runs = {}
     with open(out) as f:
@@ -73,7 +78,9 @@ def run_gbench(name):
                            if part != "real_time" and not part.startswith("iterations:"))
             if b.get("error_occurred"):
                 runs[run] = {"error": b.get("error_message", "failed")}
-            elif b.get("aggregate_name") == "median":
+            # A single repetition has no aggregates: its one run is the median.
+            elif b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and
+                                                        b.get("repetitions") == 1):
                 runs.setdefault(run, {}).update(b, ns=b["real_time"] * scale[b["time_unit"]],
                                                 cpu_ns=b["cpu_time"] * scale[b["time_unit"]])
             elif b.get("aggregate_name") == "cv":

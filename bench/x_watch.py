@@ -1,11 +1,12 @@
 """Watches programs from outside, as an X client of the same display: when a launched program
 maps its first window, and when its windows are drawn on (X Damage events), so redraws can be
-set against the wall-clock second. Used by bench_report.py."""
+set against the wall-clock second; and a click, as a user's. Used by bench_report.py."""
 import select
 import subprocess
 import time
 
 from Xlib import X, display as xdisplay
+from Xlib.ext import xtest
 
 REPORT_RAW_RECTANGLES = 0  # one event per drawing request
 
@@ -67,6 +68,24 @@ def find_top_level(display_name, predicate, timeout=10):
                     return w.id
             time.sleep(0.05)
         return None
+    finally:
+        d.close()
+
+
+def click(display_name, window_id, x, y):
+    """Raises a top-level window and clicks the first button at (x, y) inside it, as a user's
+    mouse would (XTEST)."""
+    d = xdisplay.Display(display_name)
+    try:
+        if not d.has_extension("XTEST"):
+            raise RuntimeError("the X server has no XTEST extension")
+        window = d.create_resource_object("window", window_id)
+        window.configure(stack_mode=X.Above)
+        at = d.screen().root.translate_coords(window, x, y)
+        xtest.fake_input(d, X.MotionNotify, x=at.x, y=at.y)
+        xtest.fake_input(d, X.ButtonPress, 1)
+        xtest.fake_input(d, X.ButtonRelease, 1)
+        d.sync()
     finally:
         d.close()
 

@@ -11,11 +11,14 @@ namespace {
 constexpr char kZoneLink[] = "/etc/localtime";
 constexpr char kZoneDir[] = "/usr/share/zoneinfo";
 
-// The folder entries are watched rather than the files: a new zone is put in place by replacing
-// the link, and new rules by renaming a new file over the old one, neither of which touches the
-// old file itself.
-constexpr uint32_t kEntryEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB;
+// The link and the zone file themselves are watched, not their folders, so that the other files
+// of /etc changing do not wake the program. A new zone is put in place by replacing the link, and
+// new rules by renaming a new file over the old one: the old one loses its name (its link count
+// changes) and goes; a file written in place is closed after writing.
+constexpr uint32_t kSelfEvents =
+    IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+// While an entry is missing (removed, and not yet made again), its folder is watched for it.
+constexpr uint32_t kArrivalEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 
 } // namespace
 
@@ -42,8 +45,11 @@ SystemZoneWatch::~SystemZoneWatch() {
 void SystemZoneWatch::watchFiles() {
     for (auto it = folderOfWatch_.cbegin(); it != folderOfWatch_.cend(); ++it)
         ::inotify_rm_watch(fd_, it.key());
+    for (const int wd : entryWatches_)
+        ::inotify_rm_watch(fd_, wd);
     folderOfWatch_.clear();
     namesInFolder_.clear();
+    entryWatches_.clear();
     // TZ as the C library reads it: a leading colon is dropped, a relative name is a zone file
     // of the zone folder, and a value that names no file (a rule such as "EST5EDT" written
     // out) has nothing to watch. Unset, the zone link is the system's zone.
@@ -57,16 +63,26 @@ void SystemZoneWatch::watchFiles() {
     if (!target.isEmpty()) watchEntry(QFile::encodeName(target));
 }
 
+bool SystemZoneWatch::watchSelf(const QByteArray& path) {
+    const int wd = ::inotify_add_watch(fd_, path.constData(), kSelfEvents);
+    if (wd < 0) return false;
+    entryWatches_.insert(wd);
+    return true;
+}
+
 void SystemZoneWatch::watchEntry(const QByteArray& path) {
+    if (watchSelf(path)) return;
     const int slash = path.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray("/");
     const QByteArray name = path.mid(slash + 1);
     QList<QByteArray>& names = namesInFolder_[folder];
     if (names.isEmpty()) {
-        const int wd = ::inotify_add_watch(fd_, folder.constData(), kEntryEvents | IN_ONLYDIR);
+        const int wd = ::inotify_add_watch(fd_, folder.constData(), kArrivalEvents);
         if (wd >= 0) folderOfWatch_.insert(wd, folder);
     }
     if (!names.contains(name)) names.append(name);
+    // Made again while the folder's watch was being set up: watched from here on.
+    watchSelf(path);
 }
 
 void SystemZoneWatch::onReadable() {
@@ -78,6 +94,10 @@ void SystemZoneWatch::onReadable() {
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
+            if (entryWatches_.contains(event->wd)) {
+                relevant = true; // written, renamed, replaced or removed
+                continue;
+            }
             const auto folder = folderOfWatch_.constFind(event->wd);
             if (folder == folderOfWatch_.cend()) continue;
             if (event->mask & IN_IGNORED) {

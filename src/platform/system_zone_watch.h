@@ -1,10 +1,12 @@
 // Notice of a change of the system's time zone without asking for it: the zone link
 // (/etc/localtime), the zone file it names and the one TZ names are watched by the kernel, so
-// nothing runs until one of them changes (a new zone chosen, new zone rules installed).
+// nothing runs until one of them changes (a new zone chosen, new zone rules installed); the
+// other files beside them do not wake the program.
 #pragma once
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 class QSocketNotifier;
 
@@ -31,12 +33,15 @@ signals:
 private:
     void watchFiles();
     void watchEntry(const QByteArray& path);
+    bool watchSelf(const QByteArray& path);
     void onReadable();
 
     QByteArray tz_, zoneLink_, zoneDir_;
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
-    // The folders watched, each with the names in it that matter.
+    // The entries watched themselves; the folders watched for a missing entry, each with the
+    // names in it that matter.
+    QSet<int> entryWatches_;
     QHash<int, QByteArray> folderOfWatch_;
     QHash<QByteArray, QList<QByteArray>> namesInFolder_;
 };

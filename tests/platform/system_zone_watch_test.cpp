@@ -1,15 +1,18 @@
 // The system zone watch on a zone folder and link of its own: a new zone put in place, new
-// rules for the zone in use and the file TZ names are noticed, other files are not.
+// rules for the zone in use and the file TZ names are noticed, other files are not, and do not
+// even wake the program.
 #include "platform/system_zone_watch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 
 namespace tiku {
 namespace {
@@ -58,6 +61,13 @@ protected:
         QTest::qWait(150);
         return spy.isEmpty();
     }
+    // Whether the kernel has something for the watch to read: the program would wake for it.
+    static bool wakes(const SystemZoneWatch& w) {
+        const auto* notifier = w.findChild<QSocketNotifier*>();
+        if (!notifier) return false;
+        pollfd ready{int(notifier->socket()), POLLIN, 0};
+        return ::poll(&ready, 1, 0) == 1;
+    }
 
     QTemporaryDir root_;
 };
@@ -77,6 +87,32 @@ TEST_F(SystemZoneWatchTest, TheLinkAndTheRulesOfTheZoneItNames) {
     EXPECT_TRUE(heard(changed));
     replace("zoneinfo/Europe/Berlin", "TZif new rules"); // the old zone is no longer watched
     EXPECT_TRUE(silent(changed));
+}
+
+TEST_F(SystemZoneWatchTest, OtherFilesBesideTheLinkAndTheZoneDoNotWakeTheProgram) {
+    const auto w = watch(QByteArray());
+    ASSERT_TRUE(w->ok());
+    // As /etc sees all day: files written, replaced, made and removed beside the link.
+    write("etc/hostname", "desk");
+    replace("etc/passwd", "root:x:0:0::/root:/bin/sh");
+    write("etc/shadow.lock", "");
+    QFile::remove(path("etc/shadow.lock"));
+    replace("zoneinfo/Europe/Paris", "TZif new rules");
+    EXPECT_FALSE(wakes(*w));
+    pointLinkAt("Europe/Rome");
+    EXPECT_TRUE(wakes(*w));
+}
+
+TEST_F(SystemZoneWatchTest, ALinkRemovedAndMadeAgainLaterIsHeardBothTimes) {
+    const auto w = watch(QByteArray());
+    QSignalSpy changed(w.get(), &SystemZoneWatch::changed);
+    // As `ln -sf` does it, with the new link a while in coming.
+    ASSERT_TRUE(QFile::remove(path("etc/localtime")));
+    EXPECT_TRUE(heard(changed));
+    ASSERT_TRUE(QFile::link(path("zoneinfo/Europe/Rome"), path("etc/localtime")));
+    EXPECT_TRUE(heard(changed));
+    replace("zoneinfo/Europe/Rome", "TZif new rules"); // the new zone is watched in turn
+    EXPECT_TRUE(heard(changed));
 }
 
 TEST_F(SystemZoneWatchTest, TzNamesTheZoneFileInsteadOfTheLink) {

@@ -15,7 +15,7 @@ A module is a header with the .cpp files of the same stem (a form's split files 
 strip_window_draw.cpp count for strip_window.h). Include graph: module A -> header B when any file of A
 includes B ("quoted" includes only). Link graph: A -> B when an object of A uses a tiku::
 symbol that an object of B defines (nm), which also sees calls made through small headers of
-named operations; inline and template uses (Form<T>(), a form's public members) leave no
+named operations; inline and template uses (a window's public members) leave no
 symbol, so it misses those. Prints the strongly connected components with more than one
 module.
 """

@@ -1,5 +1,5 @@
 // The exact help topic titles (matched case-sensitively, misspellings included). Windows pass
-// these to RequestHelp (help/help_request.h) or ShowTopic; the catalogue is built from them.
+// these to WindowRequests::showHelp or ShowTopic; the catalogue is built from them.
 #pragma once
 #include <QLatin1String>
 
@@ -71,6 +71,6 @@ inline constexpr QLatin1String kTopicAlternativeImage("Alternative Image");     
 //   NewsletterWindow: HelpImg kTopicNewsletter
 //   AlarmWindow: HelpImg kTopicAlarmClock
 //   MapPalette: help image kTopicDaylightMap
-//   StripWindow and PopupMenu open the topics list: ShowHelpTopics().
+//   StripWindow and PopupMenu open the topics list: WindowRequests::showHelpTopics().
 
 } // namespace tiku

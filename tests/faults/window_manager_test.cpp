@@ -1,6 +1,9 @@
 // The program under real window managers, as a new user starts it: each window where it can be
 // seen whole, none of them under the strip, each with the program's icon.
 #include "faults/desktop_fixture.h"
+#include "platform/twips.h"
+
+#include <optional>
 
 namespace tiku::test {
 namespace {
@@ -65,6 +68,59 @@ protected:
         return wh.size() == 2 ? QRect(0, 0, wh[0].toInt(), wh[1].toInt()) : QRect();
     }
 
+    // The program's windows as the window manager stacks them, bottom first.
+    QList<quint64> stacking() const {
+        QByteArray out;
+        x->run(QStringLiteral("xprop"),
+               {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, &out);
+        QList<quint64> ids;
+        static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+        for (auto it = hex.globalMatch(QString::fromLatin1(out)); it.hasNext();)
+            ids << it.next().captured(0).toULongLong(nullptr, 16);
+        return ids;
+    }
+    // Clicks at a point of the screen.
+    void clickAt(QPoint at, int button) {
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QString::number(button)});
+    }
+    // The pop-up menu's place on the screen, once it is open: it bypasses the window manager,
+    // so it is found by its size among the root's windows.
+    std::optional<QPoint> menuAt() const {
+        QByteArray tree;
+        x->run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")},
+               &tree);
+        static const QRegularExpression menu(
+            QStringLiteral("%1x%2\\+(-?\\d+)\\+(-?\\d+)").arg(tw(2475)).arg(tw(2775)));
+        const auto m = menu.match(QString::fromLatin1(tree));
+        if (!m.hasMatch()) return std::nullopt;
+        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+
+    // Starts the program and waits until the strip and the control panel are settled.
+    void startTheProgram(QString& strip, QString& panel) {
+        QProcessEnvironment env = session();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        start(env);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                strip = windowWithTitle(QStringLiteral("TIKU Pagelume DHTML IDLE"));
+                panel = windowWithTitle(QStringLiteral("TIKU Pagelume Control Panel"));
+                return !strip.isEmpty() && !panel.isEmpty();
+            },
+            15000))
+            << output();
+        QThread::msleep(1500);
+    }
+    // The window is whole on the screen and stacked above the strip.
+    void expectWholeAbove(const QString& id, const QString& strip, const char* what) {
+        EXPECT_TRUE(screen().contains(outerFrame(id))) << what << " is not whole on the screen";
+        const QList<quint64> order = stacking();
+        EXPECT_GT(order.indexOf(id.toULongLong()), order.indexOf(strip.toULongLong()))
+            << what << " is stacked under the strip";
+    }
+
     QProcess manager;
 };
 
@@ -105,6 +161,69 @@ TEST_P(UnderAWindowManager, ANewUserSeesTheStripAndTheControlPanelWholeWithTheir
     EXPECT_TRUE(hasIcon(panel));
 }
 
+// Each window the pop-up menu leads to opens whole on the screen and above the strip.
+TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) {
+    QString strip, panel;
+    ASSERT_NO_FATAL_FAILURE(startTheProgram(strip, panel));
+    // The strip's client area on the screen: the faces are placed from its corner.
+    QByteArray info;
+    x->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), strip}, &info);
+    static const QRegularExpression corner(QStringLiteral(
+        "Absolute upper-left X:\\s*(-?\\d+)\\s*\\n\\s*Absolute upper-left Y:\\s*(-?\\d+)"));
+    const auto c = corner.match(QString::fromLatin1(info));
+    ASSERT_TRUE(c.hasMatch());
+    const QPoint client(c.captured(1).toInt(), c.captured(2).toInt());
+
+    // The third face, and the menu items' rows in twips from the menu's client edge.
+    const QPoint faceC = client + QPoint(tw(2250 + 457), tw(30 + 442));
+    const struct {
+        int itemY;
+        const char* title;
+    } items[] = {{310, "Daylight Map"},
+                 {600, "TIKU Pagelume - Alarm Settings"},
+                 {1245, "Settings for Clock 3"},
+                 {1810, "TIKU Pagelume Preferences"},
+                 {2180, " TIKU Help Topics"}};
+    const QRect shown = screen();
+    for (const auto& item : items) {
+        clickAt(faceC, 3);
+        std::optional<QPoint> menu;
+        ASSERT_TRUE(waitFor([&] { return (menu = menuAt()).has_value(); }, 5000))
+            << "no menu for " << item.title;
+        clickAt(*menu + QPoint(3 + tw(30) + 20, 3 + tw(item.itemY) + tw(255) / 2), 1);
+        QString id;
+        ASSERT_TRUE(waitFor(
+            [&] { return !(id = windowWithTitle(QLatin1String(item.title))).isEmpty(); }, 5000))
+            << item.title << " did not open";
+        QThread::msleep(500);
+        expectWholeAbove(id, strip, item.title);
+        // Out of the way of the next right-click on the strip.
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowmove"), id, QString::number(shown.width() / 3),
+                QString::number(shown.height() / 3)});
+        QThread::msleep(300);
+    }
+}
+
+// The help viewer is an ordinary window (it has a taskbar entry), opened here from the control
+// panel's help icon. Only openbox is asked yet: mutter keeps every tool window of the program
+// (the toolkit marks them transient for the program's group) above an ordinary one.
+using HelpUnderAWindowManager = UnderAWindowManager;
+TEST_P(HelpUnderAWindowManager, TheHelpViewerComesUpWholeAboveTheStrip) {
+    QString strip, panel;
+    ASSERT_NO_FATAL_FAILURE(startTheProgram(strip, panel));
+    x->run(QStringLiteral("xdotool"),
+           {QStringLiteral("mousemove"), QStringLiteral("--window"), panel,
+            QString::number(tw(5880 + 172)), QString::number(tw(75 + 172)), QStringLiteral("click"),
+            QStringLiteral("1")});
+    QString help;
+    ASSERT_TRUE(waitFor(
+        [&] { return !(help = windowWithTitle(QStringLiteral(" TIKU Pagelume Help"))).isEmpty(); },
+        5000));
+    QThread::msleep(500);
+    expectWholeAbove(help, strip, "the help viewer");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Managers, UnderAWindowManager,
     ::testing::Values(WindowManager{"mutter",
@@ -116,6 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WindowManager>& info) {
         return std::string(info.param.name);
     });
+
+INSTANTIATE_TEST_SUITE_P(Managers, HelpUnderAWindowManager,
+                         ::testing::Values(WindowManager{
+                             "openbox",
+                             {QStringLiteral("openbox"), QStringLiteral("--sm-disable")}}),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace tiku::test

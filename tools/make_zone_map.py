@@ -503,21 +503,33 @@ def place_labels(img, zones_grid, spots_grid, spots):
     return placed
 
 
-def render(countries, grid):
-    zones_grid = [[None] * W for _ in range(H)]
+def zone_pixels(countries, grid, scale, step):
+    """Each pixel's zone (None for sea) on `scale` times the map's pixels: the countries warped
+    onto the grid scaled alike, their borders densified every `step` degrees; the islands' 1x
+    dots on their scale x scale pixels."""
+    w, h = scale * W, scale * H
+    scaled = grid if scale == 1 else [[[scale * x, scale * y] for x, y in column] for column in grid]
+    zones = [[None] * w for _ in range(h)]
     for name, rings in countries:
         for lon0, lon1, lat0, lat1, z in country_boxes(name):
             pieces = []
             for ring in rings:
                 clipped = clip_ring(ring, lon0, lon1, lat0, lat1)
                 if len(clipped) >= 3:
-                    pieces.append([warp(grid, lon, lat) for lon, lat in densify(clipped, 0.5)])
+                    pieces.append([warp(scaled, lon, lat) for lon, lat in densify(clipped, step)])
             if pieces:
-                fill_rings(pieces, W, H, zones_grid, z)
+                fill_rings(pieces, w, h, zones, z)
     for lon, lat, z in ISLANDS:
         x, y = warp(grid, lon, lat)
         if 0 <= x < W and 0 <= y < H:
-            zones_grid[int(y)][int(x)] = z
+            for dy in range(scale):
+                for dx in range(scale):
+                    zones[scale * int(y) + dy][scale * int(x) + dx] = z
+    return zones
+
+
+def render(countries, grid):
+    zones_grid = zone_pixels(countries, grid, 1, 0.5)
     img = [[SEA if z is None else zone_colour(z) for z in row] for row in zones_grid]
     return img, zones_grid
 
@@ -570,23 +582,7 @@ def label_polygons(font, text, left, top, right, bottom):
 
 def render_2x(countries, grid, labels):
     w2, h2 = 2 * W, 2 * H
-    grid2 = [[[2 * x, 2 * y] for x, y in column] for column in grid]
-    zones = [[None] * w2 for _ in range(h2)]
-    for name, rings in countries:
-        for lon0, lon1, lat0, lat1, z in country_boxes(name):
-            pieces = []
-            for ring in rings:
-                clipped = clip_ring(ring, lon0, lon1, lat0, lat1)
-                if len(clipped) >= 3:
-                    pieces.append([warp(grid2, lon, lat) for lon, lat in densify(clipped, 0.25)])
-            if pieces:
-                fill_rings(pieces, w2, h2, zones, z)
-    for lon, lat, z in ISLANDS:
-        x, y = warp(grid, lon, lat)
-        if 0 <= x < W and 0 <= y < H:  # the 1x dot's pixel, on its four pixels here
-            for dy in (0, 1):
-                for dx in (0, 1):
-                    zones[2 * int(y) + dy][2 * int(x) + dx] = z
+    zones = zone_pixels(countries, grid, 2, 0.25)
     img = [[list(PALETTE[SEA if z is None else zone_colour(z)]) for z in row] for row in zones]
 
     font = ttf_outline.load(LABEL_FONT)

@@ -105,6 +105,12 @@ void Windows::bringUp(QWidget* w) {
     w->activateWindow();
 }
 
+void Windows::showOnTop(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 void Windows::followServices(WebClocksService& webClocks, AlarmService& alarm,
                              AutoScheduler& scheduler) {
     connect(&webClocks, &WebClocksService::logLine, this,
@@ -151,16 +157,12 @@ void Windows::followServices(WebClocksService& webClocks, AlarmService& alarm,
 
 void Windows::showHelp(const QString& title) {
     HelpWindow* help = window<HelpWindow>();
-    help->LastTopic = help->ThisTopic;
-    help->ShowTopic(title);
+    help->takeTopic(title);
     bringUp(help);
 }
 
 void Windows::showHelpTopics() {
-    HelpTopicsWindow* topics = window<HelpTopicsWindow>();
-    topics->show();
-    topics->raise();
-    topics->activateWindow();
+    showOnTop(window<HelpTopicsWindow>());
 }
 
 void Windows::showHelpUnrolled(const QString& title) {
@@ -171,9 +173,7 @@ void Windows::showHelpUnrolled(const QString& title) {
 }
 
 void Windows::prepareHelpTopic(const QString& title) {
-    HelpWindow* help = window<HelpWindow>();
-    help->LastTopic = help->ThisTopic;
-    help->ShowTopic(title);
+    window<HelpWindow>()->takeTopic(title);
 }
 
 void Windows::fitHelpAboveAlarm() {
@@ -211,10 +211,7 @@ void Windows::showDaylightMap() {
 }
 
 void Windows::showPreferences() {
-    PreferencesWindow* prefs = window<PreferencesWindow>();
-    prefs->show();
-    prefs->raise();
-    prefs->activateWindow();
+    showOnTop(window<PreferencesWindow>());
 }
 
 void Windows::preferencesLeaveTopBand() {

@@ -113,6 +113,8 @@ private:
     template <class W> const QPointer<W>& slot() const;
     // Shown (restored when minimised), raised and activated.
     static void bringUp(QWidget* w);
+    // Shown as it is (a minimised window stays so), raised and activated.
+    static void showOnTop(QWidget* w);
     ControlPanel* panel(); // loaded when needed
     // Most windows ask through WindowRequests; the file setup window tells the control panel
     // by signals, routed here.

@@ -132,6 +132,11 @@ void HelpWindow::ShowTopic(const QString& title) {
     HelpTxt->setText(HelpPageText(title));
 }
 
+void HelpWindow::takeTopic(const QString& title) {
+    LastTopic = ThisTopic;
+    ShowTopic(title);
+}
+
 void HelpWindow::TopicsCmd_Click() {
     Dummy->setFocus();
     Requests().showHelpTopics();

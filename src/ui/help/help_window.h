@@ -20,6 +20,8 @@ public:
 
     // Shows the topic of that exact title (or the "not available" page); public for every window.
     void ShowTopic(const QString& title);
+    // A help request's topic: Back will return to the topic shown now, and `title` is shown.
+    void takeTopic(const QString& title);
 
     void TopicsCmd_Click();
     void BoldNormCmd_Click();
@@ -31,8 +33,6 @@ public:
 
     // Rolled up: only the button bar is left, the roll button offers "Rolldown".
     bool IsRolledUp() const;
-
-    // Whether the alarm reminder is on screen; windows then stay out of the topmost band.
 
     QString ThisTopic;
     QString LastTopic;

@@ -22,10 +22,14 @@ ProgramServices::ProgramServices(Settings& settings, SecondSource* source,
 
 ProgramServices::~ProgramServices() {
     InstallWindowContext(nullptr);
+    windows_.useContext(nullptr);
 }
 
 void ProgramServices::restartWebClocks() {
+    // The windows were made with the old service: they go first, as at the end of a run.
+    if (webClocks_) windows_.discardAll();
     InstallWindowContext(nullptr);
+    windows_.useContext(nullptr);
     webClocks_ = std::make_unique<WebClocksParts>();
     // A connection chosen in Preferences applies to the next upload.
     WebClocksService& service = webClocks_->service;
@@ -36,7 +40,9 @@ void ProgramServices::restartWebClocks() {
 }
 
 void ProgramServices::restartTimeSync() {
+    if (timeSync_) windows_.discardAll();
     InstallWindowContext(nullptr);
+    windows_.useContext(nullptr);
     timeSync_ = std::make_unique<TimeSyncParts>(settings_);
     install();
 }
@@ -54,6 +60,7 @@ void ProgramServices::install() {
                                    webClocks_->transfer.control(), timeSync_->service,
                                    timeSync_->scheduler, windows_});
     InstallWindowContext(&*context_);
+    windows_.useContext(&*context_);
 }
 
 } // namespace tiku

@@ -40,19 +40,33 @@ template <class W> const QPointer<W>& Windows::slot() const {
     return std::get<QPointer<W>>(slots_);
 }
 
+// Each window is made with the services it shows; until it takes them in its constructor it
+// reaches them through the installed context.
+template <class W> W* Windows::create() {
+    return new W();
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {
-        W* w = new W();
+        W* w = create<W>();
         s = w;
         connectWindow(w);
-        w->Form_Load();
+        w->load();
     }
     return s.data();
 }
 
 template <class W> W* Windows::loaded() const {
     return slot<W>().data();
+}
+
+void Windows::useContext(const WindowContext* context) {
+    context_ = context;
+}
+
+void Windows::discardAll() {
+    std::apply([](auto&... windows) { (delete windows.data(), ...); }, slots_);
 }
 
 // Every window the program has; tests reach them through these too.

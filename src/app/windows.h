@@ -44,6 +44,12 @@ public:
     // window and its note.
     void followServices(WebClocksService& webClocks, AlarmService& alarm, AutoScheduler& scheduler);
 
+    // The services the windows are made with; the context outlives every window made with it.
+    void useContext(const WindowContext* context);
+    // Unloads every loaded window, as the end of the program does (before a service they were
+    // made with is replaced).
+    void discardAll();
+
     // The window, created (loaded) when it is not loaded yet; it is not shown.
     template <class W> W* window();
     // The window if it is loaded, else null.
@@ -109,6 +115,7 @@ public:
     void prepareHelpTopic(const QString& title) override;
 
 private:
+    template <class W> W* create();
     template <class W> QPointer<W>& slot();
     template <class W> const QPointer<W>& slot() const;
     // Shown (restored when minimised), raised and activated.
@@ -127,6 +134,7 @@ private:
                QPointer<AlarmWindow>, QPointer<ReminderWindow>, QPointer<DaylightMapWindow>,
                QPointer<HelpWindow>, QPointer<HelpTopicsWindow>, QPointer<AboutWindow>>
         slots_;
+    const WindowContext* context_ = nullptr;
 };
 
 // The installed program's window of type W, loaded when needed, or null while not loaded: for

@@ -126,7 +126,7 @@ AboutWindow::AboutWindow() {
     move(screen.center() - rect().center());
 }
 
-void AboutWindow::Form_Load() {
+void AboutWindow::load() {
     Requests().stripLeavesTopBand();
     Requests().controlPanelLeavesTopBand();
     MakeTopmost(this);

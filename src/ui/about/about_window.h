@@ -17,7 +17,7 @@ class AboutWindow : public QWidget {
     Q_OBJECT
 public:
     AboutWindow();
-    void Form_Load();
+    void load();
 
     void animtime_Timer();
     void Timer1_Timer();

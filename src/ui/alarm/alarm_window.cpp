@@ -150,7 +150,7 @@ void AlarmWindow::buildControls() {
     connect(Command2, &QPushButton::clicked, this, &AlarmWindow::Command2_Click);
 }
 
-void AlarmWindow::Form_Load() {
+void AlarmWindow::load() {
     Requests().showStrip();
     Requests().systemTimeLeavesTopBand();
 }

@@ -18,7 +18,7 @@ class AlarmWindow : public QWidget {
 public:
     AlarmWindow();
     ~AlarmWindow() override;
-    void Form_Load();
+    void load();
 
     // Set: arms the alarm from the entries and hides the window.
     void Command1_Click();

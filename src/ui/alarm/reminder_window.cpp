@@ -69,7 +69,7 @@ ReminderWindow::ReminderWindow() {
     connect(AlmMessg[0], &EventLabel::doubleClicked, this, &ReminderWindow::AlmMessg_DblClick);
 }
 
-void ReminderWindow::Form_Load() {
+void ReminderWindow::load() {
     takeMessage();
     MakeTopmost(this);
     // Centred on the screen.

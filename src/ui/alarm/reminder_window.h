@@ -15,7 +15,7 @@ class ReminderWindow : public QWidget {
     Q_OBJECT
 public:
     ReminderWindow();
-    void Form_Load();
+    void load();
     // The alarm rang: the reminder flashes (and sounds when audible) and shows.
     void ring();
 

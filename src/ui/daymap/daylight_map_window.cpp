@@ -69,7 +69,7 @@ DaylightMapWindow::DaylightMapWindow() {
     Timer1->start();
 }
 
-void DaylightMapWindow::Form_Load() {
+void DaylightMapWindow::load() {
     Requests().showStrip();
     const QRect strip = Requests().stripPlace(true)->frame;
     const DaylightMapSetup& setup = WindowSettings().daylightMap();

@@ -16,7 +16,7 @@ class DaylightMapWindow : public QWidget {
     Q_OBJECT
 public:
     DaylightMapWindow();
-    void Form_Load();
+    void load();
 
     void Timer1_Timer();
     void Form_Activate();

@@ -52,7 +52,7 @@ HelpTopicsWindow::HelpTopicsWindow() {
     connect(SetHlpBtn, &QPushButton::clicked, this, &HelpTopicsWindow::SetHlpBtn_Click);
 }
 
-void HelpTopicsWindow::Form_Load() {
+void HelpTopicsWindow::load() {
     setWindowIcon(QIcon(OwnPixmap(QStringLiteral(":/assets/help_icon.png")))); // the viewer's
     Label1->setText(
         tr("Select a topic from the list then either double-click or click once then click OK."));

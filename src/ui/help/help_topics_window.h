@@ -12,7 +12,7 @@ class HelpTopicsWindow : public QWidget {
     Q_OBJECT
 public:
     HelpTopicsWindow();
-    void Form_Load();
+    void load();
 
     void SetHlpBtn_Click();
     void TopicList_DblClick();

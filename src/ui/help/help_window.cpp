@@ -107,7 +107,7 @@ void HelpWindow::buildControls() {
     Dummy->setAutoDefault(false);
 }
 
-void HelpWindow::Form_Load() {
+void HelpWindow::load() {
     if (!Requests().reminderShowing()) MakeTopmost(this);
     MoveOuterTw(this, 300, 1200);
     ResizeOuterTw(this, 6400, 5000);

@@ -14,7 +14,7 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     HelpWindow();
-    void Form_Load();
+    void load();
     void Form_Activate();
     void Form_Resize();
 

@@ -226,7 +226,7 @@ void PreferencesWindow::buildControls() {
     connect(ZoneFollowChk, &QCheckBox::clicked, this, &PreferencesWindow::ZoneFollowChk_Click);
 }
 
-void PreferencesWindow::Form_Load() {
+void PreferencesWindow::load() {
     Requests().showStrip();
     // The stored colours are already on the strip: selecting them here applies nothing, since
     // re-applying would only wipe the hands off the faces.

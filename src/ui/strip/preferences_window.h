@@ -22,7 +22,7 @@ class PreferencesWindow : public QWidget {
     Q_OBJECT
 public:
     PreferencesWindow();
-    void Form_Load();
+    void load();
 
     // Display buttons press the strip's layout arrows.
     void ClockDispCmd_Click(int index);

@@ -181,7 +181,7 @@ void StripWindow::buildControls() {
     // The clock settings window's Apply pushes the world clock captions here.
 }
 
-void StripWindow::Form_Load() {
+void StripWindow::load() {
     for (EventLabel* l : {GMTDay, CDay, DDay, EDay, FDay, GDay})
         l->clear();
     DoCalDate();

@@ -27,7 +27,7 @@ class StripWindow : public QWidget {
 public:
     StripWindow();
     ~StripWindow() override;
-    void Form_Load();
+    void load();
 
     // Public routines other windows call.
     void ColChg();

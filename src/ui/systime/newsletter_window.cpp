@@ -122,7 +122,7 @@ NewsletterWindow::NewsletterWindow() : service_(TimeSync()) {
     connect(&service_, &TimeSyncService::finished, this, &NewsletterWindow::downloadFinished);
 }
 
-void NewsletterWindow::Form_Load() {
+void NewsletterWindow::load() {
     DateLbl->setText(QLocale::c().toString(Now().date(), QStringLiteral("dddd dd MMM yyyy")));
 }
 

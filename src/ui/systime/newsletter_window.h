@@ -20,7 +20,7 @@ class NewsletterWindow : public QWidget {
     Q_OBJECT
 public:
     NewsletterWindow();
-    void Form_Load();
+    void load();
     bool Form_QueryUnload();
     void HelpImg_Click();
     void Label4_DblClick();

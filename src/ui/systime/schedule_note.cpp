@@ -109,7 +109,7 @@ ScheduleNote::ScheduleNote() {
     connect(Label1, &EventLabel::mouseUp, this, [this](int) { Label1_MouseUp(); });
 }
 
-void ScheduleNote::Form_Load() {
+void ScheduleNote::load() {
     if (!Requests().reminderShowing()) MakeTopmost(this);
 }
 

@@ -14,7 +14,7 @@ class ScheduleNote : public QWidget {
     Q_OBJECT
 public:
     ScheduleNote();
-    void Form_Load();
+    void load();
 
     void Label1_DragOver();
     void Label1_DragDrop();

@@ -225,7 +225,7 @@ void SystemTimeWindow::buildControls() {
     connect(&service_, &TimeSyncService::finished, this, &SystemTimeWindow::showResult);
 }
 
-void SystemTimeWindow::Form_Load() {
+void SystemTimeWindow::load() {
     // The user's own time sources and update servers, read afresh each time the window opens.
     LoadSourcesFile();
     if (!Requests().reminderShowing()) MakeTopmost(this);

@@ -30,7 +30,7 @@ class SystemTimeWindow : public QWidget {
 public:
     SystemTimeWindow();
     ~SystemTimeWindow() override;
-    void Form_Load();
+    void load();
 
     // Manual setting and the local caption. The time box runs with the clocks until the user
     // clicks or types in it.

@@ -167,7 +167,7 @@ ControlPanel::ControlPanel() {
     setOuterSize(kDesignWidth, kPanelHeight);
 }
 
-void ControlPanel::Form_Load() {
+void ControlPanel::load() {
     if (const std::optional<StripPlace> strip = Requests().stripPlace(false)) {
         const int stripTop = toTwips(strip->frame.top());
         const int stripLeft = toTwips(strip->frame.left());

@@ -23,7 +23,7 @@ class ControlPanel : public QWidget {
     Q_OBJECT
 public:
     ControlPanel();
-    void Form_Load();
+    void load();
 
     // The service's status, which the other windows read and set; OffLBL shows it.
     WebClockStatusModel& Status();

@@ -149,7 +149,7 @@ FileSetupWindow::FileSetupWindow() : FTPFaultCount(WebClocks().upload()->faultCo
     setFixedSize(tw(9300), tw(6000));
 }
 
-void FileSetupWindow::Form_Load() {
+void FileSetupWindow::load() {
     Settings& settings = WindowSettings();
     Text2->setText(settings.page().imagePath);
     if (settings.page().imageBase.size() > 2) Text1->setText(settings.page().imageBase);

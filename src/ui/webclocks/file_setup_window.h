@@ -26,7 +26,7 @@ class FileSetupWindow : public QWidget {
     Q_OBJECT
 public:
     FileSetupWindow();
-    void Form_Load();
+    void load();
     void Form_Activate(); // closes the strip's pop-up menu
 
     // Stops a transfer under way.

@@ -210,7 +210,7 @@ void ClockSettingsWindow::buildSettingsView() {
     connect(ApplyBtn, &QPushButton::clicked, this, &ClockSettingsWindow::ApplyBtn_Click);
 }
 
-void ClockSettingsWindow::Form_Load() {
+void ClockSettingsWindow::load() {
     if (!Requests().reminderShowing()) MakeTopmost(this);
     // The help viewer gets this window's topic ready without coming into view.
     Requests().prepareHelpTopic(kTopicDstInfoFile);

@@ -29,7 +29,7 @@ class ClockSettingsWindow : public QWidget {
 public:
     ClockSettingsWindow();
     ~ClockSettingsWindow() override;
-    void Form_Load();
+    void load();
     // Reads the stored settings of the clock afresh (first show, each return from another
     // window of the program, closing the DST panel).
     void Form_Activate();

@@ -46,6 +46,14 @@ template <class W> W* Windows::create() {
     return new W();
 }
 
+template <> AlarmWindow* Windows::create<AlarmWindow>() {
+    return new AlarmWindow(context_->alarm, *this);
+}
+
+template <> ReminderWindow* Windows::create<ReminderWindow>() {
+    return new ReminderWindow(context_->alarm, *this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {

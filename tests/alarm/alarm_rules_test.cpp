@@ -17,24 +17,24 @@ struct RepairCase {
 
 TEST(AlarmEntries, EachBoxRepairsAsItsTableSays) {
     const RepairCase cases[] = {
-        {RepairHrTxt, "HrTxt", "abc", "1", true},
-        {RepairHrTxt, "HrTxt", "", "1", true}, // never left empty
-        {RepairHrTxt, "HrTxt", "-1", "1", true},
-        {RepairHrTxt, "HrTxt", "150", "99", false},
-        {RepairHrTxt, "HrTxt", "05", "5", false},
-        {RepairHrTxt, "HrTxt", "1.", "1", false},
-        {RepairHrTxt, "HrTxt", "0", "0", false},
-        {RepairMinTxt, "MinTxt", "75", "59", false},
-        {RepairMinTxt, "MinTxt", "", "0", true},
-        {RepairMinTxt, "MinTxt", "x5", "0", true},
-        {RepairMinTxt, "MinTxt", "08", "8", false},
-        {RepairTimHrTxt, "TimHrTxt", "25", "23", false},
-        {RepairTimHrTxt, "TimHrTxt", "", "0", true},
-        {RepairTimHrTxt, "TimHrTxt", "-3", "0", true},
-        {RepairTimHrTxt, "TimHrTxt", "7", "7", false}, // two digits only on leaving the box
-        {RepairTimMinTxt, "TimMinTxt", "61", "0", false},
-        {RepairTimMinTxt, "TimMinTxt", "59", "59", false},
-        {RepairTimMinTxt, "TimMinTxt", "a", "0", true},
+        {RepairHoursFromNow, "HrTxt", "abc", "1", true},
+        {RepairHoursFromNow, "HrTxt", "", "1", true}, // never left empty
+        {RepairHoursFromNow, "HrTxt", "-1", "1", true},
+        {RepairHoursFromNow, "HrTxt", "150", "99", false},
+        {RepairHoursFromNow, "HrTxt", "05", "5", false},
+        {RepairHoursFromNow, "HrTxt", "1.", "1", false},
+        {RepairHoursFromNow, "HrTxt", "0", "0", false},
+        {RepairMinutesFromNow, "MinTxt", "75", "59", false},
+        {RepairMinutesFromNow, "MinTxt", "", "0", true},
+        {RepairMinutesFromNow, "MinTxt", "x5", "0", true},
+        {RepairMinutesFromNow, "MinTxt", "08", "8", false},
+        {RepairAtHour, "TimHrTxt", "25", "23", false},
+        {RepairAtHour, "TimHrTxt", "", "0", true},
+        {RepairAtHour, "TimHrTxt", "-3", "0", true},
+        {RepairAtHour, "TimHrTxt", "7", "7", false}, // two digits only on leaving the box
+        {RepairAtMinute, "TimMinTxt", "61", "0", false},
+        {RepairAtMinute, "TimMinTxt", "59", "59", false},
+        {RepairAtMinute, "TimMinTxt", "a", "0", true},
     };
     for (const RepairCase& c : cases) {
         const EntryRepair r = c.repair(QString::fromLatin1(c.typed));

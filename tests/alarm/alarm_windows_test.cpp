@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/alarm/reminder_window.h"
@@ -33,10 +34,28 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The settings window's controls, found as a user finds them.
+    QRadioButton* timedChoice() const { return Control<QRadioButton>(alarm, "Timed"); }
+    QLineEdit* hoursBox() const { return Control<QLineEdit>(alarm, "HrTxt"); }
+    QLineEdit* minutesBox() const { return Control<QLineEdit>(alarm, "MinTxt"); }
+    QRadioButton* atTimeChoice() const { return Control<QRadioButton>(alarm, "Timeset"); }
+    QLineEdit* atHourBox() const { return Control<QLineEdit>(alarm, "TimHrTxt"); }
+    QLineEdit* atMinuteBox() const { return Control<QLineEdit>(alarm, "TimMinTxt"); }
+    QLineEdit* messageBox() const { return Control<QLineEdit>(alarm, "Text1"); }
+    void clickSet() const { Control<QPushButton>(alarm, "Command1")->click(); }
+    void clickCancelAlarm() const { Control<QPushButton>(alarm, "Command2")->click(); }
+    // The reminder's buttons: Stop Alarm and 5 Minutes More.
+    static void clickStop() {
+        Control<QPushButton>(LoadedWindow<ReminderWindow>(), "Command1")->click();
+    }
+    static void clickFiveMore() {
+        Control<QPushButton>(LoadedWindow<ReminderWindow>(), "TenMinBtn")->click();
+    }
+
     void setTimed(const char* hours, const char* minutes) {
-        alarm->Timed->setChecked(true);
-        alarm->HrTxt->setText(QLatin1String(hours));
-        alarm->MinTxt->setText(QLatin1String(minutes));
+        timedChoice()->setChecked(true);
+        hoursBox()->setText(QLatin1String(hours));
+        minutesBox()->setText(QLatin1String(minutes));
     }
 
     // One second of the program: the clocks read the local time, the alarm checks it.
@@ -47,7 +66,7 @@ protected:
 
     bool ringing() const {
         ReminderWindow* r = LoadedWindow<ReminderWindow>();
-        return r && r->isVisible() && r->Timer1->isActive();
+        return r && r->isVisible() && r->ringing();
     }
 
     int soundsOf(const char* file) const {
@@ -63,66 +82,66 @@ protected:
 
 TEST_F(AlarmWindows, StartsWithItsDefaultsAndIsNotArmed) {
     EXPECT_EQ(alarm->windowTitle(), QStringLiteral("TIKU Pagelume - Alarm Settings"));
-    EXPECT_TRUE(alarm->Timed->isChecked());
-    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("0"));
-    EXPECT_EQ(alarm->MinTxt->text(), QStringLiteral("30"));
-    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("12"));
-    EXPECT_EQ(alarm->TimMinTxt->text(), QStringLiteral("00"));
-    EXPECT_FALSE(alarm->TimHrTxt->isEnabled());
-    EXPECT_EQ(alarm->Text1->text(), QStringLiteral("This is your alarm message."));
-    EXPECT_EQ(alarm->Text1->maxLength(), 70);
-    EXPECT_TRUE(alarm->soundOn->isChecked());
-    EXPECT_EQ(alarm->Command1->text(), QStringLiteral("&Set"));
-    EXPECT_EQ(alarm->HelpImg->toolTip(), QStringLiteral("Get Help About Alarm"));
+    EXPECT_TRUE(timedChoice()->isChecked());
+    EXPECT_EQ(hoursBox()->text(), QStringLiteral("0"));
+    EXPECT_EQ(minutesBox()->text(), QStringLiteral("30"));
+    EXPECT_EQ(atHourBox()->text(), QStringLiteral("12"));
+    EXPECT_EQ(atMinuteBox()->text(), QStringLiteral("00"));
+    EXPECT_FALSE(atHourBox()->isEnabled());
+    EXPECT_EQ(messageBox()->text(), QStringLiteral("This is your alarm message."));
+    EXPECT_EQ(messageBox()->maxLength(), 70);
+    EXPECT_TRUE(Control<QRadioButton>(alarm, "soundOn")->isChecked());
+    EXPECT_EQ(Control<QPushButton>(alarm, "Command1")->text(), QStringLiteral("&Set"));
+    EXPECT_EQ(Control<QLabel>(alarm, "HelpImg")->toolTip(), QStringLiteral("Get Help About Alarm"));
     EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
     EXPECT_TRUE(strip->isVisible()); // loading the alarm window shows the strip
 }
 
 TEST_F(AlarmWindows, ChoosingAKindSwitchesWhichBoxesTakeInput) {
-    alarm->Timeset->setChecked(true);
-    EXPECT_FALSE(alarm->Timed->isChecked());
-    EXPECT_FALSE(alarm->HrTxt->isEnabled());
-    EXPECT_FALSE(alarm->MinTxt->isEnabled());
-    EXPECT_TRUE(alarm->TimHrTxt->isEnabled());
-    EXPECT_TRUE(alarm->TimMinTxt->isEnabled());
-    alarm->Timed->setChecked(true);
-    EXPECT_TRUE(alarm->HrTxt->isEnabled());
-    EXPECT_FALSE(alarm->TimMinTxt->isEnabled());
+    atTimeChoice()->setChecked(true);
+    EXPECT_FALSE(timedChoice()->isChecked());
+    EXPECT_FALSE(hoursBox()->isEnabled());
+    EXPECT_FALSE(minutesBox()->isEnabled());
+    EXPECT_TRUE(atHourBox()->isEnabled());
+    EXPECT_TRUE(atMinuteBox()->isEnabled());
+    timedChoice()->setChecked(true);
+    EXPECT_TRUE(hoursBox()->isEnabled());
+    EXPECT_FALSE(atMinuteBox()->isEnabled());
 }
 
 TEST_F(AlarmWindows, BoxesRepairWhileTypingAndATypedDigitReplacesTheRepair) {
     alarm->show();
-    alarm->HrTxt->setText(QStringLiteral("abc"));
-    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("1"));
+    hoursBox()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(hoursBox()->text(), QStringLiteral("1"));
     // Emptied, the hours box shows "1"; the next digit typed takes its place.
-    alarm->HrTxt->setFocus();
-    alarm->HrTxt->selectAll();
-    QTest::keyClick(alarm->HrTxt, Qt::Key_Backspace);
-    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("1"));
-    QTest::keyClicks(alarm->HrTxt, QStringLiteral("3"));
-    EXPECT_EQ(alarm->HrTxt->text(), QStringLiteral("3"));
+    hoursBox()->setFocus();
+    hoursBox()->selectAll();
+    QTest::keyClick(hoursBox(), Qt::Key_Backspace);
+    EXPECT_EQ(hoursBox()->text(), QStringLiteral("1"));
+    QTest::keyClicks(hoursBox(), QStringLiteral("3"));
+    EXPECT_EQ(hoursBox()->text(), QStringLiteral("3"));
 
-    alarm->MinTxt->setText(QStringLiteral("75"));
-    EXPECT_EQ(alarm->MinTxt->text(), QStringLiteral("59"));
-    alarm->Timeset->setChecked(true);
-    alarm->TimHrTxt->setText(QStringLiteral("25"));
-    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("23"));
-    alarm->TimMinTxt->setText(QStringLiteral("61"));
-    EXPECT_EQ(alarm->TimMinTxt->text(), QStringLiteral("0"));
-    alarm->TimHrTxt->setText(QStringLiteral("7"));
-    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("7"));
+    minutesBox()->setText(QStringLiteral("75"));
+    EXPECT_EQ(minutesBox()->text(), QStringLiteral("59"));
+    atTimeChoice()->setChecked(true);
+    atHourBox()->setText(QStringLiteral("25"));
+    EXPECT_EQ(atHourBox()->text(), QStringLiteral("23"));
+    atMinuteBox()->setText(QStringLiteral("61"));
+    EXPECT_EQ(atMinuteBox()->text(), QStringLiteral("0"));
+    atHourBox()->setText(QStringLiteral("7"));
+    EXPECT_EQ(atHourBox()->text(), QStringLiteral("7"));
     QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(alarm->TimHrTxt, &out);
-    QApplication::sendEvent(alarm->TimMinTxt, &out);
-    EXPECT_EQ(alarm->TimHrTxt->text(), QStringLiteral("07"));
-    EXPECT_EQ(alarm->TimMinTxt->text(), QStringLiteral("00"));
+    QApplication::sendEvent(atHourBox(), &out);
+    QApplication::sendEvent(atMinuteBox(), &out);
+    EXPECT_EQ(atHourBox()->text(), QStringLiteral("07"));
+    EXPECT_EQ(atMinuteBox()->text(), QStringLiteral("00"));
 }
 
 TEST_F(AlarmWindows, SetArmsHidesMarksTheTitleAndChimes) {
     alarm->show();
     setTimed("1", "30");
     const QString title = strip->windowTitle();
-    alarm->Command1_Click();
+    clickSet();
     EXPECT_EQ(alarmService().mode(), AlarmMode::AfterMinutes);
     EXPECT_TRUE(alarmService().armed());
     EXPECT_EQ(alarmService().minutes(), 90);
@@ -133,7 +152,7 @@ TEST_F(AlarmWindows, SetArmsHidesMarksTheTitleAndChimes) {
 
     // Setting again restarts the count and marks the title a second time.
     passAlarmMinutes(89);
-    alarm->Command1_Click();
+    clickSet();
     EXPECT_EQ(strip->windowTitle(), title + QStringLiteral(" (alarm set) (alarm set)"));
     passAlarmMinutes(89);
     EXPECT_FALSE(ringing());
@@ -150,7 +169,7 @@ TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
     for (const Case& c : cases) {
         alarm = Window<AlarmWindow>();
         setTimed(c.hours, c.minutes);
-        alarm->Command1_Click();
+        clickSet();
         const int ticks = c.ringsAtTick ? c.ringsAtTick : 200;
         for (int t = 1; t < ticks; ++t) {
             passAlarmMinutes(1);
@@ -160,10 +179,10 @@ TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
             passAlarmMinutes(1);
             EXPECT_TRUE(ringing()) << c.hours << " h " << c.minutes << " min";
             EXPECT_EQ(alarmService().mode(), AlarmMode::Off) << "no longer armed once it rings";
-            LoadedWindow<ReminderWindow>()->Command1_Click();
+            clickStop();
         } else {
             EXPECT_TRUE(alarmService().armed());
-            alarm->Command2_Click();
+            clickCancelAlarm();
         }
         flushDeletes();
         EXPECT_EQ(LoadedWindow<AlarmWindow>(), nullptr);
@@ -171,10 +190,10 @@ TEST_F(AlarmWindows, TimedAlarmRingsAtItsMinuteTickOnly) {
 }
 
 TEST_F(AlarmWindows, TimeOfDayAlarmRingsOnceWhenTheStripShowsThatMinute) {
-    alarm->Timeset->setChecked(true);
-    alarm->TimHrTxt->setText(QStringLiteral("7"));
-    alarm->TimMinTxt->setText(QStringLiteral("5"));
-    alarm->Command1_Click(); // by its key: the hour box was never left
+    atTimeChoice()->setChecked(true);
+    atHourBox()->setText(QStringLiteral("7"));
+    atMinuteBox()->setText(QStringLiteral("5"));
+    clickSet(); // by its key: the hour box was never left
     EXPECT_EQ(alarmService().mode(), AlarmMode::AtTime);
     EXPECT_EQ(alarmService().timeOfDay(), QStringLiteral("07:05"));
 
@@ -189,33 +208,33 @@ TEST_F(AlarmWindows, TimeOfDayAlarmRingsOnceWhenTheStripShowsThatMinute) {
 TEST_F(AlarmWindows, ReminderFlashesAndSoundsEverySecondOnlyWhenAudible) {
     for (bool audible : {true, false}) {
         alarm = Window<AlarmWindow>();
-        alarm->Text1->setText(QStringLiteral("Call Tokyo"));
-        (audible ? alarm->soundOn : alarm->soundOff)->setChecked(true);
+        messageBox()->setText(QStringLiteral("Call Tokyo"));
+        Control<QRadioButton>(alarm, audible ? "soundOn" : "soundOff")->setChecked(true);
         setTimed("0", "1");
-        alarm->Command1_Click();
+        clickSet();
         clearRecords();
         passAlarmMinutes(1);
         ReminderWindow* reminder = LoadedWindow<ReminderWindow>();
         ASSERT_NE(reminder, nullptr);
-        EXPECT_EQ(reminder->AlmMessg[0]->text(), QStringLiteral("Call Tokyo"));
-        EXPECT_EQ(reminder->Timer1->interval(), 500);
+        EXPECT_EQ(Control<QLabel>(reminder, "AlmMessg(0)")->text(), QStringLiteral("Call Tokyo"));
+        EXPECT_EQ(Control<QTimer>(reminder, "Timer1")->interval(), 500);
         std::vector<bool> shown;
         for (int i = 0; i < 6; ++i) {
-            reminder->Timer1_Timer();
-            shown.push_back(reminder->ExclaimPic->isVisibleTo(reminder));
+            reminder->flash();
+            shown.push_back(Control<QLabel>(reminder, "ExclaimPic")->isVisibleTo(reminder));
         }
         EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true}));
         EXPECT_EQ(soundsOf("alarm.wav"), audible ? 3 : 0);
-        reminder->Command1_Click();
+        clickStop();
         flushDeletes();
     }
 }
 
 TEST_F(AlarmWindows, StopAlarmEndsBothWindowsAndResetsTheTitle) {
     setTimed("0", "1");
-    alarm->Command1_Click();
+    clickSet();
     passAlarmMinutes(1);
-    LoadedWindow<ReminderWindow>()->Command1_Click();
+    clickStop();
     flushDeletes();
     EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
     EXPECT_EQ(LoadedWindow<AlarmWindow>(), nullptr);
@@ -225,11 +244,11 @@ TEST_F(AlarmWindows, StopAlarmEndsBothWindowsAndResetsTheTitle) {
 
 TEST_F(AlarmWindows, FiveMinutesMoreRearmsForFiveMinutes) {
     setTimed("1", "30");
-    alarm->Command1_Click();
+    clickSet();
     passAlarmMinutes(90);
     ASSERT_TRUE(ringing());
     clearRecords();
-    LoadedWindow<ReminderWindow>()->TenMinBtn_Click();
+    clickFiveMore();
     flushDeletes();
     EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
     ASSERT_EQ(LoadedWindow<AlarmWindow>(), alarm.data());
@@ -245,25 +264,25 @@ TEST_F(AlarmWindows, FiveMinutesMoreRearmsForFiveMinutes) {
 }
 
 TEST_F(AlarmWindows, SnoozeAfterATimeOfDayAlarmIsATimedAlarmOfFiveMinutes) {
-    alarm->Timeset->setChecked(true);
-    alarm->TimHrTxt->setText(QStringLiteral("10"));
-    alarm->TimMinTxt->setText(QStringLiteral("21"));
-    alarm->Command1_Click();
+    atTimeChoice()->setChecked(true);
+    atHourBox()->setText(QStringLiteral("10"));
+    atMinuteBox()->setText(QStringLiteral("21"));
+    clickSet();
     second(10, 21, 0);
     ASSERT_TRUE(ringing());
-    LoadedWindow<ReminderWindow>()->TenMinBtn_Click();
-    EXPECT_TRUE(alarm->Timed->isChecked());
+    clickFiveMore();
+    EXPECT_TRUE(timedChoice()->isChecked());
     EXPECT_EQ(alarmService().mode(), AlarmMode::AfterMinutes);
     EXPECT_EQ(alarmService().minutes(), 5);
 }
 
 TEST_F(AlarmWindows, DoubleClickOnTheMessageReopensAFreshSettingsWindow) {
-    alarm->Text1->setText(QStringLiteral("Meeting"));
+    messageBox()->setText(QStringLiteral("Meeting"));
     setTimed("0", "1");
-    alarm->Command1_Click();
+    clickSet();
     passAlarmMinutes(1);
     ReminderWindow* reminder = LoadedWindow<ReminderWindow>();
-    QTest::mouseDClick(reminder->AlmMessg[0], Qt::LeftButton);
+    QTest::mouseDClick(Control<QLabel>(reminder, "AlmMessg(0)"), Qt::LeftButton);
     flushDeletes();
     EXPECT_EQ(LoadedWindow<ReminderWindow>(), nullptr);
     EXPECT_TRUE(alarm.isNull()); // the old one is gone
@@ -271,14 +290,15 @@ TEST_F(AlarmWindows, DoubleClickOnTheMessageReopensAFreshSettingsWindow) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->isVisible());
     EXPECT_EQ(alarmService().mode(), AlarmMode::Off);
-    EXPECT_EQ(fresh->Text1->text(), QStringLiteral("This is your alarm message."));
+    EXPECT_EQ(Control<QLineEdit>(fresh, "Text1")->text(),
+              QStringLiteral("This is your alarm message."));
 }
 
 TEST_F(AlarmWindows, CancelAlarmDisarmsDiscardsAndSaysSo) {
     setTimed("0", "10");
-    alarm->Command1_Click();
+    clickSet();
     alarm->show();
-    alarm->Command2_Click();
+    clickCancelAlarm();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
               QStringLiteral("You have cancelled the alarm. No alarm will occur."));
@@ -292,7 +312,7 @@ TEST_F(AlarmWindows, CancelAlarmDisarmsDiscardsAndSaysSo) {
 
 TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
     setTimed("0", "10");
-    alarm->Command1_Click();
+    clickSet();
     alarm->show();
     passAlarmMinutes(1);
 
@@ -316,7 +336,7 @@ TEST_F(AlarmWindows, ClosingWhileArmedAsksAndNoKeepsTheAlarm) {
     ASSERT_TRUE(ringing());
 
     // Five minutes more, then Yes: the alarm goes with the window.
-    LoadedWindow<ReminderWindow>()->TenMinBtn_Click();
+    clickFiveMore();
     flushDeletes();
     alarm->show();
     answerNext(vbYes);
@@ -337,7 +357,7 @@ TEST_F(AlarmWindows, ClosingUnarmedAsksNothing) {
 
 TEST_F(AlarmWindows, TheStripsExitQuestionKeepsTheAlarmOnNo) {
     setTimed("0", "10");
-    alarm->Command1_Click();
+    clickSet();
     answerNext(vbNo);
     EXPECT_FALSE(strip->Form_QueryUnload());
     EXPECT_TRUE(alarmService().armed());

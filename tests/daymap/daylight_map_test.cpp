@@ -6,6 +6,7 @@
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/alarm/reminder_window.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -207,8 +209,8 @@ TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
     flushDeletes();
 
     AlarmWindow* alarm = Window<AlarmWindow>();
-    alarm->MinTxt->setText(QStringLiteral("1"));
-    alarm->Command1_Click();
+    Control<QLineEdit>(alarm, "MinTxt")->setText(QStringLiteral("1"));
+    Control<QPushButton>(alarm, "Command1")->click();
     passAlarmMinutes(1);
     ASSERT_TRUE(LoadedWindow<ReminderWindow>()->isVisible());
     openMap();

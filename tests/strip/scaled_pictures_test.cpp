@@ -4,6 +4,7 @@
 #include "app/windows.h"
 #include "platform/event_controls.h"
 #include "platform/own_pictures.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/strip/clock_face.h"
@@ -62,7 +63,7 @@ std::vector<std::pair<const char*, QLabel*>> labelsShowing() {
     labels.emplace_back("help_bubble", prefs->HelpImg);
     auto* alarm = Window<AlarmWindow>();
     alarm->show();
-    labels.emplace_back("help_icon", alarm->HelpImg);
+    labels.emplace_back("help_icon", Control<QLabel>(alarm, "HelpImg"));
     auto* clockSettings = Window<ClockSettingsWindow>();
     clockSettings->show();
     labels.emplace_back("zonemap", clockSettings->Image1);

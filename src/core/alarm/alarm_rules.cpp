@@ -24,7 +24,7 @@ double NumericValue(const QString& text) {
     return text.trimmed().toDouble();
 }
 
-EntryRepair RepairHrTxt(const QString& text) {
+EntryRepair RepairHoursFromNow(const QString& text) {
     EntryRepair r{text, false};
     if (!IsNumeric(r.text) || NumericValue(r.text) < 0) {
         r.text = QStringLiteral("01");
@@ -35,7 +35,7 @@ EntryRepair RepairHrTxt(const QString& text) {
     return r;
 }
 
-EntryRepair RepairMinTxt(const QString& text) {
+EntryRepair RepairMinutesFromNow(const QString& text) {
     EntryRepair r{text, false};
     if (!IsNumeric(r.text) || NumericValue(r.text) < 0) {
         r.text = QStringLiteral("00");
@@ -46,7 +46,7 @@ EntryRepair RepairMinTxt(const QString& text) {
     return r;
 }
 
-EntryRepair RepairTimHrTxt(const QString& text) {
+EntryRepair RepairAtHour(const QString& text) {
     EntryRepair r{text, false};
     if (!IsNumeric(r.text) || NumericValue(r.text) < 0) {
         r.text = QStringLiteral("0");
@@ -56,7 +56,7 @@ EntryRepair RepairTimHrTxt(const QString& text) {
     return r;
 }
 
-EntryRepair RepairTimMinTxt(const QString& text) {
+EntryRepair RepairAtMinute(const QString& text) {
     EntryRepair r{text, false};
     if (!IsNumeric(r.text) || NumericValue(r.text) < 0) {
         r.text = QStringLiteral("0");

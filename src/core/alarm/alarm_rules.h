@@ -14,13 +14,13 @@ struct EntryRepair {
 };
 
 // Hours from now: "01" for not-a-number or below 0, "99" above 99, then the whole number.
-EntryRepair RepairHrTxt(const QString& text);
+EntryRepair RepairHoursFromNow(const QString& text);
 // Minutes from now: "00" / "59", then the whole number.
-EntryRepair RepairMinTxt(const QString& text);
+EntryRepair RepairMinutesFromNow(const QString& text);
 // Hour of day: "0" for not-a-number or below 0, "23" above 23; the text is kept otherwise.
-EntryRepair RepairTimHrTxt(const QString& text);
+EntryRepair RepairAtHour(const QString& text);
 // Minute of day: "0" for not-a-number or below 0, and "0" above 59 as well.
-EntryRepair RepairTimMinTxt(const QString& text);
+EntryRepair RepairAtMinute(const QString& text);
 
 // Leaving a time-of-day box: the whole number in two digits ("7" -> "07").
 QString TwoDigits(const QString& text);

@@ -11,7 +11,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QApplication>
@@ -57,7 +56,8 @@ void applyRepair(QLineEdit* box, const EntryRepair& r) {
 
 } // namespace
 
-AlarmWindow::AlarmWindow() {
+AlarmWindow::AlarmWindow(AlarmService& alarm, WindowRequests& requests)
+    : alarm_(alarm), requests_(requests) {
     setObjectName(QStringLiteral("AlarmFrm"));
     setWindowTitle(tr("TIKU Pagelume - Alarm Settings"));
     // A tool window: no maximise button and no taskbar entry.
@@ -69,170 +69,162 @@ AlarmWindow::AlarmWindow() {
 }
 
 AlarmWindow::~AlarmWindow() {
-    Form_Unload();
+    discard();
 }
 
 void AlarmWindow::buildControls() {
     setFont(BundledFont(Face::Sans, 8.25));
 
-    Frame1 = place(new QGroupBox(tr("Alarm Time"), this), "Frame1", twRect(120, 60, 5460, 1560));
-    Timed = place(new QRadioButton(Frame1), "Timed", twRect(150, 345, 270, 270));
-    Timed->setToolTip(tr("choose timed alarm"));
-    Timed->setChecked(true);
-    Label1[0] = label(Frame1, "Label1(0)", tr("Set the alarm for"), twRect(420, 345, 1410, 270));
-    HrTxt = entry(Frame1, "HrTxt", QStringLiteral("0"), 2, twRect(1830, 330, 375, 300),
-                  tr("enter hours from now (max. 99)"));
-    Label1[1] = label(Frame1, "Label1(1)", tr("hour(s) and"), twRect(2265, 345, 1035, 270));
-    MinTxt = entry(Frame1, "MinTxt", QStringLiteral("30"), 2, twRect(3300, 330, 375, 300),
-                   tr("enter minutes"));
-    Label2 = label(Frame1, "Label2", tr("minutes from now."), twRect(3750, 345, 1650, 270));
-    Label6 = label(Frame1, "Label6", tr("or.."), twRect(420, 720, 600, 270));
-    Timeset = place(new QRadioButton(Frame1), "Timeset", twRect(150, 1095, 270, 270));
-    Timeset->setToolTip(tr("choose actual time"));
+    auto* timeGroup =
+        place(new QGroupBox(tr("Alarm Time"), this), "Frame1", twRect(120, 60, 5460, 1560));
+    timedChoice_ = place(new QRadioButton(timeGroup), "Timed", twRect(150, 345, 270, 270));
+    timedChoice_->setToolTip(tr("choose timed alarm"));
+    timedChoice_->setChecked(true);
+    label(timeGroup, "Label1(0)", tr("Set the alarm for"), twRect(420, 345, 1410, 270));
+    hoursFromNowBox_ = entry(timeGroup, "HrTxt", QStringLiteral("0"), 2,
+                             twRect(1830, 330, 375, 300), tr("enter hours from now (max. 99)"));
+    label(timeGroup, "Label1(1)", tr("hour(s) and"), twRect(2265, 345, 1035, 270));
+    minutesFromNowBox_ = entry(timeGroup, "MinTxt", QStringLiteral("30"), 2,
+                               twRect(3300, 330, 375, 300), tr("enter minutes"));
+    label(timeGroup, "Label2", tr("minutes from now."), twRect(3750, 345, 1650, 270));
+    label(timeGroup, "Label6", tr("or.."), twRect(420, 720, 600, 270));
+    atTimeChoice_ = place(new QRadioButton(timeGroup), "Timeset", twRect(150, 1095, 270, 270));
+    atTimeChoice_->setToolTip(tr("choose actual time"));
     // The row's text has no action: clicking it must not disturb a pending alarm.
-    Label3 = label(Frame1, "Label3", tr("Set the alarm for"), twRect(420, 1095, 1410, 270));
-    TimHrTxt = entry(Frame1, "TimHrTxt", QStringLiteral("12"), 2, twRect(1830, 1080, 375, 300),
-                     tr("enter time hours (24 hour clock)"));
-    TimHrTxt->setEnabled(false);
-    Label7 = label(Frame1, "Label7", QStringLiteral(":"), twRect(2235, 1095, 90, 270));
-    TimMinTxt = entry(Frame1, "TimMinTxt", QStringLiteral("00"), 2, twRect(2340, 1080, 375, 300),
-                      tr("enter time minutes"));
-    TimMinTxt->setEnabled(false);
-    Label4 = label(Frame1, "Label4", tr("local time"), twRect(2790, 1095, 1200, 270));
-    HelpImg = new EventLabel(Frame1, QStringLiteral("HelpImg"));
-    HelpImg->setGeometry(twRect(4920, 1020, 360, 360));
-    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
-    HelpImg->setScaledContents(true);
-    HelpImg->setToolTip(tr("Get Help About Alarm"));
-    HelpImg->setAccessibleName(HelpImg->toolTip());
-    HelpImg->setCursor(Qt::PointingHandCursor);
+    label(timeGroup, "Label3", tr("Set the alarm for"), twRect(420, 1095, 1410, 270));
+    atHourBox_ = entry(timeGroup, "TimHrTxt", QStringLiteral("12"), 2, twRect(1830, 1080, 375, 300),
+                       tr("enter time hours (24 hour clock)"));
+    atHourBox_->setEnabled(false);
+    label(timeGroup, "Label7", QStringLiteral(":"), twRect(2235, 1095, 90, 270));
+    atMinuteBox_ = entry(timeGroup, "TimMinTxt", QStringLiteral("00"), 2,
+                         twRect(2340, 1080, 375, 300), tr("enter time minutes"));
+    atMinuteBox_->setEnabled(false);
+    label(timeGroup, "Label4", tr("local time"), twRect(2790, 1095, 1200, 270));
+    helpIcon_ = new EventLabel(timeGroup, QStringLiteral("HelpImg"));
+    helpIcon_->setGeometry(twRect(4920, 1020, 360, 360));
+    helpIcon_->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
+    helpIcon_->setScaledContents(true);
+    helpIcon_->setToolTip(tr("Get Help About Alarm"));
+    helpIcon_->setAccessibleName(helpIcon_->toolTip());
+    helpIcon_->setCursor(Qt::PointingHandCursor);
 
-    Frame2 =
+    auto* actionGroup =
         place(new QGroupBox(tr("Alarm Action"), this), "Frame2", twRect(120, 1740, 5460, 1320));
-    Label5 = label(Frame2, "Label5", tr("Message"), twRect(150, 360, 870, 270));
-    Text1 = entry(Frame2, "Text1", tr("This is your alarm message."), 70,
-                  twRect(1020, 330, 4290, 300), tr("you can enter a message here"));
-    Text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    soundOn = place(new QRadioButton(tr("Audible Alarm"), Frame2), "soundOn",
-                    twRect(1020, 780, 1800, 300));
-    soundOn->setToolTip(tr("audible alarm"));
-    soundOn->setChecked(true);
-    soundOff =
-        place(new QRadioButton(tr("No Sound"), Frame2), "soundOff", twRect(3000, 780, 1500, 300));
-    soundOff->setToolTip(tr("no audible alarm"));
+    label(actionGroup, "Label5", tr("Message"), twRect(150, 360, 870, 270));
+    messageBox_ = entry(actionGroup, "Text1", tr("This is your alarm message."), 70,
+                        twRect(1020, 330, 4290, 300), tr("you can enter a message here"));
+    messageBox_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    audibleChoice_ = place(new QRadioButton(tr("Audible Alarm"), actionGroup), "soundOn",
+                           twRect(1020, 780, 1800, 300));
+    audibleChoice_->setToolTip(tr("audible alarm"));
+    audibleChoice_->setChecked(true);
+    auto* silentChoice = place(new QRadioButton(tr("No Sound"), actionGroup), "soundOff",
+                               twRect(3000, 780, 1500, 300));
+    silentChoice->setToolTip(tr("no audible alarm"));
     // The reminder says and sounds what is chosen here, read from the alarm as it rings.
-    WindowAlarm().setMessage(Text1->text());
-    WindowAlarm().setAudible(soundOn->isChecked());
-    connect(Text1, &QLineEdit::textChanged, this,
-            [](const QString& text) { WindowAlarm().setMessage(text); });
-    connect(soundOn, &QRadioButton::toggled, this, [](bool on) { WindowAlarm().setAudible(on); });
+    alarm_.setMessage(messageBox_->text());
+    alarm_.setAudible(audibleChoice_->isChecked());
+    connect(messageBox_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { alarm_.setMessage(text); });
+    connect(audibleChoice_, &QRadioButton::toggled, this,
+            [this](bool on) { alarm_.setAudible(on); });
 
-    Command1 = place(new QPushButton(tr("&Set"), this), "Command1", twRect(1200, 3180, 1500, 405));
-    Command1->setToolTip(tr("completes alarm setting procedure"));
-    Command2 = place(new QPushButton(tr("&Cancel Alarm"), this), "Command2",
-                     twRect(3000, 3180, 1500, 405));
-    Command2->setToolTip(tr("cancels a previously set alarm."));
+    setButton_ =
+        place(new QPushButton(tr("&Set"), this), "Command1", twRect(1200, 3180, 1500, 405));
+    setButton_->setToolTip(tr("completes alarm setting procedure"));
+    cancelAlarmButton_ = place(new QPushButton(tr("&Cancel Alarm"), this), "Command2",
+                               twRect(3000, 3180, 1500, 405));
+    cancelAlarmButton_->setToolTip(tr("cancels a previously set alarm."));
 
-    connect(Timed, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Timed_Click();
+    connect(timedChoice_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) chooseTimed();
     });
-    connect(Timeset, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Timeset_Click();
+    connect(atTimeChoice_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) chooseAtTime();
     });
-    connect(HrTxt, &QLineEdit::textChanged, this, &AlarmWindow::HrTxt_Change);
-    connect(MinTxt, &QLineEdit::textChanged, this, &AlarmWindow::MinTxt_Change);
-    connect(TimHrTxt, &QLineEdit::textChanged, this, &AlarmWindow::TimHrTxt_Change);
-    connect(TimMinTxt, &QLineEdit::textChanged, this, &AlarmWindow::TimMinTxt_Change);
-    TimHrTxt->installEventFilter(this);
-    TimMinTxt->installEventFilter(this);
-    connect(HelpImg, &EventLabel::clicked, this, &AlarmWindow::HelpImg_Click);
-    connect(Command1, &QPushButton::clicked, this, &AlarmWindow::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &AlarmWindow::Command2_Click);
+    // Each box repairs what is typed into it as it changes.
+    const auto repairing = [this](QLineEdit* box, EntryRepair (*repair)(const QString&)) {
+        connect(box, &QLineEdit::textChanged, this,
+                [box, repair](const QString& text) { applyRepair(box, repair(text)); });
+    };
+    repairing(hoursFromNowBox_, RepairHoursFromNow);
+    repairing(minutesFromNowBox_, RepairMinutesFromNow);
+    repairing(atHourBox_, RepairAtHour);
+    repairing(atMinuteBox_, RepairAtMinute);
+    atHourBox_->installEventFilter(this);
+    atMinuteBox_->installEventFilter(this);
+    connect(helpIcon_, &EventLabel::clicked, this,
+            [this] { requests_.showHelp(kTopicAlarmClock); });
+    connect(setButton_, &QPushButton::clicked, this, &AlarmWindow::arm);
+    connect(cancelAlarmButton_, &QPushButton::clicked, this, &AlarmWindow::cancelAlarm);
 }
 
 void AlarmWindow::load() {
-    Requests().showStrip();
-    Requests().systemTimeLeavesTopBand();
+    requests_.showStrip();
+    requests_.systemTimeLeavesTopBand();
 }
 
-void AlarmWindow::Timed_Click() {
-    HrTxt->setEnabled(true);
-    MinTxt->setEnabled(true);
-    TimHrTxt->setEnabled(false);
-    TimMinTxt->setEnabled(false);
+void AlarmWindow::chooseTimed() {
+    hoursFromNowBox_->setEnabled(true);
+    minutesFromNowBox_->setEnabled(true);
+    atHourBox_->setEnabled(false);
+    atMinuteBox_->setEnabled(false);
 }
 
-void AlarmWindow::Timeset_Click() {
-    Timed->setChecked(false);
-    HrTxt->setEnabled(false);
-    MinTxt->setEnabled(false);
-    TimHrTxt->setEnabled(true);
-    TimMinTxt->setEnabled(true);
+void AlarmWindow::chooseAtTime() {
+    timedChoice_->setChecked(false);
+    hoursFromNowBox_->setEnabled(false);
+    minutesFromNowBox_->setEnabled(false);
+    atHourBox_->setEnabled(true);
+    atMinuteBox_->setEnabled(true);
 }
 
-void AlarmWindow::HrTxt_Change() {
-    applyRepair(HrTxt, RepairHrTxt(HrTxt->text()));
+void AlarmWindow::padHour() {
+    atHourBox_->setText(TwoDigits(atHourBox_->text()));
 }
-void AlarmWindow::MinTxt_Change() {
-    applyRepair(MinTxt, RepairMinTxt(MinTxt->text()));
-}
-void AlarmWindow::TimHrTxt_Change() {
-    applyRepair(TimHrTxt, RepairTimHrTxt(TimHrTxt->text()));
-}
-void AlarmWindow::TimMinTxt_Change() {
-    applyRepair(TimMinTxt, RepairTimMinTxt(TimMinTxt->text()));
-}
-void AlarmWindow::TimHrTxt_LostFocus() {
-    TimHrTxt->setText(TwoDigits(TimHrTxt->text()));
-}
-void AlarmWindow::TimMinTxt_LostFocus() {
-    TimMinTxt->setText(TwoDigits(TimMinTxt->text()));
+void AlarmWindow::padMinute() {
+    atMinuteBox_->setText(TwoDigits(atMinuteBox_->text()));
 }
 
 bool AlarmWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == TimHrTxt)
-            TimHrTxt_LostFocus();
-        else if (watched == TimMinTxt)
-            TimMinTxt_LostFocus();
+        if (watched == atHourBox_)
+            padHour();
+        else if (watched == atMinuteBox_)
+            padMinute();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void AlarmWindow::HelpImg_Click() {
-    Requests().showHelp(kTopicAlarmClock);
-}
-
-void AlarmWindow::Command1_Click() {
-    if (Timed->isChecked()) {
-        WindowAlarm().armAfter(TimedAlarmMinutes(HrTxt->text(), MinTxt->text()));
+void AlarmWindow::arm() {
+    if (timedChoice_->isChecked()) {
+        alarm_.armAfter(TimedAlarmMinutes(hoursFromNowBox_->text(), minutesFromNowBox_->text()));
     } else {
         // Set by its access key leaves the focus in the box: format as leaving it would, or
         // "7:00" would never match the local clock's "07:00".
-        TimHrTxt_LostFocus();
-        TimMinTxt_LostFocus();
-        WindowAlarm().armAt(ActualAlarmTime(TimHrTxt->text(), TimMinTxt->text()));
+        padHour();
+        padMinute();
+        alarm_.armAt(ActualAlarmTime(atHourBox_->text(), atMinuteBox_->text()));
     }
-    Requests().alarmArmedFromWindow();
+    requests_.alarmArmedFromWindow();
     hide();
     PlaySoundFile(ProgramDirPath() + QStringLiteral("b.wav"));
 }
 
-void AlarmWindow::Command2_Click() {
-    WindowAlarm().cancel();
+void AlarmWindow::cancelAlarm() {
+    alarm_.cancel();
     close();
     MsgBox(tr("You have cancelled the alarm. No alarm will occur."), vbInformation,
            tr("TIKU Pagelume Alarm"));
 }
 
-bool AlarmWindow::Form_QueryUnload() {
-    AlarmService& alarm = WindowAlarm();
-    if (!alarm.armed()) return true;
-    alarm.pause(); // it must not ring while the question is open
+bool AlarmWindow::confirmClose() {
+    if (!alarm_.armed()) return true;
+    alarm_.pause(); // it must not ring while the question is open
     if (MsgBox(tr("A reminder alarm has been set.  Do you want to cancel the alarm?  If you click "
                   "' Yes ' the alarm will NOT occur."),
                vbYesNo | vbCritical, tr("Warning")) == vbNo) {
-        alarm.resume();
+        alarm_.resume();
         hide();
         return false;
     }
@@ -240,38 +232,34 @@ bool AlarmWindow::Form_QueryUnload() {
 }
 
 void AlarmWindow::closeEvent(QCloseEvent* e) {
-    if (!Form_QueryUnload()) {
+    if (!confirmClose()) {
         e->ignore();
         return;
     }
-    Form_Unload();
+    discard();
     e->accept();
 }
 
-void AlarmWindow::Form_Unload() {
+void AlarmWindow::discard() {
     if (unloaded_) return;
     unloaded_ = true;
-    WindowAlarm().cancel();
+    alarm_.cancel();
     // Only windows that exist are touched: this also runs while the program is ending.
-    Requests().alarmWindowDiscarded();
-    Requests().closeReminder();
+    requests_.alarmWindowDiscarded();
+    requests_.closeReminder();
 }
 
 void AlarmWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-void AlarmWindow::Form_Resize() {
-    Requests().fitHelpAboveAlarm();
+    requests_.fitHelpAboveAlarm();
 }
 
 void AlarmWindow::snooze() {
-    Timed->setChecked(true);
+    timedChoice_->setChecked(true);
     // Five minutes means five minutes: hours left from the last alarm would add to them.
-    HrTxt->setText(QStringLiteral("0"));
-    MinTxt->setText(QStringLiteral("5"));
-    Command1_Click();
+    hoursFromNowBox_->setText(QStringLiteral("0"));
+    minutesFromNowBox_->setText(QStringLiteral("5"));
+    arm();
 }
 
 } // namespace tiku

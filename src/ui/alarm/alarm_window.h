@@ -1,65 +1,28 @@
-// The alarm settings window: it arms and cancels the program's AlarmService. The window stays
-// loaded (hidden) while the alarm is armed; unloading it cancels the alarm.
+// The alarm settings window (classic form AlarmFrm): it arms and cancels the program's
+// AlarmService. The window stays loaded (hidden) while the alarm is armed; unloading it cancels
+// the alarm.
 #pragma once
 #include <QWidget>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace tiku {
 
+class AlarmService;
 class EventLabel;
+class WindowRequests;
 
 class AlarmWindow : public QWidget {
     Q_OBJECT
 public:
-    AlarmWindow();
+    AlarmWindow(AlarmService& alarm, WindowRequests& requests);
     ~AlarmWindow() override;
     void load();
 
-    // Set: arms the alarm from the entries and hides the window.
-    void Command1_Click();
-    // Cancel Alarm.
-    void Command2_Click();
-    void Timed_Click();
-    void Timeset_Click();
-    void HrTxt_Change();
-    void MinTxt_Change();
-    void TimHrTxt_Change();
-    void TimMinTxt_Change();
-    void TimHrTxt_LostFocus();
-    void TimMinTxt_LostFocus();
-    void HelpImg_Click();
-    // Returns false when the close is refused (the window is then only hidden).
-    bool Form_QueryUnload();
-    void Form_Resize();
     // Five minutes more: a timed alarm of five minutes, set as the Set button sets it.
     void snooze();
-
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* Timed = nullptr;
-    QLabel* Label1[2] = {nullptr, nullptr};
-    QLineEdit* HrTxt = nullptr;
-    QLineEdit* MinTxt = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label6 = nullptr;
-    QRadioButton* Timeset = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* TimHrTxt = nullptr;
-    QLabel* Label7 = nullptr;
-    QLineEdit* TimMinTxt = nullptr;
-    QLabel* Label4 = nullptr;
-    EventLabel* HelpImg = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QRadioButton* soundOn = nullptr;
-    QRadioButton* soundOff = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -68,12 +31,34 @@ protected:
 
 private:
     void buildControls();
+    void chooseTimed();
+    void chooseAtTime();
+    // The time of day as two digits each, as leaving its boxes shows it.
+    void padHour();
+    void padMinute();
+    // Set: arms the alarm from the entries and hides the window.
+    void arm();
+    void cancelAlarm();
+    // Returns false when the close is refused (the window is then only hidden).
+    bool confirmClose();
     // Discarding the window: the strip's title loses its alarm mark, the reminder closes.
-    void Form_Unload();
+    void discard();
 
+    AlarmService& alarm_;
+    WindowRequests& requests_;
+
+    QRadioButton* timedChoice_ = nullptr;
+    QLineEdit* hoursFromNowBox_ = nullptr;
+    QLineEdit* minutesFromNowBox_ = nullptr;
+    QRadioButton* atTimeChoice_ = nullptr;
+    QLineEdit* atHourBox_ = nullptr;
+    QLineEdit* atMinuteBox_ = nullptr;
+    EventLabel* helpIcon_ = nullptr;
+    QLineEdit* messageBox_ = nullptr;
+    QRadioButton* audibleChoice_ = nullptr;
+    QPushButton* setButton_ = nullptr;
+    QPushButton* cancelAlarmButton_ = nullptr;
     bool unloaded_ = false;
 };
-
-// Closes the settings window, if loaded, and discards it at once. Not for its own handlers.
 
 } // namespace tiku

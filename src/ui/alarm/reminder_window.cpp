@@ -6,7 +6,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QApplication>
@@ -24,7 +23,8 @@ namespace {
 constexpr int kClientW = 5220, kClientH = 1800;
 }
 
-ReminderWindow::ReminderWindow() {
+ReminderWindow::ReminderWindow(AlarmService& alarm, WindowRequests& requests)
+    : alarm_(alarm), requests_(requests) {
     setObjectName(QStringLiteral("AlarmMsgFrm"));
     setWindowTitle(tr("TIKU Pagelume Reminder"));
     // A title bar with no close, minimise or maximise box, and no taskbar entry.
@@ -35,38 +35,38 @@ ReminderWindow::ReminderWindow() {
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const QSize picture(tw(480), tw(480));
     // The dim picture stays; the bright one over it comes and goes.
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twRect(180, 240, 480, 480));
-    Image1->setPixmap(warning.pixmap(picture, QIcon::Disabled));
-    ExclaimPic = new QLabel(this);
-    ExclaimPic->setObjectName(QStringLiteral("ExclaimPic"));
-    ExclaimPic->setGeometry(Image1->geometry());
-    ExclaimPic->setPixmap(warning.pixmap(picture));
+    auto* dimPicture = new QLabel(this);
+    dimPicture->setObjectName(QStringLiteral("Image1"));
+    dimPicture->setGeometry(twRect(180, 240, 480, 480));
+    dimPicture->setPixmap(warning.pixmap(picture, QIcon::Disabled));
+    brightPicture_ = new QLabel(this);
+    brightPicture_->setObjectName(QStringLiteral("ExclaimPic"));
+    brightPicture_->setGeometry(dimPicture->geometry());
+    brightPicture_->setPixmap(warning.pixmap(picture));
 
-    AlmMessg[0] = new EventLabel(this, QStringLiteral("AlmMessg(0)"));
-    AlmMessg[0]->setGeometry(twRect(780, 120, 4320, 960));
-    AlmMessg[0]->setFont(BundledFont(Face::Sans, 12, true));
-    AlmMessg[0]->setAlignment(Qt::AlignCenter);
-    AlmMessg[0]->setWordWrap(true);
+    messageLabel_ = new EventLabel(this, QStringLiteral("AlmMessg(0)"));
+    messageLabel_->setGeometry(twRect(780, 120, 4320, 960));
+    messageLabel_->setFont(BundledFont(Face::Sans, 12, true));
+    messageLabel_->setAlignment(Qt::AlignCenter);
+    messageLabel_->setWordWrap(true);
 
-    Command1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                               tr("&Stop Alarm"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twRect(780, 1200, 1980, 450));
-    TenMinBtn = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
-                                tr("&5 Minutes More"), this);
-    TenMinBtn->setObjectName(QStringLiteral("TenMinBtn"));
-    TenMinBtn->setGeometry(twRect(3000, 1200, 2100, 450));
+    auto* stopButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                       tr("&Stop Alarm"), this);
+    stopButton->setObjectName(QStringLiteral("Command1"));
+    stopButton->setGeometry(twRect(780, 1200, 1980, 450));
+    auto* moreButton = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
+                                       tr("&5 Minutes More"), this);
+    moreButton->setObjectName(QStringLiteral("TenMinBtn"));
+    moreButton->setGeometry(twRect(3000, 1200, 2100, 450));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setObjectName(QStringLiteral("Timer1"));
+    flashTimer_->setInterval(500);
 
-    connect(Timer1, &QTimer::timeout, this, &ReminderWindow::Timer1_Timer);
-    connect(Command1, &QPushButton::clicked, this, &ReminderWindow::Command1_Click);
-    connect(TenMinBtn, &QPushButton::clicked, this, &ReminderWindow::TenMinBtn_Click);
-    connect(AlmMessg[0], &EventLabel::doubleClicked, this, &ReminderWindow::AlmMessg_DblClick);
+    connect(flashTimer_, &QTimer::timeout, this, &ReminderWindow::flash);
+    connect(stopButton, &QPushButton::clicked, this, &ReminderWindow::stopAlarm);
+    connect(moreButton, &QPushButton::clicked, this, &ReminderWindow::fiveMinutesMore);
+    connect(messageLabel_, &EventLabel::doubleClicked, this, &ReminderWindow::resetAlarm);
 }
 
 void ReminderWindow::load() {
@@ -80,7 +80,7 @@ void ReminderWindow::load() {
 }
 
 void ReminderWindow::takeMessage() {
-    AlmMessg[0]->setText(WindowAlarm().message());
+    messageLabel_->setText(alarm_.message());
 }
 
 void ReminderWindow::showEvent(QShowEvent* e) {
@@ -88,54 +88,58 @@ void ReminderWindow::showEvent(QShowEvent* e) {
     takeMessage();
 }
 
-void ReminderWindow::Timer1_Timer() {
-    BlinkCount = qint16(BlinkCount + 1);
-    const bool even = BlinkCount % 2 == 0;
-    ExclaimPic->setVisible(even);
+void ReminderWindow::flash() {
+    flashes_ = qint16(flashes_ + 1);
+    const bool even = flashes_ % 2 == 0;
+    brightPicture_->setVisible(even);
     takeMessage(); // the message may have been edited in the settings window meanwhile
     MakeTopmost(this);
     raise();
-    if (even && WindowAlarm().audible()) {
+    if (even && alarm_.audible()) {
         QApplication::beep();
         PlaySoundFile(ProgramDirPath() + QStringLiteral("alarm.wav"));
     }
 }
 
-void ReminderWindow::Command1_Click() {
-    Timer1->stop();
-    WindowAlarm().cancel();
-    Requests().discardAlarmSettings();
+void ReminderWindow::stopAlarm() {
+    flashTimer_->stop();
+    alarm_.cancel();
+    requests_.discardAlarmSettings();
     close();
 }
 
-void ReminderWindow::TenMinBtn_Click() {
-    Timer1->stop();
-    Requests().snoozeAlarm();
+void ReminderWindow::fiveMinutesMore() {
+    flashTimer_->stop();
+    requests_.snoozeAlarm();
     close();
 }
 
-void ReminderWindow::AlmMessg_DblClick() {
-    Timer1->stop();
-    WindowAlarm().cancel();
+void ReminderWindow::resetAlarm() {
+    flashTimer_->stop();
+    alarm_.cancel();
     close();
-    Requests().discardAlarmSettings();
-    Requests().showAlarmSettings();
+    requests_.discardAlarmSettings();
+    requests_.showAlarmSettings();
 }
 
 void ReminderWindow::closeEvent(QCloseEvent* e) {
     // The window offers no close box; a close from the window manager (Alt+F4) stops the alarm
     // rather than leave it half stopped.
-    if (e->spontaneous() && Timer1->isActive()) {
-        Command1_Click();
+    if (e->spontaneous() && flashTimer_->isActive()) {
+        stopAlarm();
         return;
     }
-    Timer1->stop();
+    flashTimer_->stop();
     QWidget::closeEvent(e);
 }
 
 void ReminderWindow::ring() {
-    Timer1->start();
+    flashTimer_->start();
     show();
+}
+
+bool ReminderWindow::ringing() const {
+    return flashTimer_->isActive();
 }
 
 } // namespace tiku

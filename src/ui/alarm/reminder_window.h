@@ -1,39 +1,27 @@
-// The reminder that rings: always on top, flashing, and sounding each second when audible.
+// The reminder that rings (classic form AlarmMsgFrm): always on top, flashing, and sounding each
+// second when audible.
 #pragma once
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 class QTimer;
 
 namespace tiku {
 
 class AlarmService;
 class EventLabel;
+class WindowRequests;
 
 class ReminderWindow : public QWidget {
     Q_OBJECT
 public:
-    ReminderWindow();
+    ReminderWindow(AlarmService& alarm, WindowRequests& requests);
     void load();
     // The alarm rang: the reminder flashes (and sounds when audible) and shows.
     void ring();
-
-    void Timer1_Timer();
-    // Stop Alarm.
-    void Command1_Click();
-    // 5 Minutes More.
-    void TenMinBtn_Click();
-    void AlmMessg_DblClick();
-
-    qint16 BlinkCount = 0;
-
-    EventLabel* AlmMessg[1] = {nullptr};
-    QPushButton* Command1 = nullptr;
-    QPushButton* TenMinBtn = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* ExclaimPic = nullptr;
-    QTimer* Timer1 = nullptr;
+    bool ringing() const;
+    // One flash of the ring: each second one (of two) shows the bright picture and sounds.
+    void flash();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -41,6 +29,18 @@ protected:
 
 private:
     void takeMessage();
+    void stopAlarm();
+    void fiveMinutesMore();
+    // The message double-clicked: the alarm stops and its settings window opens afresh.
+    void resetAlarm();
+
+    AlarmService& alarm_;
+    WindowRequests& requests_;
+    qint16 flashes_ = 0;
+
+    EventLabel* messageLabel_ = nullptr;
+    QLabel* brightPicture_ = nullptr;
+    QTimer* flashTimer_ = nullptr;
 };
 
 } // namespace tiku

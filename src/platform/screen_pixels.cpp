@@ -1,4 +1,5 @@
 #include "platform/screen_pixels.h"
+#include "platform/x11_windows.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -17,17 +18,6 @@ namespace tiku {
 
 #ifdef TIKU_HAVE_XCB
 namespace {
-
-xcb_connection_t* Connection() {
-    if (!qGuiApp) return nullptr;
-    // Asked once: the platform and its connection stay for the life of the application.
-    static xcb_connection_t* const connection = []() -> xcb_connection_t* {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        return x11 ? x11->connection() : nullptr;
-    }();
-    return connection;
-}
 
 // An inverting graphics context for `window`, or 0 where the window's pixels are not plain 24-bit
 // colour, so that inverting them could not match the widget's own picture.
@@ -51,12 +41,12 @@ xcb_gcontext_t InvertingContext(xcb_connection_t* c, xcb_window_t window) {
 ScreenInverter::ScreenInverter(QWidget* widget) : widget_(widget) {}
 
 ScreenInverter::~ScreenInverter() {
-    if (gc_ && Connection()) xcb_free_gc(Connection(), gc_);
+    if (gc_ && X11Connection()) xcb_free_gc(X11Connection(), gc_);
 }
 
 bool ScreenInverter::canInvert() {
     // Asked every second: only what a steady second may change (shown, exposed, the scale).
-    if (!Connection() || !widget_->isVisible() || !widget_->updatesEnabled()) return false;
+    if (!X11Connection() || !widget_->isVisible() || !widget_->updatesEnabled()) return false;
     if (widget_->devicePixelRatioF() != 1.0) return false;
     const QWidget* native = widget_->nativeParentWidget();
     const QWindow* window = native ? native->windowHandle() : nullptr;
@@ -71,9 +61,9 @@ bool ScreenInverter::place() {
     if (placed_ && window == window_) return true;
     if (window != window_) {
         // A new native window (new window flags) gets a context of its own.
-        if (gc_) xcb_free_gc(Connection(), gc_);
+        if (gc_) xcb_free_gc(X11Connection(), gc_);
         window_ = window;
-        gc_ = InvertingContext(Connection(), window);
+        gc_ = InvertingContext(X11Connection(), window);
     }
     // Pixels under a sibling or a child belong to that widget on the screen; the widget's own
     // picture still has them, and shows them when uncovered.
@@ -103,12 +93,13 @@ void ScreenInverter::invert(const std::vector<QPoint>& pixels) {
             points_.push_back({qint16(p.x() + offset_.x()), qint16(p.y() + offset_.y())});
     static_assert(sizeof(Point) == sizeof(xcb_point_t));
     if (!points_.empty())
-        xcb_poly_point(Connection(), XCB_COORD_MODE_ORIGIN, window_, gc_, uint32_t(points_.size()),
+        xcb_poly_point(X11Connection(), XCB_COORD_MODE_ORIGIN, window_, gc_,
+                       uint32_t(points_.size()),
                        reinterpret_cast<const xcb_point_t*>(points_.data()));
 }
 
 void FlushScreen() {
-    if (xcb_connection_t* c = Connection()) xcb_flush(c);
+    if (xcb_connection_t* c = X11Connection()) xcb_flush(c);
 }
 
 #else

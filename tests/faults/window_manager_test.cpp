@@ -206,10 +206,8 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
 }
 
 // The help viewer is an ordinary window (it has a taskbar entry), opened here from the control
-// panel's help icon. Only openbox is asked yet: mutter keeps every tool window of the program
-// (the toolkit marks them transient for the program's group) above an ordinary one.
-using HelpUnderAWindowManager = UnderAWindowManager;
-TEST_P(HelpUnderAWindowManager, TheHelpViewerComesUpWholeAboveTheStrip) {
+// panel's help icon; the strip's tool windows are transient for the program's window group.
+TEST_P(UnderAWindowManager, TheHelpViewerComesUpWholeAboveTheStrip) {
     QString strip, panel;
     ASSERT_NO_FATAL_FAILURE(startTheProgram(strip, panel));
     x->run(QStringLiteral("xdotool"),
@@ -226,23 +224,19 @@ TEST_P(HelpUnderAWindowManager, TheHelpViewerComesUpWholeAboveTheStrip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, UnderAWindowManager,
-    ::testing::Values(WindowManager{"mutter",
-                                    {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
-                                     QStringLiteral("mutter"), QStringLiteral("--x11"),
-                                     QStringLiteral("--replace"), QStringLiteral("--sm-disable")}},
-                      WindowManager{"openbox",
-                                    {QStringLiteral("openbox"), QStringLiteral("--sm-disable")}}),
+    ::testing::Values(
+        WindowManager{"mutter",
+                      {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                       QStringLiteral("mutter"), QStringLiteral("--x11"),
+                       QStringLiteral("--replace"), QStringLiteral("--sm-disable")}},
+        WindowManager{"openbox", {QStringLiteral("openbox"), QStringLiteral("--sm-disable")}},
+        WindowManager{"xfwm4",
+                      {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                       QStringLiteral("xfwm4"), QStringLiteral("--replace"),
+                       QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")}}),
     [](const ::testing::TestParamInfo<WindowManager>& info) {
         return std::string(info.param.name);
     });
-
-INSTANTIATE_TEST_SUITE_P(Managers, HelpUnderAWindowManager,
-                         ::testing::Values(WindowManager{
-                             "openbox",
-                             {QStringLiteral("openbox"), QStringLiteral("--sm-disable")}}),
-                         [](const ::testing::TestParamInfo<WindowManager>& info) {
-                             return std::string(info.param.name);
-                         });
 
 } // namespace
 } // namespace tiku::test

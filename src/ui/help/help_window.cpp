@@ -6,6 +6,8 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
+#include "platform/x11_windows.h"
+#include "platform/x11_windows.h"
 #include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/help/help_print.h"
@@ -43,6 +45,8 @@ HelpWindow::HelpWindow() {
     setObjectName(QStringLiteral("TKHlpFrm"));
     setWindowTitle(tr(" TIKU Pagelume Help"));
     setWindowFlags(Qt::Window);
+    // An ordinary window with a taskbar entry, raised over the strip when opened from it.
+    LeaveProgramWindowGroup(this);
     setWindowIcon(QIcon(OwnPixmap(QStringLiteral(":/assets/help_icon.png"))));
     buildControls();
 }

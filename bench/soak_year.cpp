@@ -13,6 +13,8 @@
 #include "core/settings/settings.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/now.h"
+#include "platform/second_source.h"
+#include "support/controls.h"
 #include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -201,12 +204,14 @@ int main(int argc, char** argv) {
 
     // Run, as the user presses it once the file setup has named the page.
     tiku::ControlPanel* panel = tiku::Window<tiku::ControlPanel>();
-    panel->Timer2->stop(); // its red flashing and beeps have no part here
-    panel->PathLabel->setText(settings.page().pagePath());
-    panel->ActivateCheck->setChecked(true);
+    // The flashing and its beeps have no part here.
+    tiku::test::Control<tiku::SecondTimer>(panel, "Timer2")->stop();
+    panel->showPagePath(settings.page().pagePath());
+    tiku::test::Control<QPushButton>(panel, "ActivateCheck")->setChecked(true);
+    QLabel* const statusLabel = tiku::test::Control<QLabel>(panel, "OffLBL");
     QApplication::processEvents();
-    if (panel->OffLBL->text() != QLatin1String("RUNNING")) {
-        std::fprintf(stderr, "the panel did not start: %s\n", qPrintable(panel->OffLBL->text()));
+    if (statusLabel->text() != QLatin1String("RUNNING")) {
+        std::fprintf(stderr, "the panel did not start: %s\n", qPrintable(statusLabel->text()));
         return 2;
     }
 
@@ -277,7 +282,7 @@ int main(int argc, char** argv) {
                 rssWarm, rssEnd, rssMax);
     std::printf("open fds         start %d, end %d\n", fdStart, fdEnd);
     std::printf("files in folder  %ld (the page alone expected)\n", leftovers);
-    std::printf("panel status     %s\n", qPrintable(panel->OffLBL->text()));
+    std::printf("panel status     %s\n", qPrintable(statusLabel->text()));
 
     int status = 0;
     if (mismatches > 0) status = 1;
@@ -293,11 +298,11 @@ int main(int argc, char** argv) {
         std::printf("FAIL: temporary files left beside the page\n");
         status = 1;
     }
-    if (panel->OffLBL->text() != QLatin1String("RUNNING")) status = 1;
+    if (statusLabel->text() != QLatin1String("RUNNING")) status = 1;
     std::printf("%s\n", status == 0 ? "PASS" : "FAIL");
 
     // The panel would clear the page on the way out; the soak ends with the writer idle.
-    panel->OffLBL->setText(QStringLiteral("IDLE"));
+    statusLabel->setText(QStringLiteral("IDLE"));
     delete tiku::LoadedWindow<tiku::ControlPanel>();
     delete tiku::LoadedWindow<tiku::StripWindow>();
     return status;

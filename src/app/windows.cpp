@@ -54,6 +54,15 @@ template <> ReminderWindow* Windows::create<ReminderWindow>() {
     return new ReminderWindow(context_->alarm, *this);
 }
 
+template <> ControlPanel* Windows::create<ControlPanel>() {
+    return new ControlPanel(context_->webClocks, context_->settings, context_->seconds, *this);
+}
+
+template <> FileSetupWindow* Windows::create<FileSetupWindow>() {
+    return new FileSetupWindow(context_->webClocks, context_->settings, context_->webClocksTransfer,
+                               *this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {
@@ -111,7 +120,7 @@ void Windows::connectWindow(FileSetupWindow* files) {
     connect(files, &FileSetupWindow::ftpStarting, this,
             [this](const QString& destination) { panel()->showFtpStarting(destination); });
     connect(files, &FileSetupWindow::panelHeightWanted, this,
-            [this](int twips) { panel()->SetPanelHeight(twips); });
+            [this](int twips) { panel()->setPanelHeight(twips); });
 }
 
 ControlPanel* Windows::panel() {
@@ -136,12 +145,12 @@ void Windows::showOnTop(QWidget* w) {
 void Windows::followServices(WebClocksService& webClocks, AlarmService& alarm,
                              AutoScheduler& scheduler) {
     connect(&webClocks, &WebClocksService::logLine, this,
-            [this](const QString& line) { panel()->AddLogLine(line); });
+            [this](const QString& line) { panel()->addLogLine(line); });
     // The red mark while a write or upload fails, its reason in the tool tip.
     connect(&webClocks, &WebClocksService::faultChanged, this,
-            [this, &webClocks] { panel()->ShowFault(webClocks.fault()); });
+            [this, &webClocks] { panel()->showFault(webClocks.fault()); });
     connect(&webClocks, &WebClocksService::pageRefused, this,
-            [this](PageCheck check) { panel()->ShowRefusal(check); });
+            [this](PageCheck check) { panel()->showRefusal(check); });
     connect(&webClocks, &WebClocksService::clearFailed, this,
             [this] { panel()->showClearFailed(); });
     // The clock window and later saves see the caption the page shows.
@@ -388,7 +397,7 @@ void Windows::keepPanelClearOfStrip() {
 }
 
 void Windows::webClocksMinute(const ClockReadings& minute) {
-    if (webClockStatus() == WebClockStatus::Running) panel()->DoDHTML(minute);
+    if (webClockStatus() == WebClockStatus::Running) panel()->writeMinute(minute);
 }
 
 bool Windows::clearWebClocksAtExit() {
@@ -411,11 +420,12 @@ void Windows::showPanelPagePath(const QString& path) {
 }
 
 void Windows::setPanelHeight(int twips) {
-    panel()->SetPanelHeight(twips);
+    panel()->setPanelHeight(twips);
 }
 
 WebClockStatus Windows::webClockStatus() {
-    return panel()->Status().state();
+    panel(); // a panel loaded here starts the status at IDLE
+    return context_->webClocks.status().state();
 }
 
 // ---- The alarm's windows --------------------------------------------------------------------

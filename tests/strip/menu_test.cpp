@@ -255,7 +255,8 @@ TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
 }
 
 TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
-    Window<ControlPanel>()->Status().setState(WebClockStatus::Running);
+    Window<ControlPanel>();
+    WebClocks().status().setState(WebClockStatus::Running);
     answerNext(vbNo);
     choose(openMenu(0)->ExitItem);
     ASSERT_EQ(boxes().size(), 1u);

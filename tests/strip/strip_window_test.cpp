@@ -5,6 +5,7 @@
 #include "platform/event_controls.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 
 namespace tiku::test {
@@ -35,7 +37,9 @@ protected:
     }
     int height(StripWindow* w) const { return OuterHeightTw(w); }
     int panelTopPx(StripWindow* w) const { return w->Cpanel->y(); }
-    QString status() const { return Window<ControlPanel>()->OffLBL->text(); }
+    QString status() const {
+        return test::Control<QLabel>(Window<ControlPanel>(), "OffLBL")->text();
+    }
 };
 
 TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
@@ -225,8 +229,8 @@ TEST_F(Strip, LayoutArrowsFollowTheirTable) {
 
 TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
     StripWindow* w = start();
-    ControlPanel* panel = Window<ControlPanel>();
-    panel->Status().setState(WebClockStatus::Running);
+    Window<ControlPanel>(); // the panel whose RUNNING the exit asks about
+    WebClocks().status().setState(WebClockStatus::Running);
 
     answerNext(vbNo);
     EXPECT_FALSE(w->close());
@@ -252,7 +256,7 @@ TEST_F(Strip, ExitQuestionsCanKeepTheProgramRunning) {
 
     // The newsletter question comes last, with its own icon and title.
     clearRecords();
-    panel->Status().setState(WebClockStatus::Idle);
+    WebClocks().status().setState(WebClockStatus::Idle);
     alarmService().cancel();
     Window<NewsletterWindow>()->show();
     answerNext(vbNo);
@@ -278,7 +282,8 @@ TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
     for (auto c : cases) {
         resetState();
         StripWindow* w = start();
-        Window<ControlPanel>()->Status().setState(c.state);
+        Window<ControlPanel>();
+        WebClocks().status().setState(c.state);
         EXPECT_TRUE(w->close()) << c.status;
         EXPECT_TRUE(boxes().empty()) << c.status; // only "RUNNING" asks
         EXPECT_EQ(WebClocks().clearing(), c.clears) << c.status;
@@ -290,7 +295,8 @@ TEST_F(Strip, ClosingEmptiesTheWebClocksUnlessIdleOrCleared) {
 
 TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     StripWindow* w = start();
-    Window<ControlPanel>()->Status().setState(WebClockStatus::Running);
+    Window<ControlPanel>();
+    WebClocks().status().setState(WebClockStatus::Running);
     w->dnred_MouseDown(1);
     w->showLocalCaption(QStringLiteral("HERE"));
     w->ExitWithoutQuestions();

@@ -3,6 +3,7 @@
 // loopback and opened in headless Chromium. All five clocks must load, name the images for
 // their zones' times, show exactly the generated pictures, and carry their captions.
 #include "app/windows.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "ui/strip/strip_window.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -77,8 +79,8 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -10; });
     panel->showPagePath(settings().page().folder + settings().page().fileName);
     strip->Timer1_Timer();
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    ASSERT_EQ(panel->OffLBL->text(), "RUNNING");
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), "RUNNING");
 
     QProcess node;
     node.setWorkingDirectory(QStringLiteral(WEB_DIR));

@@ -5,6 +5,7 @@
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/file_setup.h"
 #include "platform/msgbox.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
@@ -16,12 +17,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <unistd.h>
 
 namespace tiku {
@@ -87,13 +90,15 @@ protected:
     }
     // Picks a folder and a file the way a user does: folder list, then a click in the file list.
     void choose(FileSetupWindow* f, const QString& folder, const QString& name) {
-        ASSERT_TRUE(f->Dir3->setPath(folder));
-        const auto items = f->File3->findItems(name, Qt::MatchExactly);
+        ASSERT_TRUE(test::Control<FolderList>(f, "Dir3")->setPath(folder));
+        const auto items = test::Control<FileList>(f, "File3")->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
-        QTest::mouseClick(f->File3->viewport(), Qt::LeftButton, {},
-                          f->File3->visualItemRect(items[0]).center());
+        QTest::mouseClick(test::Control<FileList>(f, "File3")->viewport(), Qt::LeftButton, {},
+                          test::Control<FileList>(f, "File3")->visualItemRect(items[0]).center());
     }
-    void ok(FileSetupWindow* f) { QTest::mouseClick(f->OpenCmd, Qt::LeftButton); }
+    void ok(FileSetupWindow* f) {
+        QTest::mouseClick(test::Control<QPushButton>(f, "OpenCmd"), Qt::LeftButton);
+    }
     bool isOpen() {
         return LoadedWindow<FileSetupWindow>() && LoadedWindow<FileSetupWindow>()->isVisible();
     }
@@ -120,15 +125,15 @@ QString accessibleName(QWidget* w) {
 TEST_F(FileFrmTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
     FileSetupWindow* f = open();
     const std::pair<QWidget*, const char*> ftp[] = {
-        {f->SvrTxt, "Remote Server"},
-        {f->PrtTxt, "Port"},
-        {f->TimOutTxt, "Timeout"},
-        {f->IDtxt, "Login ID"},
-        {f->PWtxt, "Password"},
-        {f->SvrDirTxt, "Remote Directory"},
-        {f->Text3, "File Name"},
-        {f->Dir3, "Directory"},
-        {f->Text1, "Base Name for Clock Image Files"},
+        {test::Control<QLineEdit>(f, "SvrTxt"), "Remote Server"},
+        {test::Control<QLineEdit>(f, "PrtTxt"), "Port"},
+        {test::Control<QLineEdit>(f, "TimOutTxt"), "Timeout"},
+        {test::Control<QLineEdit>(f, "IDtxt"), "Login ID"},
+        {test::Control<QLineEdit>(f, "PWtxt"), "Password"},
+        {test::Control<QLineEdit>(f, "SvrDirTxt"), "Remote Directory"},
+        {test::Control<QLineEdit>(f, "Text3"), "File Name"},
+        {test::Control<FolderList>(f, "Dir3"), "Directory"},
+        {test::Control<QLineEdit>(f, "Text1"), "Base Name for Clock Image Files"},
     };
     for (const auto& [box, name] : ftp)
         EXPECT_EQ(accessibleName(box), QString::fromLatin1(name)) << qPrintable(box->objectName());
@@ -152,19 +157,19 @@ TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
         p.imageExt = "";
     });
     FileSetupWindow* f = open();
-    EXPECT_EQ(f->Text2->text(), "/pics/");
-    EXPECT_EQ(f->Text1->text(), "ABC");
-    EXPECT_EQ(f->Text4->text(), ".gif");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "Text2")->text(), "/pics/");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "Text1")->text(), "ABC");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "Text4")->text(), ".gif");
     EXPECT_EQ(settings().page().imageExt, ".gif");
-    EXPECT_EQ(f->Text3->text(), "index.html");
-    EXPECT_EQ(f->Dir3->path(), site.path());
+    EXPECT_EQ(test::Control<QLineEdit>(f, "Text3")->text(), "index.html");
+    EXPECT_EQ(test::Control<FolderList>(f, "Dir3")->path(), site.path());
     QStringList listed;
-    for (int i = 0; i < f->File3->count(); ++i)
-        listed << f->File3->item(i)->text();
+    for (int i = 0; i < test::Control<FileList>(f, "File3")->count(); ++i)
+        listed << test::Control<FileList>(f, "File3")->item(i)->text();
     EXPECT_EQ(listed, (QStringList{"index.html", "other.htm"}));
-    EXPECT_FALSE(f->BkupChk->isHidden());
-    EXPECT_EQ(f->BkupChk->text(), "Make backup file: index.bkp");
-    EXPECT_EQ(panel->PathLabel->text(), site.path() + "/index.html");
+    EXPECT_FALSE(test::Control<QCheckBox>(f, "BkupChk")->isHidden());
+    EXPECT_EQ(test::Control<QCheckBox>(f, "BkupChk")->text(), "Make backup file: index.bkp");
+    EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text(), site.path() + "/index.html");
 }
 
 TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
@@ -173,9 +178,9 @@ TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
     // The click sets them at once, without the separator.
     EXPECT_EQ(settings().page().folder, site.path());
     EXPECT_EQ(settings().page().fileName, "other.htm");
-    f->Text1->setText("");
-    f->Text4->setText("png");
-    f->Text2->setText("clocks");
+    test::Control<QLineEdit>(f, "Text1")->setText("");
+    test::Control<QLineEdit>(f, "Text4")->setText("png");
+    test::Control<QLineEdit>(f, "Text2")->setText("clocks");
     ok(f);
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(isOpen());
@@ -185,8 +190,8 @@ TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
     EXPECT_EQ(settings().page().imageExt, ".png");
     EXPECT_EQ(settings().page().imagePath, "clocks/");
     EXPECT_EQ(settings().page().drive, "/");
-    EXPECT_EQ(panel->PathLabel->text(), site.path() + "/other.htm");
-    EXPECT_EQ(panel->ImgPathLbl->text(), "clocks/TKG3----.png");
+    EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text(), site.path() + "/other.htm");
+    EXPECT_EQ(test::Control<QLabel>(panel, "ImgPathLbl")->text(), "clocks/TKG3----.png");
 
     resetState();
     LoadSettings(settings());
@@ -217,7 +222,8 @@ TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
 TEST_F(FileFrmTest, ImagePathOverThirtyIsRefused) {
     FileSetupWindow* f = open();
     choose(f, site.path(), "index.html");
-    f->Text2->setText(QString(30, 'p')); // 30 typed, 31 with the "/" added
+    test::Control<QLineEdit>(f, "Text2")
+        ->setText(QString(30, 'p')); // 30 typed, 31 with the "/" added
     ok(f);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith("The path for the clock graphic files must not exceed "
@@ -229,7 +235,7 @@ TEST_F(FileFrmTest, ImagePathOverThirtyIsRefused) {
 TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
     writeFile(site.filePath("small.html"), QByteArray(46, 'x'));
     writeFile(site.filePath("fits.html"), QByteArray(47, 'x'));
-    panel->Picture6->show();
+    test::Control<QWidget>(panel, "Picture6")->show();
     FileSetupWindow* f = open();
     choose(f, site.path(), "small.html");
     ok(f);
@@ -239,9 +245,9 @@ TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
                                "TIKUPAGE tags.");
     EXPECT_EQ(boxes()[0].title, "Warning");
     EXPECT_EQ(boxes()[0].style, vbCritical);
-    EXPECT_EQ(panel->OffLBL->text(), kHalted);
-    EXPECT_EQ(panel->PathLabel->text(), kNoPathSet);
-    EXPECT_TRUE(panel->Picture6->isHidden());
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kHalted);
+    EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text(), kNoPathSet);
+    EXPECT_TRUE(test::Control<QWidget>(panel, "Picture6")->isHidden());
     EXPECT_TRUE(isOpen());
     EXPECT_FALSE(readFile(settingsPath()).contains("small.html")); // nothing saved
 
@@ -249,15 +255,15 @@ TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
     ok(f);
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(panel->PathLabel->text(), site.path() + "/fits.html");
+    EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text(), site.path() + "/fits.html");
 }
 
 TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
     writeFile(site.filePath("index.bkp"), "an old backup");
     FileSetupWindow* f = open();
     choose(f, site.path(), "index.html");
-    ASSERT_FALSE(f->BkupChk->isHidden());
-    f->BkupChk->setChecked(true);
+    ASSERT_FALSE(test::Control<QCheckBox>(f, "BkupChk")->isHidden());
+    test::Control<QCheckBox>(f, "BkupChk")->setChecked(true);
     ok(f);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(readFile(site.filePath("index.bkp")), kPage);
@@ -265,7 +271,7 @@ TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
 
 TEST_F(FileFrmTest, NameChecksOnOk) {
     FileSetupWindow* f = open();
-    ASSERT_TRUE(f->Dir3->setPath(site.path()));
+    ASSERT_TRUE(test::Control<FolderList>(f, "Dir3")->setPath(site.path()));
     const struct {
         const char* name;
         const char* text;
@@ -276,8 +282,8 @@ TEST_F(FileFrmTest, NameChecksOnOk) {
     };
     for (const auto& c : cases) {
         clearRecords();
-        f->Text3->setText(c.name);
-        EXPECT_TRUE(f->BkupChk->isHidden());
+        test::Control<QLineEdit>(f, "Text3")->setText(c.name);
+        EXPECT_TRUE(test::Control<QCheckBox>(f, "BkupChk")->isHidden());
         ok(f);
         ASSERT_EQ(boxes().size(), 1u) << c.name;
         EXPECT_EQ(boxes()[0].text, QLatin1String(c.text));
@@ -285,7 +291,7 @@ TEST_F(FileFrmTest, NameChecksOnOk) {
     }
     // A name that is no page on disk is reported as the problem it is.
     clearRecords();
-    f->Text3->setText("absent.html");
+    test::Control<QLineEdit>(f, "Text3")->setText("absent.html");
     ok(f);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Problem!");
@@ -298,8 +304,8 @@ TEST_F(FileFrmTest, NamesLongerThanARecordAreRefusedAtTheClick) {
     choose(f, site.path(), "sixteen-char.htm");
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Important");
-    EXPECT_TRUE(f->Text3->text().isEmpty());
-    EXPECT_EQ(f->Text3->maxLength(), 15);
+    EXPECT_TRUE(test::Control<QLineEdit>(f, "Text3")->text().isEmpty());
+    EXPECT_EQ(test::Control<QLineEdit>(f, "Text3")->maxLength(), 15);
 }
 
 TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
@@ -310,9 +316,9 @@ TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
     });
     FileSetupWindow* f = open();
     choose(f, site.path(), "other.htm");
-    f->Text4->setText("gif");
+    test::Control<QLineEdit>(f, "Text4")->setText("gif");
     EXPECT_EQ(settings().page().fileName, "other.htm");
-    QTest::mouseClick(f->CancelCmd, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "CancelCmd"), Qt::LeftButton);
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(settings().page().folder, "/srv/www/");
     EXPECT_EQ(settings().page().fileName, "home.html");
@@ -326,12 +332,12 @@ TEST_F(FileFrmTest, OpeningStopsRunningClocks) {
         p.fileName = "index.html";
     });
     panel->showPagePath(settings().page().folder + settings().page().fileName);
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    ASSERT_EQ(panel->OffLBL->text(), kRunning);
-    QTest::mouseClick(panel->Command1, Qt::LeftButton); // "Files"
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "Command1"), Qt::LeftButton); // "Files"
     EXPECT_TRUE(isOpen());
-    EXPECT_EQ(panel->OffLBL->text(), kStopped);
-    EXPECT_FALSE(panel->ActivateCheck->isChecked());
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kStopped);
+    EXPECT_FALSE(test::Control<QPushButton>(panel, "ActivateCheck")->isChecked());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "core/webclocks/web_clocks_service.h"
 #include "platform/event_controls.h"
 #include "platform/msgbox.h"
+#include "platform/second_source.h"
 #include "platform/twips.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
@@ -17,12 +19,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -58,9 +62,11 @@ protected:
     }
 
     QString page() const { return site.filePath("index.html"); }
-    QString status() const { return panel->OffLBL->text(); }
-    bool clearShown() const { return !panel->Picture6->isHidden(); }
-    void clickRun() { QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); }
+    QString status() const { return test::Control<QLabel>(panel, "OffLBL")->text(); }
+    bool clearShown() const { return !test::Control<QWidget>(panel, "Picture6")->isHidden(); }
+    void clickRun() {
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    }
     // The clock strip's pass at a new time; a new minute rewrites the page while running.
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
@@ -77,7 +83,7 @@ TEST_F(GeneratorFrmTest, RunWithoutAPageHalts) {
     panel->showPagePath(kNoPathSet);
     clickRun();
     EXPECT_EQ(status(), kHalted);
-    EXPECT_FALSE(panel->ActivateCheck->isChecked());
+    EXPECT_FALSE(test::Control<QPushButton>(panel, "ActivateCheck")->isChecked());
     EXPECT_FALSE(clearShown());
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
@@ -123,7 +129,7 @@ TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
     EXPECT_TRUE(readFile(page()).contains("/clocks/TKG30443.gif"));
     EXPECT_TRUE(readFile(page()).contains("SIZE = -3"));
     // Without the Am/Pm box the next write leaves that row out.
-    panel->AMPMcheck->setChecked(false);
+    test::Control<QCheckBox>(panel, "AMPMcheck")->setChecked(false);
     tickAt(16, 44, 0);
     EXPECT_TRUE(readFile(page()).contains("/clocks/TKG30444.gif"));
     EXPECT_FALSE(readFile(page()).contains("SIZE = -3"));
@@ -133,9 +139,9 @@ TEST_F(GeneratorFrmTest, RunTurnedOnWithoutTheMouseStillWritesTheClocks) {
     // A clear without FTP leaves the clearing form on until Run is pressed again.
     clickRun();
     clickRun();
-    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
     ASSERT_TRUE(WebClocks().clearing());
-    panel->ActivateCheck->setChecked(true);
+    test::Control<QPushButton>(panel, "ActivateCheck")->setChecked(true);
     EXPECT_EQ(status(), kRunning);
     EXPECT_FALSE(WebClocks().clearing());
     EXPECT_TRUE(readFile(page()).contains("TKG30441.gif"));
@@ -146,25 +152,32 @@ TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
     clickRun();
     EXPECT_EQ(status(), kStopped);
     EXPECT_TRUE(clearShown());
-    EXPECT_TRUE(panel->Timer2->isActive()) << "the flashing needs the seconds";
+    EXPECT_TRUE(test::Control<SecondTimer>(panel, "Timer2")->isActive())
+        << "the flashing needs the seconds";
     QList<bool> red;
-    QList<int> counter;
     for (int i = 0; i < 7; ++i) {
-        panel->Timer2_Timer();
-        red << (panel->OffLBL->palette().color(QPalette::Window) == QColor(255, 0, 0));
-        counter << panel->BusyTime;
+        panel->flashStatus();
+        red << (test::Control<QLabel>(panel, "OffLBL")->palette().color(QPalette::Window) ==
+                QColor(255, 0, 0));
     }
     EXPECT_EQ(red, (QList<bool>{false, true, false, true, false, true, false}));
+    // The count of seconds the flashing keeps (the panel's, from the same rule) wraps after six.
+    QList<int> counter;
+    qint16 count = 0;
+    for (int i = 0; i < 7; ++i)
+        counter << (count = FlashTick(count, WebClockStatus::Stopped).busyTime);
     EXPECT_EQ(counter, (QList<int>{1, 2, 3, 4, 5, 0, 1}));
     EXPECT_EQ(beeps, 3);
 
-    QTest::mouseDClick(panel->OffLBL, Qt::LeftButton);
+    QTest::mouseDClick(test::Control<QLabel>(panel, "OffLBL"), Qt::LeftButton);
     EXPECT_EQ(status(), kIdle);
     for (int i = 0; i < 4; ++i)
-        panel->Timer2_Timer();
+        panel->flashStatus();
     EXPECT_EQ(beeps, 3);
-    EXPECT_EQ(panel->OffLBL->palette().color(QPalette::Window), QColor(0, 0, 128));
-    EXPECT_FALSE(panel->Timer2->isActive()) << "at rest the label needs no seconds";
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->palette().color(QPalette::Window),
+              QColor(0, 0, 128));
+    EXPECT_FALSE(test::Control<SecondTimer>(panel, "Timer2")->isActive())
+        << "at rest the label needs no seconds";
 }
 
 TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
@@ -177,8 +190,8 @@ TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
                  {WebClockStatus::Halted, kHalted},
                  {WebClockStatus::Idle, kIdle}};
     for (const auto& c : cases) {
-        panel->Status().setState(c.from);
-        panel->OffLBL_DblClick();
+        WebClocks().status().setState(c.from);
+        QTest::mouseDClick(test::Control<QLabel>(panel, "OffLBL"), Qt::LeftButton);
         EXPECT_EQ(status(), c.to) << WebClockStatusText(c.from).toStdString();
     }
 }
@@ -186,7 +199,7 @@ TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
 // Other windows set the status model; the label and the strip's title must show each change,
 // and a repeated status is no change (the title and the page lock react to changes).
 TEST_F(GeneratorFrmTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
-    QSignalSpy changes(&panel->Status(), &WebClockStatusModel::changed);
+    QSignalSpy changes(&WebClocks().status(), &WebClockStatusModel::changed);
     const WebClockStatus all[] = {WebClockStatus::Running, WebClockStatus::Stopped,
                                   WebClockStatus::Halted, WebClockStatus::Cleared,
                                   WebClockStatus::Idle};
@@ -203,7 +216,7 @@ TEST_F(GeneratorFrmTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
 TEST_F(GeneratorFrmTest, ClearEmptiesTheRegionAndRunFillsItAgain) {
     clickRun();
     clickRun();
-    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
     EXPECT_EQ(status(), kCleared);
     EXPECT_FALSE(clearShown());
     EXPECT_EQ(readFile(page()), "<HTML><BODY>\r\nAbove\r\n" + ClearedRegion().toLatin1() +
@@ -246,9 +259,10 @@ TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {
         writeFile(page(), c.page);
         tickAt(16, 42 + int(&c - cases), 0);
         EXPECT_EQ(status(), kStopped) << c.what;
-        EXPECT_FALSE(panel->ActivateCheck->isChecked()) << c.what;
+        EXPECT_FALSE(test::Control<QPushButton>(panel, "ActivateCheck")->isChecked()) << c.what;
         EXPECT_FALSE(clearShown()) << c.what;
-        EXPECT_EQ(panel->PathLabel->text() == kNoPathSet, c.pathCleared) << c.what;
+        EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text() == kNoPathSet, c.pathCleared)
+            << c.what;
         ASSERT_EQ(boxes().size(), 1u) << c.what;
         EXPECT_EQ(boxes()[0].text, QLatin1String(c.text));
         EXPECT_EQ(boxes()[0].title, QLatin1String(c.title));
@@ -264,13 +278,13 @@ TEST_F(GeneratorFrmTest, ShortPageIsSkippedSilentlyAndAMissingOneShowsTheMark) {
     clickRun();
     EXPECT_EQ(status(), kRunning);
     EXPECT_EQ(readFile(page()), QByteArray(29, 'x'));
-    EXPECT_TRUE(panel->ErLbl->isHidden());
+    EXPECT_TRUE(test::Control<QLabel>(panel, "ErLbl")->isHidden());
     QFile::remove(page());
     tickAt(16, 42, 0);
     EXPECT_EQ(status(), kRunning);
     EXPECT_FALSE(QFile::exists(page()));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_FALSE(panel->ErLbl->isHidden());
+    EXPECT_FALSE(test::Control<QLabel>(panel, "ErLbl")->isHidden());
 }
 
 // A write that fails half-way (here: the file-size limit, as a full disk would) leaves the
@@ -288,10 +302,10 @@ TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     tickAt(16, 42, 0);
-    const bool markAfterMinute = panel->ErLbl->isVisibleTo(panel);
+    const bool markAfterMinute = test::Control<QLabel>(panel, "ErLbl")->isVisibleTo(panel);
     const QByteArray afterMinute = readFile(page());
     clickRun(); // stop, then try to clear
-    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -305,9 +319,9 @@ TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
 
 TEST_F(GeneratorFrmTest, RunIsRefusedWhileTheFileSetupIsOpen) {
     Window<FileSetupWindow>()->show();
-    panel->Status().setState(WebClockStatus::Idle);
+    WebClocks().status().setState(WebClockStatus::Idle);
     clickRun();
-    EXPECT_FALSE(panel->ActivateCheck->isChecked());
+    EXPECT_FALSE(test::Control<QPushButton>(panel, "ActivateCheck")->isChecked());
     EXPECT_EQ(status(), kIdle);
     EXPECT_EQ(readFile(page()), kPage);
 }
@@ -322,11 +336,13 @@ TEST_F(GeneratorFrmTest, ClosingWhileRunningOnlyHides) {
     tickAt(16, 42, 0);
     EXPECT_TRUE(readFile(page()).contains("TKG30442.gif"));
 
-    panel->ActivateCheck->click(); // stopped: now the panel really closes
+    test::Control<QPushButton>(panel, "ActivateCheck")
+        ->click(); // stopped: now the panel really closes
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(LoadedWindow<ControlPanel>(), nullptr);
-    EXPECT_EQ(Window<ControlPanel>()->OffLBL->text(), kIdle); // a new panel starts idle
+    EXPECT_EQ(test::Control<QLabel>(Window<ControlPanel>(), "OffLBL")->text(),
+              kIdle); // a new panel starts idle
 }
 
 TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
@@ -352,7 +368,7 @@ TEST_F(GeneratorFrmTest, NoMinuteWritesAfterTheExit) {
 TEST_F(GeneratorFrmTest, ExitWhileIdleLeavesThePage) {
     clickRun();
     clickRun();
-    QTest::mouseDClick(panel->OffLBL, Qt::LeftButton);
+    QTest::mouseDClick(test::Control<QLabel>(panel, "OffLBL"), Qt::LeftButton);
     writeFile(page(), kPage);
     strip->ExitWithoutQuestions();
     EXPECT_EQ(readFile(page()), kPage);
@@ -360,8 +376,8 @@ TEST_F(GeneratorFrmTest, ExitWhileIdleLeavesThePage) {
 
 TEST_F(GeneratorFrmTest, LogKeepsItsNewestLines) {
     for (int i = 0; i < 200; ++i)
-        panel->AddLogLine(QStringLiteral("line %1 ......").arg(i, 3, 10, QLatin1Char('0')));
-    const QString log = panel->FTPLogTxt->toPlainText();
+        panel->addLogLine(QStringLiteral("line %1 ......").arg(i, 3, 10, QLatin1Char('0')));
+    const QString log = test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText();
     EXPECT_LE(log.size(), 3000);
     EXPECT_GE(log.size(), 2000);
     EXPECT_TRUE(log.startsWith("line 199"));
@@ -369,16 +385,18 @@ TEST_F(GeneratorFrmTest, LogKeepsItsNewestLines) {
 
 TEST_F(GeneratorFrmTest, SizeRules) {
     auto near = [](int got, int want) { return std::abs(got - want) <= 15; };
-    panel->SetPanelHeight(2000);
-    EXPECT_TRUE(near(panel->PanelHeight(), 1755)) << panel->PanelHeight();
+    panel->setPanelHeight(2000);
+    EXPECT_TRUE(near(panel->panelHeight(), 1755)) << panel->panelHeight();
     WebClocks().setFtpOn(true);
-    panel->SetPanelHeight(2000);
-    EXPECT_TRUE(near(panel->PanelHeight(), 2625)) << panel->PanelHeight();
-    panel->SetPanelHeight(4870);
-    EXPECT_TRUE(near(panel->PanelHeight(), 4870)) << panel->PanelHeight();
-    EXPECT_TRUE(near(toTwips(panel->FTPLogTxt->height()), 4870 - 2300));
-    EXPECT_TRUE(near(toTwips(panel->FTPLogTxt->width()), panel->PanelWidth() - 200));
-    EXPECT_GE(panel->PanelWidth(), 5475 - 15);
+    panel->setPanelHeight(2000);
+    EXPECT_TRUE(near(panel->panelHeight(), 2625)) << panel->panelHeight();
+    panel->setPanelHeight(4870);
+    EXPECT_TRUE(near(panel->panelHeight(), 4870)) << panel->panelHeight();
+    EXPECT_TRUE(
+        near(toTwips(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->height()), 4870 - 2300));
+    EXPECT_TRUE(near(toTwips(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->width()),
+                     panel->panelWidth() - 200));
+    EXPECT_GE(panel->panelWidth(), 5475 - 15);
 }
 
 } // namespace

@@ -9,14 +9,18 @@
 #include "platform/inet.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
+#include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,15 +135,15 @@ protected:
     FileSetupWindow* openFtp() {
         FileSetupWindow* f = Window<FileSetupWindow>();
         f->show();
-        QTest::mouseClick(f->FTPCmd, Qt::LeftButton);
+        QTest::mouseClick(test::Control<QPushButton>(f, "FTPCmd"), Qt::LeftButton);
         return f;
     }
     void fill(FileSetupWindow* f, const QString& server, const QString& dir) {
-        f->SvrTxt->setText(server);
-        f->PrtTxt->setText("2121");
-        f->IDtxt->setText("webmaster");
-        f->PWtxt->setText(kPassword);
-        f->SvrDirTxt->setText(dir);
+        test::Control<QLineEdit>(f, "SvrTxt")->setText(server);
+        test::Control<QLineEdit>(f, "PrtTxt")->setText("2121");
+        test::Control<QLineEdit>(f, "IDtxt")->setText("webmaster");
+        test::Control<QLineEdit>(f, "PWtxt")->setText(kPassword);
+        test::Control<QLineEdit>(f, "SvrDirTxt")->setText(dir);
     }
     bool near(int got, int want) { return std::abs(got - want) <= 15; }
 
@@ -150,43 +154,44 @@ protected:
 
 TEST_F(FtpFrameTest, FrameControlsAndDefaults) {
     FileSetupWindow* f = openFtp();
-    EXPECT_TRUE(f->FTPFrame->isVisible());
-    EXPECT_EQ(f->Label4_1->text(), "FTP Setup");
-    EXPECT_EQ(f->PrtTxt->text(), "80");
-    EXPECT_EQ(f->TimOutTxt->text(), "40");
-    EXPECT_EQ(f->Inet2->RequestTimeout(), 40);
-    EXPECT_EQ(f->SvrTxt->maxLength(), 30);
-    EXPECT_EQ(f->IDtxt->maxLength(), 15);
-    EXPECT_EQ(f->PWtxt->maxLength(), 15);
-    EXPECT_EQ(f->SvrDirTxt->maxLength(), 29);
-    EXPECT_EQ(f->PWtxt->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(f->PWtxt->toolTip(), "Password (not stored on disk)");
-    EXPECT_EQ(f->SvrDirTxt->toolTip(), "Directory path for the HTML file on the remote server.");
-    EXPECT_EQ(f->Frame1->title(), "Use FTP");
-    EXPECT_EQ(f->Image1->toolTip(), "Get Help");
+    EXPECT_TRUE(test::Control<QFrame>(f, "FTPFrame")->isVisible());
+    EXPECT_EQ(test::Control<QLabel>(f, "Label4_1")->text(), "FTP Setup");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PrtTxt")->text(), "80");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "TimOutTxt")->text(), "40");
+    EXPECT_EQ(WebClocksTransferControl()->RequestTimeout(), 40);
+    EXPECT_EQ(test::Control<QLineEdit>(f, "SvrTxt")->maxLength(), 30);
+    EXPECT_EQ(test::Control<QLineEdit>(f, "IDtxt")->maxLength(), 15);
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PWtxt")->maxLength(), 15);
+    EXPECT_EQ(test::Control<QLineEdit>(f, "SvrDirTxt")->maxLength(), 29);
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PWtxt")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PWtxt")->toolTip(), "Password (not stored on disk)");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "SvrDirTxt")->toolTip(),
+              "Directory path for the HTML file on the remote server.");
+    EXPECT_EQ(test::Control<QGroupBox>(f, "Frame1")->title(), "Use FTP");
+    EXPECT_EQ(test::Control<QLabel>(f, "Image1")->toolTip(), "Get Help");
     // Options drawn as push buttons that stay down; FTP starts off.
-    EXPECT_TRUE(f->FTPNo->isChecked());
-    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
-    EXPECT_TRUE(f->FTPYes->isChecked());
-    EXPECT_FALSE(f->FTPNo->isChecked());
+    EXPECT_TRUE(test::Control<QPushButton>(f, "FTPNo")->isChecked());
+    QTest::mouseClick(test::Control<QPushButton>(f, "FTPYes"), Qt::LeftButton);
+    EXPECT_TRUE(test::Control<QPushButton>(f, "FTPYes")->isChecked());
+    EXPECT_FALSE(test::Control<QPushButton>(f, "FTPNo")->isChecked());
     EXPECT_FALSE(WebClocks().ftpOn()); // Yes takes effect with OK
 
     // The boxes repair themselves as they change and pass their values on.
-    f->PrtTxt->setText("abc");
-    EXPECT_EQ(f->PrtTxt->text(), "80");
-    f->PrtTxt->setText("70000");
-    EXPECT_EQ(f->PrtTxt->text(), "65535");
-    EXPECT_EQ(f->Inet2->RemotePort(), 65535);
+    test::Control<QLineEdit>(f, "PrtTxt")->setText("abc");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PrtTxt")->text(), "80");
+    test::Control<QLineEdit>(f, "PrtTxt")->setText("70000");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PrtTxt")->text(), "65535");
+    EXPECT_EQ(WebClocksTransferControl()->RemotePort(), 65535);
     EXPECT_EQ(settings().upload().port, 65535);
-    f->TimOutTxt->setText("99");
-    EXPECT_EQ(f->TimOutTxt->text(), "55");
-    EXPECT_EQ(f->Inet2->RequestTimeout(), 55);
-    f->TimOutTxt->setText("1");
-    EXPECT_EQ(f->TimOutTxt->text(), "2");
-    EXPECT_EQ(f->Inet2->RequestTimeout(), 2);
-    f->PWtxt->setText("abc");
+    test::Control<QLineEdit>(f, "TimOutTxt")->setText("99");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "TimOutTxt")->text(), "55");
+    EXPECT_EQ(WebClocksTransferControl()->RequestTimeout(), 55);
+    test::Control<QLineEdit>(f, "TimOutTxt")->setText("1");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "TimOutTxt")->text(), "2");
+    EXPECT_EQ(WebClocksTransferControl()->RequestTimeout(), 2);
+    test::Control<QLineEdit>(f, "PWtxt")->setText("abc");
     EXPECT_EQ(WebClocks().password(), "abc");
-    EXPECT_EQ(f->Inet2->Password(), "abc");
+    EXPECT_EQ(WebClocksTransferControl()->Password(), "abc");
 }
 
 TEST_F(FtpFrameTest, ImplausibleServerIsRefused) {
@@ -194,20 +199,20 @@ TEST_F(FtpFrameTest, ImplausibleServerIsRefused) {
         clearRecords();
         FileSetupWindow* f = openFtp();
         fill(f, QLatin1String(server), "www");
-        panel->SetPanelHeight(kPanelHeightFtp);
-        QTest::mouseClick(f->FTPYes, Qt::LeftButton);
-        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        panel->setPanelHeight(kPanelHeightFtp);
+        QTest::mouseClick(test::Control<QPushButton>(f, "FTPYes"), Qt::LeftButton);
+        QTest::mouseClick(test::Control<QPushButton>(f, "Command1"), Qt::LeftButton);
         ASSERT_EQ(boxes().size(), 1u) << server;
         EXPECT_EQ(boxes()[0].text, "To use FTP you must at the very least specify a remote "
                                    "server. Most servers also require a valid user name and "
                                    "password.");
         EXPECT_EQ(boxes()[0].title, "FTP Option Cancelled");
         EXPECT_EQ(boxes()[0].style, vbExclamation);
-        EXPECT_TRUE(f->FTPNo->isChecked());
-        EXPECT_FALSE(f->FTPYes->isChecked());
+        EXPECT_TRUE(test::Control<QPushButton>(f, "FTPNo")->isChecked());
+        EXPECT_FALSE(test::Control<QPushButton>(f, "FTPYes")->isChecked());
         EXPECT_FALSE(WebClocks().ftpOn());
-        EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeight)) << panel->PanelHeight();
-        EXPECT_FALSE(f->FTPFrame->isVisible());
+        EXPECT_TRUE(near(panel->panelHeight(), kPanelHeight)) << panel->panelHeight();
+        EXPECT_FALSE(test::Control<QFrame>(f, "FTPFrame")->isVisible());
     }
 }
 
@@ -218,47 +223,48 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     });
     FileSetupWindow* f = openFtp();
     fill(f, " ftp.example.com ", " www ");
-    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "FTPYes"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "Command1"), Qt::LeftButton);
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(WebClocks().ftpOn());
-    EXPECT_FALSE(f->FTPFrame->isVisible());
+    EXPECT_FALSE(test::Control<QFrame>(f, "FTPFrame")->isVisible());
     EXPECT_EQ(settings().upload().server, "ftp.example.com");
     EXPECT_EQ(settings().upload().folder, "www");
     EXPECT_EQ(settings().upload().user, "webmaster");
     EXPECT_EQ(WebClocks().password(), kPassword);
     EXPECT_EQ(settings().upload().port, 2121);
-    EXPECT_EQ(f->Inet2->AccessType(), Inet::icNamedProxy);
-    EXPECT_EQ(f->Inet2->Proxy(), "proxy.lan:3128");
-    EXPECT_EQ(f->Inet2->Protocol(), Inet::icFTP);
-    EXPECT_EQ(f->Inet2->RemotePort(), 2121);
+    EXPECT_EQ(WebClocksTransferControl()->AccessType(), Inet::icNamedProxy);
+    EXPECT_EQ(WebClocksTransferControl()->Proxy(), "proxy.lan:3128");
+    EXPECT_EQ(WebClocksTransferControl()->Protocol(), Inet::icFTP);
+    EXPECT_EQ(WebClocksTransferControl()->RemotePort(), 2121);
     // The folder never runs into the host name.
-    EXPECT_EQ(f->Inet2->URL(), "ftp.example.com/www");
-    EXPECT_EQ(f->Inet2->RemoteHost(), "ftp.example.com");
-    EXPECT_EQ(f->Inet2->UserName(), "webmaster");
-    EXPECT_EQ(f->Inet2->Password(), kPassword);
+    EXPECT_EQ(WebClocksTransferControl()->URL(), "ftp.example.com/www");
+    EXPECT_EQ(WebClocksTransferControl()->RemoteHost(), "ftp.example.com");
+    EXPECT_EQ(WebClocksTransferControl()->UserName(), "webmaster");
+    EXPECT_EQ(WebClocksTransferControl()->Password(), kPassword);
     // Another connection chosen in Preferences meanwhile is the next upload's.
     settings().updateConnection(
         [&](InternetConnection& c) { c.access = InternetConnection::Access::Direct; });
-    EXPECT_EQ(f->Inet2->AccessType(), Inet::icDirect);
-    EXPECT_EQ(f->Inet2->Proxy(), "");
-    EXPECT_EQ(f->Inet2->URL(), "ftp.example.com/www");
+    EXPECT_EQ(WebClocksTransferControl()->AccessType(), Inet::icDirect);
+    EXPECT_EQ(WebClocksTransferControl()->Proxy(), "");
+    EXPECT_EQ(WebClocksTransferControl()->URL(), "ftp.example.com/www");
     settings().updateConnection([&](InternetConnection& c) {
         c.access = InternetConnection::Access::NamedProxy;
         c.proxyName = "proxy2.lan:8080";
     });
-    EXPECT_EQ(f->Inet2->AccessType(), Inet::icNamedProxy);
-    EXPECT_EQ(f->Inet2->Proxy(), "proxy2.lan:8080");
+    EXPECT_EQ(WebClocksTransferControl()->AccessType(), Inet::icNamedProxy);
+    EXPECT_EQ(WebClocksTransferControl()->Proxy(), "proxy2.lan:8080");
 
     // The window's OK only hides it, and the panel shows the log.
-    QTest::mouseClick(f->OpenCmd, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "OpenCmd"), Qt::LeftButton);
     EXPECT_TRUE(boxes().empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(LoadedWindow<FileSetupWindow>(), f);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeightFtp)) << panel->PanelHeight();
-    EXPECT_EQ(panel->FTPPathLbl->text(), "ftp.example.com (www)");
-    EXPECT_EQ(panel->FTPLogTxt->toPlainText(), "Seeking FTP Connection");
+    EXPECT_TRUE(near(panel->panelHeight(), kPanelHeightFtp)) << panel->panelHeight();
+    EXPECT_EQ(test::Control<QLabel>(panel, "FTPPathLbl")->text(), "ftp.example.com (www)");
+    EXPECT_EQ(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText(),
+              "Seeking FTP Connection");
     // Closing it from its title bar hides it too.
     f->show();
     f->close();
@@ -266,29 +272,30 @@ TEST_F(FtpFrameTest, OkHandsTheSettingsOnAndTheWindowStaysForTheUploads) {
     EXPECT_EQ(LoadedWindow<FileSetupWindow>(), f);
 
     // "No" turns FTP off at once and shrinks the panel.
-    QTest::mouseClick(f->FTPNo, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "FTPNo"), Qt::LeftButton);
     EXPECT_FALSE(WebClocks().ftpOn());
-    EXPECT_TRUE(near(panel->PanelHeight(), kPanelHeight)) << panel->PanelHeight();
+    EXPECT_TRUE(near(panel->panelHeight(), kPanelHeight)) << panel->panelHeight();
 }
 
 TEST_F(FtpFrameTest, ServerNameThatNamesNoHostIsAnError) {
     FileSetupWindow* f = openFtp();
     fill(f, "my server.com", "");
-    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "FTPYes"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "Command1"), Qt::LeftButton);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith("Error : ")) << boxes()[0].text.toStdString();
     EXPECT_EQ(boxes()[0].title, "Oops!");
     EXPECT_FALSE(WebClocks().ftpOn());
-    EXPECT_TRUE(f->FTPNo->isChecked());
+    EXPECT_TRUE(test::Control<QPushButton>(f, "FTPNo")->isChecked());
 }
 
 TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     FileSetupWindow* f = openFtp();
     fill(f, "ftp.example.com", "www/");
-    QTest::mouseClick(f->FTPYes, Qt::LeftButton);
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
-    QTest::mouseClick(f->OpenCmd, Qt::LeftButton); // saves the settings
+    QTest::mouseClick(test::Control<QPushButton>(f, "FTPYes"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(f, "OpenCmd"),
+                      Qt::LeftButton); // saves the settings
     const QByteArray saved = readFile(settingsPath());
     ASSERT_TRUE(saved.contains("ftp.example.com")) << "the FTP settings were saved";
     ASSERT_TRUE(saved.contains("webmaster"));
@@ -303,12 +310,12 @@ TEST_F(FtpFrameTest, PasswordIsNeverSavedAndARestartStartsWithFtpOff) {
     EXPECT_FALSE(WebClocks().ftpOn());
     EXPECT_EQ(settings().upload().server, "ftp.example.com");
     f = Window<FileSetupWindow>();
-    EXPECT_TRUE(f->PWtxt->text().isEmpty());
-    EXPECT_EQ(f->SvrTxt->text(), "ftp.example.com");
-    EXPECT_EQ(f->IDtxt->text(), "webmaster");
-    EXPECT_EQ(f->SvrDirTxt->text(), "www/");
-    EXPECT_EQ(f->PrtTxt->text(), "2121");
-    EXPECT_TRUE(f->FTPNo->isChecked());
+    EXPECT_TRUE(test::Control<QLineEdit>(f, "PWtxt")->text().isEmpty());
+    EXPECT_EQ(test::Control<QLineEdit>(f, "SvrTxt")->text(), "ftp.example.com");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "IDtxt")->text(), "webmaster");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "SvrDirTxt")->text(), "www/");
+    EXPECT_EQ(test::Control<QLineEdit>(f, "PrtTxt")->text(), "2121");
+    EXPECT_TRUE(test::Control<QPushButton>(f, "FTPNo")->isChecked());
 }
 
 } // namespace

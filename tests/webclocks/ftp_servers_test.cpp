@@ -12,6 +12,7 @@
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
+#include "support/controls.h"
 #include "support/daemons.h"
 #include "support/fixtures.h"
 #include "support/run_events.h"
@@ -99,23 +100,23 @@ protected:
         test::RunTool(QStringLiteral("chown"), {account.user(), account.home() + "/" + kRemoteDir});
         files = Window<FileSetupWindow>();
         files->show();
-        QTest::mouseClick(files->FTPCmd, Qt::LeftButton);
-        files->SvrTxt->setText(server);
-        files->PrtTxt->setText(QString::number(port));
-        files->IDtxt->setText(account.user());
-        files->PWtxt->setText(password);
-        files->SvrDirTxt->setText(kRemoteDir);
-        files->TimOutTxt->setText(QStringLiteral("10"));
-        QTest::mouseClick(files->FTPYes, Qt::LeftButton);
-        QTest::mouseClick(files->Command1, Qt::LeftButton);
-        QTest::mouseClick(files->OpenCmd, Qt::LeftButton);
+        QTest::mouseClick(test::Control<QPushButton>(files, "FTPCmd"), Qt::LeftButton);
+        test::Control<QLineEdit>(files, "SvrTxt")->setText(server);
+        test::Control<QLineEdit>(files, "PrtTxt")->setText(QString::number(port));
+        test::Control<QLineEdit>(files, "IDtxt")->setText(account.user());
+        test::Control<QLineEdit>(files, "PWtxt")->setText(password);
+        test::Control<QLineEdit>(files, "SvrDirTxt")->setText(kRemoteDir);
+        test::Control<QLineEdit>(files, "TimOutTxt")->setText(QStringLiteral("10"));
+        QTest::mouseClick(test::Control<QPushButton>(files, "FTPYes"), Qt::LeftButton);
+        QTest::mouseClick(test::Control<QPushButton>(files, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(test::Control<QPushButton>(files, "OpenCmd"), Qt::LeftButton);
         ASSERT_TRUE(boxes().empty()) << boxes()[0].text.toStdString();
         ASSERT_TRUE(WebClocks().ftpOn());
     }
     // Each write's upload has ended when these return.
     void run() {
-        QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-        ASSERT_EQ(panel->OffLBL->text(), kRunning);
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+        ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     void nextMinute() {
@@ -123,7 +124,9 @@ protected:
         strip->Timer1_Timer();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
-    QString logText() const { return panel->FTPLogTxt->toPlainText(); }
+    QString logText() const {
+        return test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText();
+    }
     int logCount(const QString& part) const { return int(logText().count(part)); }
     QString remote(const test::LocalAccount& a) const {
         return a.home() + QLatin1Char('/') + kRemoteDir + settings().page().fileName;
@@ -132,7 +135,7 @@ protected:
         return QDir(a.home() + QLatin1Char('/') + kRemoteDir)
             .entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
-    bool markShown() const { return panel->ErLbl->isVisibleTo(panel); }
+    bool markShown() const { return test::Control<QLabel>(panel, "ErLbl")->isVisibleTo(panel); }
 
     // Two minutes and the exit's clear reach the server whole, under the page's name only.
     // The log after the first upload is kept (the panel's log keeps its newest lines only).
@@ -224,7 +227,7 @@ TEST_F(ServerUpload, VsftpdRefusingRenamesGetsThePageDirectly) {
     EXPECT_EQ(logCount("refuses to rename files"), 1);
     EXPECT_EQ(logCount("Web Page Clocks Updated"), 2);
     EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
-    EXPECT_EQ(files->FTPFaultCount, 0);
+    EXPECT_EQ(WebClocks().upload()->faultCount, 0);
     strip->ExitWithoutQuestions();
     ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     EXPECT_TRUE(fileBytes(remote(account)).contains("<!-Caution"));
@@ -256,8 +259,10 @@ TEST_P(UntrustedCertificate, GetsNoPasswordAndNoPage) {
     EXPECT_TRUE(boxes()[0].text.contains("Issued by: CN=Tiku Test Authority"));
     EXPECT_EQ(logCount("FTP ERROR 60: "), 1) << logText().toStdString();
     EXPECT_TRUE(markShown());
-    EXPECT_TRUE(panel->ErLbl->toolTip().startsWith("FTP ERROR 60: the user does not trust"))
-        << panel->ErLbl->toolTip().toStdString();
+    EXPECT_TRUE(test::Control<QLabel>(panel, "ErLbl")
+                    ->toolTip()
+                    .startsWith("FTP ERROR 60: the user does not trust"))
+        << test::Control<QLabel>(panel, "ErLbl")->toolTip().toStdString();
     EXPECT_TRUE(remoteFiles(account).isEmpty());
     const QByteArray serverLog = fileBytes(vsftpd.work() + "/vsftpd.log");
     EXPECT_FALSE(serverLog.contains("LOGIN")) << serverLog.toStdString();
@@ -354,7 +359,7 @@ TEST_F(ServerUpload, FtpsAgainstAServerWithoutTlsSaysSo) {
         turnOnFtp(QStringLiteral("ftps://127.0.0.1"), vsftpd.port(), account, account.password()));
     ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(logCount("FTP ERROR 64: The server offers no TLS"), 1) << logText().toStdString();
-    EXPECT_TRUE(panel->ErLbl->toolTip().contains("offers no TLS"));
+    EXPECT_TRUE(test::Control<QLabel>(panel, "ErLbl")->toolTip().contains("offers no TLS"));
     EXPECT_TRUE(remoteFiles(account).isEmpty());
     const QByteArray serverLog = fileBytes(vsftpd.work() + "/vsftpd.log");
     EXPECT_FALSE(serverLog.contains("LOGIN")) << serverLog.toStdString();
@@ -545,7 +550,8 @@ TEST_F(ServerUpload, SftpServersOnTwoPortsOfOneHostAndAReplacedKey) {
         EXPECT_EQ(fileBytes(remote(account)),
                   fileBytes(settings().page().folder + settings().page().fileName));
         EXPECT_EQ(modeOf(remote(account)), 0640u);
-        QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); // stopped
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"),
+                          Qt::LeftButton); // stopped
     }
     clearRecords();
     ASSERT_NO_FATAL_FAILURE(
@@ -571,7 +577,7 @@ TEST_F(ServerUpload, SftpServersOnTwoPortsOfOneHostAndAReplacedKey) {
     EXPECT_EQ(readFile(known), lineFor(two) + "\n" + lineFor(one) + "\n");
     EXPECT_EQ(fileBytes(remote(account)),
               fileBytes(settings().page().folder + settings().page().fileName));
-    EXPECT_FALSE(markShown()) << panel->ErLbl->toolTip().toStdString();
+    EXPECT_FALSE(markShown()) << test::Control<QLabel>(panel, "ErLbl")->toolTip().toStdString();
 }
 
 // The web page clocks without a desktop have nobody to ask: a new host key is refused before

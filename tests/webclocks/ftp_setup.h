@@ -3,6 +3,7 @@
 #pragma once
 #include "app/windows.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "support/run_events.h"
@@ -24,16 +25,16 @@ inline void TurnOnFtp(const FtpPeer& peer, const QString& remoteDir, const QStri
     ASSERT_TRUE(QDir(peer.root()).mkpath(remoteDir));
     FileSetupWindow* w = *files = Window<FileSetupWindow>();
     w->show();
-    QTest::mouseClick(w->FTPCmd, Qt::LeftButton);
-    w->SvrTxt->setText(peer.host());
-    w->PrtTxt->setText(QString::number(peer.port()));
-    w->IDtxt->setText(peer.user());
-    w->PWtxt->setText(password);
-    w->SvrDirTxt->setText(remoteDir);
-    w->TimOutTxt->setText(timeout);
-    QTest::mouseClick(w->FTPYes, Qt::LeftButton);
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QTest::mouseClick(w->OpenCmd, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(w, "FTPCmd"), Qt::LeftButton);
+    test::Control<QLineEdit>(w, "SvrTxt")->setText(peer.host());
+    test::Control<QLineEdit>(w, "PrtTxt")->setText(QString::number(peer.port()));
+    test::Control<QLineEdit>(w, "IDtxt")->setText(peer.user());
+    test::Control<QLineEdit>(w, "PWtxt")->setText(password);
+    test::Control<QLineEdit>(w, "SvrDirTxt")->setText(remoteDir);
+    test::Control<QLineEdit>(w, "TimOutTxt")->setText(timeout);
+    QTest::mouseClick(test::Control<QPushButton>(w, "FTPYes"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(w, "OpenCmd"), Qt::LeftButton);
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
     ASSERT_TRUE(WebClocks().ftpOn());
     ASSERT_FALSE(w->isVisible());

@@ -7,8 +7,10 @@
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
 #include "platform/inet.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
+#include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"
@@ -17,6 +19,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 namespace tiku {
 namespace {
@@ -81,8 +85,8 @@ protected:
     }
     // Run: the first write happens at once and its upload starts; this returns once it ended.
     void run() {
-        QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-        ASSERT_EQ(panel->OffLBL->text(), kRunning);
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+        ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     // The clock strip's pass a minute later: the page is written (and uploaded) again.
@@ -93,11 +97,13 @@ protected:
     }
     // Clear Web Clocks: the emptied page is written, uploaded, then FTP stops.
     void clear() {
-        QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     QStringList log() const {
-        return panel->FTPLogTxt->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return test::Control<QPlainTextEdit>(panel, "FTPLogTxt")
+            ->toPlainText()
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // Oldest first, as the lines happened.
     QStringList logOldestFirst() const {
@@ -123,7 +129,8 @@ TEST_F(FtpUploadTest, EachWriteReachesTheServerWholeAndClearEndsIt) {
     ASSERT_TRUE(peer.ok()) << peer.error().toStdString();
     writePage();
     turnOnFtp(peer, peer.password());
-    EXPECT_EQ(panel->FTPLogTxt->toPlainText(), "Seeking FTP Connection");
+    EXPECT_EQ(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText(),
+              "Seeking FTP Connection");
 
     run();
     EXPECT_TRUE(WebClocks().ftpOn());
@@ -138,7 +145,7 @@ TEST_F(FtpUploadTest, EachWriteReachesTheServerWholeAndClearEndsIt) {
                                t + "  Disconnecting",          t + "  Disconnected from FTP link."};
     EXPECT_TRUE(inOrder(logOldestFirst(), QStringList{"Seeking FTP Connection"} + visit + visit +
                                               QStringList{"Web Page Clocks Updated at 10:20:30"}))
-        << panel->FTPLogTxt->toPlainText().toStdString();
+        << test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().toStdString();
     EXPECT_EQ(log().first(), "Web Page Clocks Updated at 10:20:30");
     EXPECT_EQ(logCount("Web Page Clocks Updated"), 1);
     EXPECT_EQ(logCount("FTP ERROR"), 0);
@@ -156,10 +163,10 @@ TEST_F(FtpUploadTest, EachWriteReachesTheServerWholeAndClearEndsIt) {
 
     // Clear: the emptied region goes up, then FTP stops.
     setNow(now().addSecs(5));
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    ASSERT_FALSE(panel->Picture6->isHidden());
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    ASSERT_FALSE(test::Control<QWidget>(panel, "Picture6")->isHidden());
     clear();
-    EXPECT_EQ(panel->OffLBL->text(), kCleared);
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kCleared);
     EXPECT_TRUE(fileBytes(page()).contains(ClearedRegion().toLatin1()));
     EXPECT_EQ(fileBytes(remotePage(peer)), fileBytes(page()));
     EXPECT_EQ(log().first(), "10:21:35 FTP TRANSFERS STOPPED");
@@ -167,7 +174,8 @@ TEST_F(FtpUploadTest, EachWriteReachesTheServerWholeAndClearEndsIt) {
     EXPECT_FALSE(WebClocks().ftpOn());
 
     // The password is in no file the program wrote, nor in the log.
-    EXPECT_FALSE(panel->FTPLogTxt->toPlainText().contains(peer.password()));
+    EXPECT_FALSE(
+        test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().contains(peer.password()));
     const QByteArray secret = peer.password().toUtf8();
     int scanned = 0;
     for (const QString& dir : {configDir(), programDir(), site.path()}) {
@@ -196,20 +204,20 @@ TEST_F(FtpUploadTest, ErrorsAreLoggedAndTheFifthInARowClosesTheLink) {
     for (int i = 0; i < 3; ++i)
         nextMinute(); // errors 2 to 4
     EXPECT_EQ(logCount("  FTP ERROR 530: "), 4);
-    EXPECT_EQ(files->FTPFaultCount, 4);
+    EXPECT_EQ(WebClocks().upload()->faultCount, 4);
     EXPECT_TRUE(WebClocks().ftpOn());
     EXPECT_FALSE(QFile::exists(remotePage(peer)));
 
     // The right password: a completed upload starts the count again.
-    files->PWtxt->setText(peer.password());
+    test::Control<QLineEdit>(files, "PWtxt")->setText(peer.password());
     nextMinute();
     EXPECT_EQ(fileBytes(remotePage(peer)), fileBytes(page()));
-    EXPECT_EQ(files->FTPFaultCount, 0);
+    EXPECT_EQ(WebClocks().upload()->faultCount, 0);
     const QByteArray good = fileBytes(remotePage(peer));
 
     // (The log keeps only its newest lines: it is emptied here so that all of them are seen.)
-    panel->FTPLogTxt->clear();
-    files->PWtxt->setText(wrong);
+    test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->clear();
+    test::Control<QLineEdit>(files, "PWtxt")->setText(wrong);
     for (int i = 0; i < 4; ++i)
         nextMinute();
     EXPECT_TRUE(WebClocks().ftpOn()) << "four in a row leave the link open";
@@ -221,13 +229,14 @@ TEST_F(FtpUploadTest, ErrorsAreLoggedAndTheFifthInARowClosesTheLink) {
     EXPECT_EQ(logCount("  FTP ERROR "), 5);
 
     // No sixth upload: the page is still written, the log stays as it is.
-    const QString before = panel->FTPLogTxt->toPlainText();
+    const QString before = test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText();
     nextMinute();
-    EXPECT_EQ(panel->FTPLogTxt->toPlainText(), before);
+    EXPECT_EQ(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText(), before);
     EXPECT_NE(fileBytes(page()), good);
     EXPECT_EQ(fileBytes(remotePage(peer)), good) << "the last good page stays on the server";
-    EXPECT_FALSE(panel->FTPLogTxt->toPlainText().contains(wrong));
-    EXPECT_FALSE(panel->FTPLogTxt->toPlainText().contains(peer.password()));
+    EXPECT_FALSE(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().contains(wrong));
+    EXPECT_FALSE(
+        test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().contains(peer.password()));
 }
 
 TEST_F(FtpUploadTest, ServerThatDiesMidUploadLeavesTheOldPageAndIsLogged) {
@@ -247,14 +256,15 @@ TEST_F(FtpUploadTest, ServerThatDiesMidUploadLeavesTheOldPageAndIsLogged) {
     took.start();
     nextMinute();
     EXPECT_LT(took.elapsed(), 10000);
-    EXPECT_EQ(logCount("  FTP ERROR "), 1) << panel->FTPLogTxt->toPlainText().toStdString();
+    EXPECT_EQ(logCount("  FTP ERROR "), 1)
+        << test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().toStdString();
     EXPECT_TRUE(WebClocks().ftpOn()) << "one error does not close the link";
     EXPECT_EQ(fileBytes(remotePage(peer)), old) << "the old page is still whole";
 
     // Stopped for good: the next write is an error too, at once.
     nextMinute();
     EXPECT_EQ(logCount("  FTP ERROR "), 2);
-    EXPECT_EQ(files->FTPFaultCount, 2);
+    EXPECT_EQ(WebClocks().upload()->faultCount, 2);
 }
 
 TEST_F(FtpUploadTest, ServerThatHangsEndsWithTheTimeout) {
@@ -262,7 +272,7 @@ TEST_F(FtpUploadTest, ServerThatHangsEndsWithTheTimeout) {
     ASSERT_TRUE(peer.ok()) << peer.error().toStdString();
     writePage();
     turnOnFtp(peer, peer.password(), "2");
-    ASSERT_EQ(files->Inet2->RequestTimeout(), 2);
+    ASSERT_EQ(WebClocksTransferControl()->RequestTimeout(), 2);
     peer.pause();
     QElapsedTimer took;
     took.start();
@@ -271,12 +281,12 @@ TEST_F(FtpUploadTest, ServerThatHangsEndsWithTheTimeout) {
     EXPECT_LT(took.elapsed(), 8000);
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().first().contains("  FTP ERROR 28: ")) << log().first().toStdString();
-    EXPECT_EQ(files->FTPFaultCount, 1);
+    EXPECT_EQ(WebClocks().upload()->faultCount, 1);
 
     peer.resume();
     nextMinute();
     EXPECT_EQ(fileBytes(remotePage(peer)), fileBytes(page()));
-    EXPECT_EQ(files->FTPFaultCount, 0);
+    EXPECT_EQ(WebClocks().upload()->faultCount, 0);
 }
 
 TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
@@ -306,11 +316,11 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
         if (uploading.isEmpty()) uploading = fileBytes(page());
         const QByteArray got = fileBytes(remotePage(peer));
         if (got != old && got != uploading) seen << QString::number(got.size());
-        busyDuringWait = busyDuringWait || files->Uploading();
+        busyDuringWait = busyDuringWait || WebClocks().uploading();
     });
     visitor.start();
     QTimer::singleShot(1200, [&] {
-        EXPECT_TRUE(files->Uploading()) << "the upload is still under way";
+        EXPECT_TRUE(WebClocks().uploading()) << "the upload is still under way";
         settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = "Lima"; });
         setNow(now().addSecs(60)); // the clocks' next tick writes the page again
     });
@@ -326,7 +336,8 @@ TEST_F(FtpUploadTest, SlowUploadKeepsTheClockGoingAndVisitorsSeeWholePages) {
     EXPECT_EQ(fileBytes(remotePage(peer)), uploading);
     // The write during the wait started no second upload on the busy control.
     EXPECT_EQ(logCount("Web Page Clocks Updated"), 1);
-    EXPECT_EQ(logCount("FTP ERROR"), 0) << panel->FTPLogTxt->toPlainText().toStdString();
+    EXPECT_EQ(logCount("FTP ERROR"), 0)
+        << test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().toStdString();
     EXPECT_TRUE(WebClocks().ftpOn());
 }
 
@@ -342,15 +353,15 @@ TEST_F(FtpUploadTest, ClearDuringAnUploadStillEmptiesThePageOnTheServer) {
     // The user stops the clocks and clears them while that upload is still going.
     bool clicked = false;
     QTimer::singleShot(800, [&] {
-        ASSERT_TRUE(files->Uploading());
-        QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-        ASSERT_EQ(panel->OffLBL->text(), kStopped);
-        QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
+        ASSERT_TRUE(WebClocks().uploading());
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+        ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kStopped);
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
         clicked = true;
     });
     nextMinute();
     ASSERT_TRUE(clicked);
-    EXPECT_EQ(panel->OffLBL->text(), kCleared);
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kCleared);
     EXPECT_TRUE(fileBytes(page()).contains("Caution"));
     EXPECT_EQ(fileBytes(remotePage(peer)), fileBytes(page()));
     // The server may go on writing the broken-off upload for a while: never into the page.
@@ -359,7 +370,7 @@ TEST_F(FtpUploadTest, ClearDuringAnUploadStillEmptiesThePageOnTheServer) {
     EXPECT_EQ(log().first(), "10:21:30 FTP TRANSFERS STOPPED");
     EXPECT_EQ(log()[1], "Web Page Clocks Updated at 10:21:30");
     EXPECT_FALSE(WebClocks().ftpOn());
-    EXPECT_FALSE(files->Uploading());
+    EXPECT_FALSE(WebClocks().uploading());
     // The broken-off upload's temporary file went with the clearing upload's rename.
     EXPECT_EQ(QDir(peer.root() + "/" + kRemoteDir).entryList(QDir::Files | QDir::Hidden),
               QStringList{kPageName});

@@ -6,6 +6,7 @@
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/web_clocks_service.h"
 #include "ftp_setup.h"
+#include "support/controls.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
@@ -61,11 +62,13 @@ protected:
         panel->showPagePath(settings().page().folder + settings().page().fileName);
     }
     QString page() const { return settings().page().folder + settings().page().fileName; }
-    void clickRun() { QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); }
+    void clickRun() {
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    }
     // Run: the first write happens at once.
     void run() {
         clickRun();
-        ASSERT_EQ(panel->OffLBL->text(), kRunning);
+        ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
         ASSERT_TRUE(readFile(page()).contains("<TABLE"));
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload()); // with FTP on
     }
@@ -73,7 +76,7 @@ protected:
         setNow(2026, 3, 9, h, m, s);
         strip->Timer1_Timer();
     }
-    bool markShown() const { return panel->ErLbl->isVisibleTo(panel); }
+    bool markShown() const { return test::Control<QLabel>(panel, "ErLbl")->isVisibleTo(panel); }
     // Everything in the page's folder apart from the ballast that fills the disk and the
     // writers' lock file, which stays there on purpose.
     QStringList folderEntries() const {
@@ -87,7 +90,9 @@ protected:
         test::TurnOnFtp(peer, kRemoteDir, peer.password(), "5", boxes(), &files);
     }
     int uploadsLogged() const {
-        return int(panel->FTPLogTxt->toPlainText().count("Web Page Clocks Updated"));
+        return int(test::Control<QPlainTextEdit>(panel, "FTPLogTxt")
+                       ->toPlainText()
+                       .count("Web Page Clocks Updated"));
     }
 
     // A disk fault under a running page: each way the page is written (the minute, Clear, the
@@ -111,23 +116,25 @@ protected:
         tickAt(16, 42, 0);
         EXPECT_TRUE(markShown());
         // The mark's tool tip says why, and so does the log.
-        const QString why = panel->ErLbl->toolTip();
+        const QString why = test::Control<QLabel>(panel, "ErLbl")->toolTip();
         EXPECT_TRUE(why.contains(page())) << why.toStdString();
-        EXPECT_TRUE(panel->FTPLogTxt->toPlainText().contains("  " + why))
-            << panel->FTPLogTxt->toPlainText().toStdString();
+        EXPECT_TRUE(
+            test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().contains("  " + why))
+            << test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().toStdString();
         EXPECT_EQ(readFile(page()), before);
-        EXPECT_EQ(panel->OffLBL->text(), kRunning);
-        EXPECT_EQ(uploadsLogged(), 1) << panel->FTPLogTxt->toPlainText().toStdString();
+        EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
+        EXPECT_EQ(uploadsLogged(), 1)
+            << test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText().toStdString();
         EXPECT_EQ(readFile(uploaded), before);
 
         clickRun(); // stopped, then Clear: the clocks are still on the page, so not "CLEARED"
-        QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
-        EXPECT_EQ(panel->OffLBL->text(), kStopped);
+        QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
+        EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kStopped);
         EXPECT_EQ(readFile(page()), before);
         EXPECT_EQ(uploadsLogged(), 1);
         // Clear stays offered and the uploads stay on, so that a clear that works later also
         // empties the server's copy.
-        EXPECT_TRUE(panel->ClearBtn->isVisibleTo(panel));
+        EXPECT_TRUE(test::Control<QPushButton>(panel, "ClearBtn")->isVisibleTo(panel));
         EXPECT_TRUE(WebClocks().ftpOn());
 
         strip->ExitWithoutQuestions();
@@ -167,7 +174,7 @@ TEST_P(PageGone, NothingIsWrittenTheMarkShowsAndThePageIsWrittenAgainWhenItIsBac
         ASSERT_TRUE(QDir().mkdir(page()));
     }
     tickAt(16, 42, 0);
-    EXPECT_EQ(panel->OffLBL->text(), kRunning);
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
     EXPECT_TRUE(markShown());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(QFileInfo(page()).isDir(), folder);

@@ -6,6 +6,7 @@
 #include "core/webclocks/file_setup.h"
 #include "core/webclocks/page_writer.h"
 #include "platform/page_lock.h"
+#include "support/controls.h"
 #include "support/daemons.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
@@ -407,8 +408,8 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
 
     Visitor visitor(nginx.url(QStringLiteral("www/index.html")));
     visitor.count(!inPlace);
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    ASSERT_EQ(panel->OffLBL->text(), kRunning);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
     QTest::qWait(30);
     visitor.count(true);
     for (int minute = 42; minute < 60; ++minute) {
@@ -417,13 +418,13 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
         QTest::qWait(15);
     }
     visitor.count(!inPlace);
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); // stop
-    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
-    EXPECT_EQ(panel->OffLBL->text(), kCleared);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton); // stop
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
+    EXPECT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kCleared);
     QTest::qWait(30);
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
     QTest::qWait(30);
-    EXPECT_FALSE(panel->ErLbl->isVisibleTo(panel));
+    EXPECT_FALSE(test::Control<QLabel>(panel, "ErLbl")->isVisibleTo(panel));
     strip->ExitWithoutQuestions();
     QTest::qWait(30);
     visitor.stop();

@@ -11,7 +11,9 @@
 #include "core/webclocks/page_writer.h"
 #include "core/webclocks/region_inputs.h"
 #include "core/webclocks/web_clocks_runner.h"
+#include "platform/event_controls.h"
 #include "platform/page_lock.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "support/run_events.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -368,9 +371,9 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
     ControlPanel* panel = Window<ControlPanel>();
     panel->beep = [] {};
     panel->showPagePath(settings().page().folder + settings().page().fileName);
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    EXPECT_FALSE(panel->ActivateCheck->isChecked());
-    EXPECT_NE(panel->OffLBL->text(), kRunning);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    EXPECT_FALSE(test::Control<QPushButton>(panel, "ActivateCheck")->isChecked());
+    EXPECT_NE(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Cannot Start DHTML");
     EXPECT_TRUE(boxes()[0].text.contains("already being updated by another TIKU Pagelume"));
@@ -389,8 +392,8 @@ TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
     ControlPanel* panel = Window<ControlPanel>();
     panel->beep = [] {};
     panel->showPagePath(settings().page().folder + settings().page().fileName);
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    ASSERT_EQ(panel->OffLBL->text(), kRunning);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
     const QByteArray stripPage = readFile(page());
 
     const Run refused = runOnce({"--once", "--clear"});
@@ -398,10 +401,11 @@ TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
     EXPECT_TRUE(refused.err.contains("already being updated")) << refused.err.toStdString();
     EXPECT_EQ(readFile(page()), stripPage);
 
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton); // stopped: still its page
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"),
+                      Qt::LeftButton); // stopped: still its page
     EXPECT_EQ(runOnce({"--once"}).status, 1);
-    QTest::mouseClick(panel->ClearBtn, Qt::LeftButton);
-    ASSERT_EQ(panel->OffLBL->text(), kCleared);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
+    ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kCleared);
     EXPECT_EQ(runOnce({"--once"}).status, 0);
 }
 

@@ -7,14 +7,17 @@
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
 #include "core/webclocks/control_panel.h"
+#include "support/controls.h"
 #include "ui/strip/preferences_window.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "zones_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -358,8 +361,8 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     writeFile(page, "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>");
     panel->showPagePath(page);
     strip->Timer1_Timer();
-    QTest::mouseClick(panel->ActivateCheck, Qt::LeftButton);
-    ASSERT_EQ(panel->OffLBL->text(), kRunning);
+    QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
+    ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
 
     QByteArray lastSummerMinute, firstWinterMinute, nextMinute;
     for (int s = -69; s <= 60; ++s) {

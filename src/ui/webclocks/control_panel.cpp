@@ -6,12 +6,13 @@
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/region_inputs.h"
 #include "core/webclocks/web_clocks_service.h"
+#include "platform/event_controls.h"
 #include "platform/msgbox.h"
 #include "platform/now.h"
 #include "platform/own_pictures.h"
+#include "platform/second_source.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_placement.h"
 #include "ui/common/window_requests.h"
 #include "ui/webclocks/trust_question.h"
@@ -51,7 +52,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 } // namespace
 
-ControlPanel::ControlPanel() {
+ControlPanel::ControlPanel(WebClocksService& webClocks, Settings& settings, SecondSource& seconds,
+                           WindowRequests& requests)
+    : webClocks_(webClocks), settings_(settings), requests_(requests) {
     setObjectName(QStringLiteral("GeneratorFrm"));
     setWindowTitle(tr("TIKU Pagelume Control Panel"));
     setMouseTracking(true); // a move over the panel closes the pop-up menu
@@ -61,106 +64,108 @@ ControlPanel::ControlPanel() {
     setAttribute(Qt::WA_DeleteOnClose);
     beep = [] { QApplication::beep(); };
 
-    ActivateCheck = new QPushButton(tr("Run"), this);
-    ActivateCheck->setObjectName(QStringLiteral("ActivateCheck"));
-    ActivateCheck->setCheckable(true);
-    ActivateCheck->setGeometry(twRect(60, 60, 840, 375));
-    connect(ActivateCheck, &QPushButton::pressed, this, &ControlPanel::ActivateCheck_MouseDown);
+    runButton_ = new QPushButton(tr("Run"), this);
+    runButton_->setObjectName(QStringLiteral("ActivateCheck"));
+    runButton_->setCheckable(true);
+    runButton_->setGeometry(twRect(60, 60, 840, 375));
+    connect(runButton_, &QPushButton::pressed, this, &ControlPanel::onRunPressed);
     // Toggled, not clicked: a box cleared by the writer or the file setup runs the handler too.
-    connect(ActivateCheck, &QPushButton::toggled, this, &ControlPanel::ActivateCheck_Click);
+    connect(runButton_, &QPushButton::toggled, this, &ControlPanel::onRunToggled);
 
-    OffLBL = new EventLabel(this, QStringLiteral("OffLBL"));
-    OffLBL->setGeometry(twRect(960, 60, 1980, 375));
-    OffLBL->setAlignment(Qt::AlignCenter);
-    QFont bold = OffLBL->font();
+    statusLabel_ = new EventLabel(this, QStringLiteral("OffLBL"));
+    statusLabel_->setGeometry(twRect(960, 60, 1980, 375));
+    statusLabel_->setAlignment(Qt::AlignCenter);
+    QFont bold = statusLabel_->font();
     bold.setPointSizeF(12);
     bold.setBold(true);
-    OffLBL->setFont(bold);
-    OffLBL->setAutoFillBackground(true);
-    QPalette statusPal = OffLBL->palette();
+    statusLabel_->setFont(bold);
+    statusLabel_->setAutoFillBackground(true);
+    QPalette statusPal = statusLabel_->palette();
     statusPal.setColor(QPalette::WindowText, QColor(0, 255, 255));
-    OffLBL->setPalette(statusPal);
-    setBackground(OffLBL, kDarkBlue);
-    OffLBL->setText(Status().text());
-    connect(&Status(), &WebClockStatusModel::changed, this, [this] {
-        OffLBL->setText(Status().text());
-        if (Status().state() == WebClockStatus::Cleared) Picture6->hide();
-        // The flashing needs the seconds; at rest the timer sleeps (see Timer2_Timer).
-        if (Status().state() == WebClockStatus::Stopped && !Timer2->isActive()) Timer2->start();
-        OffLBL_Change();
+    statusLabel_->setPalette(statusPal);
+    setBackground(statusLabel_, kDarkBlue);
+    statusLabel_->setText(webClocks_.status().text());
+    connect(&webClocks_.status(), &WebClockStatusModel::changed, this, [this] {
+        statusLabel_->setText(webClocks_.status().text());
+        if (webClocks_.status().state() == WebClockStatus::Cleared) clearArea_->hide();
+        // The flashing needs the seconds; at rest the timer sleeps (see flashStatus).
+        if (webClocks_.status().state() == WebClockStatus::Stopped && !flashTimer_->isActive())
+            flashTimer_->start();
+        onStatusChanged();
     });
-    connect(OffLBL, &EventLabel::doubleClicked, this, &ControlPanel::OffLBL_DblClick);
+    connect(statusLabel_, &EventLabel::doubleClicked, this, &ControlPanel::onStatusDoubleClicked);
 
-    Command1 = new QPushButton(tr("&Files"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twRect(3000, 60, 840, 375));
-    connect(Command1, &QPushButton::clicked, this, &ControlPanel::Command1_Click);
+    filesButton_ = new QPushButton(tr("&Files"), this);
+    filesButton_->setObjectName(QStringLiteral("Command1"));
+    filesButton_->setGeometry(twRect(3000, 60, 840, 375));
+    connect(filesButton_, &QPushButton::clicked, this, &ControlPanel::onFilesClicked);
 
-    Picture6 = new QWidget(this);
-    Picture6->setObjectName(QStringLiteral("Picture6"));
-    Picture6->setGeometry(twRect(3900, 60, 1800, 375));
-    ClearBtn = new QPushButton(tr("Clear Web Clocks"), Picture6);
-    ClearBtn->setObjectName(QStringLiteral("ClearBtn"));
-    ClearBtn->setToolTip(tr("Removes web page clocks and closes any FTP connection."));
-    ClearBtn->setGeometry(0, 0, tw(1800), tw(375));
-    connect(ClearBtn, &QPushButton::clicked, this, &ControlPanel::ClearBtn_Click);
-    Picture6->hide();
+    clearArea_ = new QWidget(this);
+    clearArea_->setObjectName(QStringLiteral("Picture6"));
+    clearArea_->setGeometry(twRect(3900, 60, 1800, 375));
+    clearButton_ = new QPushButton(tr("Clear Web Clocks"), clearArea_);
+    clearButton_->setObjectName(QStringLiteral("ClearBtn"));
+    clearButton_->setToolTip(tr("Removes web page clocks and closes any FTP connection."));
+    clearButton_->setGeometry(0, 0, tw(1800), tw(375));
+    connect(clearButton_, &QPushButton::clicked, this, &ControlPanel::onClearClicked);
+    clearArea_->hide();
 
-    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
-    HelpImg->setGeometry(twRect(5880, 75, 345, 345));
-    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
-    HelpImg->setScaledContents(true);
-    HelpImg->setToolTip(tr("Get Help"));
-    HelpImg->setAccessibleName(tr("Get Help"));
-    connect(HelpImg, &EventLabel::clicked, this, [] { Requests().showHelp(kTopicControlPanel); });
+    auto* helpIcon = new EventLabel(this, QStringLiteral("HelpImg"));
+    helpIcon->setGeometry(twRect(5880, 75, 345, 345));
+    helpIcon->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
+    helpIcon->setScaledContents(true);
+    helpIcon->setToolTip(tr("Get Help"));
+    helpIcon->setAccessibleName(tr("Get Help"));
+    connect(helpIcon, &EventLabel::clicked, this,
+            [this] { requests_.showHelp(kTopicControlPanel); });
 
     const int labelX = 60, labelW = 1560, valueX = 1680, valueW = 3660;
-    Label3 = makeLabel(this, "Label3", tr("HTML File"), twRect(labelX, 525, labelW, 240));
-    PathLabel = makeLabel(this, "PathLabel", kNoPathSet, twRect(valueX, 525, valueW, 240));
-    Label1_0 = makeLabel(this, "Label1_0", tr("Clock Graphics"), twRect(labelX, 780, labelW, 240));
-    ImgPathLbl = makeLabel(this, "ImgPathLbl", kNoPathSet, twRect(valueX, 780, valueW, 240));
-    Label1_1 =
-        makeLabel(this, "Label1_1", tr("FTP Destination"), twRect(labelX, 1035, labelW, 240));
-    FTPPathLbl =
+    makeLabel(this, "Label3", tr("HTML File"), twRect(labelX, 525, labelW, 240));
+    pagePathLabel_ = makeLabel(this, "PathLabel", kNoPathSet, twRect(valueX, 525, valueW, 240));
+    makeLabel(this, "Label1_0", tr("Clock Graphics"), twRect(labelX, 780, labelW, 240));
+    imagePatternLabel_ =
+        makeLabel(this, "ImgPathLbl", kNoPathSet, twRect(valueX, 780, valueW, 240));
+    makeLabel(this, "Label1_1", tr("FTP Destination"), twRect(labelX, 1035, labelW, 240));
+    ftpDestinationLabel_ =
         makeLabel(this, "FTPPathLbl", tr("FTP Not Active"), twRect(valueX, 1035, valueW, 240));
-    for (QLabel* l : {PathLabel, ImgPathLbl, FTPPathLbl})
+    for (QLabel* l : {pagePathLabel_, imagePatternLabel_, ftpDestinationLabel_})
         l->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
 
-    AMPMcheck = new QCheckBox(tr("Am/Pm"), this);
-    AMPMcheck->setObjectName(QStringLiteral("AMPMcheck"));
-    AMPMcheck->setGeometry(twRect(5400, 510, 1100, 270));
-    AMPMcheck->setChecked(true);
-    WebClocks().setAmPm(true);
-    connect(AMPMcheck, &QCheckBox::toggled, this, [](bool on) { WebClocks().setAmPm(on); });
+    amPmBox_ = new QCheckBox(tr("Am/Pm"), this);
+    amPmBox_->setObjectName(QStringLiteral("AMPMcheck"));
+    amPmBox_->setGeometry(twRect(5400, 510, 1100, 270));
+    amPmBox_->setChecked(true);
+    webClocks_.setAmPm(true);
+    connect(amPmBox_, &QCheckBox::toggled, this, [this](bool on) { webClocks_.setAmPm(on); });
 
-    ErLbl = makeLabel(this, "ErLbl", QStringLiteral("E"), twRect(5460, 1035, 240, 240));
-    ErLbl->setAlignment(Qt::AlignCenter);
-    ErLbl->setStyleSheet(
+    faultMark_ = makeLabel(this, "ErLbl", QStringLiteral("E"), twRect(5460, 1035, 240, 240));
+    faultMark_->setAlignment(Qt::AlignCenter);
+    faultMark_->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: red; font-weight: bold; }"));
-    ErLbl->setToolTip(tr("A possible HTML error occured. Check the results."));
-    ErLbl->hide();
+    faultMark_->setToolTip(tr("A possible HTML error occured. Check the results."));
+    faultMark_->hide();
 
-    FTPLogTxt = new QPlainTextEdit(this);
-    FTPLogTxt->setObjectName(QStringLiteral("FTPLogTxt"));
-    FTPLogTxt->setReadOnly(true);
-    FTPLogTxt->setAccessibleName(tr("FTP Log"));
-    FTPLogTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FTPLogTxt->setGeometry(twRect(60, 1440, kDesignWidth - kLogWidthAllowance, 600));
-    QPalette logPal = FTPLogTxt->palette();
+    ftpLog_ = new QPlainTextEdit(this);
+    ftpLog_->setObjectName(QStringLiteral("FTPLogTxt"));
+    ftpLog_->setReadOnly(true);
+    ftpLog_->setAccessibleName(tr("FTP Log"));
+    ftpLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ftpLog_->setGeometry(twRect(60, 1440, kDesignWidth - kLogWidthAllowance, 600));
+    QPalette logPal = ftpLog_->palette();
     logPal.setColor(QPalette::Base, kDarkBlue);
     logPal.setColor(QPalette::Text, QColor(0, 255, 255));
-    FTPLogTxt->setPalette(logPal);
-    connect(FTPLogTxt, &QPlainTextEdit::textChanged, this, &ControlPanel::FTPLogTxt_Change);
+    ftpLog_->setPalette(logPal);
+    connect(ftpLog_, &QPlainTextEdit::textChanged, this, &ControlPanel::trimLog);
 
-    dummy = new QPushButton(QStringLiteral("d"), this);
-    dummy->setObjectName(QStringLiteral("dummy"));
-    dummy->setGeometry(-tw(1500), -tw(1500), tw(300), tw(300)); // off-screen focus keeper
+    focusKeeper_ = new QPushButton(QStringLiteral("d"), this);
+    focusKeeper_->setObjectName(QStringLiteral("dummy"));
+    focusKeeper_->setGeometry(-tw(1500), -tw(1500), tw(300), tw(300)); // off-screen focus keeper
 
-    Timer2 = new SecondTimer(WindowSeconds(), this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    connect(Timer2, &SecondTimer::timeout, this, &ControlPanel::Timer2_Timer);
-    Timer2->start();
+    flashTimer_ = new SecondTimer(seconds, this);
+    flashTimer_->setObjectName(QStringLiteral("Timer2"));
+    flashTimer_->setInterval(1000);
+    connect(flashTimer_, &SecondTimer::timeout, this, &ControlPanel::flashStatus);
+    flashTimer_->start();
 
     setMinimumWidth(
         qMax(1, tw(kPanelMinWidth) - FrameMargins(this).left() - FrameMargins(this).right()));
@@ -168,116 +173,112 @@ ControlPanel::ControlPanel() {
 }
 
 void ControlPanel::load() {
-    if (const std::optional<StripPlace> strip = Requests().stripPlace(false)) {
+    if (const std::optional<StripPlace> strip = requests_.stripPlace(false)) {
         const int stripTop = toTwips(strip->frame.top());
         const int stripLeft = toTwips(strip->frame.left());
         const int screenTop = strip->screen.isNull() ? 0 : toTwips(strip->screen.top());
         if (stripTop - screenTop > kPanelHeight)
             MoveOuterTw(this, stripLeft, stripTop - kPanelHeight);
-        if (const qint16 stripHeight = WindowSettings().strip().height; stripHeight < 5)
+        if (const qint16 stripHeight = settings_.strip().height; stripHeight < 5)
             MoveOuterTw(this, stripLeft, stripHeight);
     }
-    SetPanelHeight(kPanelHeight);
+    setPanelHeight(kPanelHeight);
     keepClearOfStrip();
-    const PageSetup& page = WindowSettings().page();
-    ImgPathLbl->setText(ImagePatternText(page.imagePath, page.imageBase, page.imageExt));
+    const PageSetup& page = settings_.page();
+    imagePatternLabel_->setText(ImagePatternText(page.imagePath, page.imageBase, page.imageExt));
     showPagePath(PagePathText(page.folder, page.fileName));
     setStatus(WebClockStatus::Idle);
 }
 
 // ---- Page writer -------------------------------------------------------------------------
 
-WebClockStatusModel& ControlPanel::Status() {
-    return WebClocks().status();
-}
-
-void ControlPanel::DoDHTML(const ClockReadings& minute) {
-    WebClocks().setPageSetup(WindowSettings().page());
+void ControlPanel::writeMinute(const ClockReadings& minute) {
+    webClocks_.setPageSetup(settings_.page());
     // In the zones as they are now: a zone that changed at this minute shows at once.
-    WebClocks().writeMinute(PageLabelsAt(minute.now, WindowSettings()), minute.now.date());
+    webClocks_.writeMinute(PageLabelsAt(minute.now, settings_), minute.now.date());
 }
 
-void ControlPanel::ShowRefusal(PageCheck check) {
+void ControlPanel::showRefusal(PageCheck check) {
     setRunChecked(false);
     if (check == PageCheck::NotHtml) {
         showPagePath(kNoPathSet);
-        Picture6->hide();
+        clearArea_->hide();
         MsgBox(PageRefusalText(check), vbExclamation, PageRefusalTitle(check));
         return;
     }
     MsgBox(PageRefusalText(check), vbCritical, PageRefusalTitle(check));
-    Picture6->hide();
+    clearArea_->hide();
 }
 
 // ---- Status and Run ----------------------------------------------------------------------
 
 void ControlPanel::showNoPage(bool halted) {
     showPagePath(kNoPathSet);
-    Picture6->hide();
-    if (halted) Status().setState(WebClockStatus::Halted);
+    clearArea_->hide();
+    if (halted) webClocks_.status().setState(WebClockStatus::Halted);
 }
 
 void ControlPanel::showImagePattern(const QString& pattern) {
-    ImgPathLbl->setText(pattern);
+    imagePatternLabel_->setText(pattern);
 }
 
 void ControlPanel::showFtpStarting(const QString& destination) {
-    SetPanelHeight(kPanelHeightFtp);
-    FTPPathLbl->setText(destination);
-    FTPLogTxt->setPlainText(tr("Seeking FTP Connection"));
+    setPanelHeight(kPanelHeightFtp);
+    ftpDestinationLabel_->setText(destination);
+    ftpLog_->setPlainText(tr("Seeking FTP Connection"));
 }
 
 void ControlPanel::pauseForFileSetup() {
-    if (Status().state() == WebClockStatus::Running) {
-        ActivateCheck->setChecked(false);
-        Status().setState(WebClockStatus::Stopped);
+    if (webClocks_.status().state() == WebClockStatus::Running) {
+        runButton_->setChecked(false);
+        webClocks_.status().setState(WebClockStatus::Stopped);
     }
 }
 
 void ControlPanel::showClearFailed() {
-    Picture6->show();
+    clearArea_->show();
 }
 
 void ControlPanel::setStatus(WebClockStatus status) {
-    Status().setState(status);
+    webClocks_.status().setState(status);
 }
 
 void ControlPanel::showPagePath(const QString& path) {
     pagePath_ = path;
-    PathLabel->setText(path);
+    pagePathLabel_->setText(path);
 }
 
 void ControlPanel::keepClearOfStrip() {
-    const std::optional<StripPlace> strip = Requests().stripPlace(false);
+    const std::optional<StripPlace> strip = requests_.stripPlace(false);
     if (!strip || strip->screen.isNull()) return;
     const QPoint at = PlaceClearOf(OuterFrame(this), strip->frame, strip->screen);
     if (at != frameGeometry().topLeft()) move(at);
 }
 
 void ControlPanel::setRunChecked(bool checked) {
-    ActivateCheck->setChecked(checked);
+    runButton_->setChecked(checked);
 }
 
-void ControlPanel::ActivateCheck_MouseDown() {
-    WebClocks().endClearing();
+void ControlPanel::onRunPressed() {
+    webClocks_.endClearing();
 }
 
-void ControlPanel::ActivateCheck_Click() {
+void ControlPanel::onRunToggled() {
     // The handler's own changes to the box (and the writer's, run from here) set everything
     // themselves; running it again for them would undo that.
     if (inRunClick_) return;
     inRunClick_ = true;
-    dummy->setFocus();
-    if (Requests().fileSetupShowing()) {
+    focusKeeper_->setFocus();
+    if (requests_.fileSetupShowing()) {
         setRunChecked(false);
-    } else if (ActivateCheck->isChecked()) {
+    } else if (runButton_->isChecked()) {
         QString why;
         if (LooksLikePagePath(pagePath_)) {
-            Picture6->hide();
-            WebClocks().setPageSetup(WindowSettings().page());
+            clearArea_->hide();
+            webClocks_.setPageSetup(settings_.page());
             // The page shows the minute it is written in, as the minute's own write would.
             const QDateTime now = Now();
-            if (!WebClocks().run(PageLabelsAt(now, WindowSettings()), now.date(), &why)) {
+            if (!webClocks_.run(PageLabelsAt(now, settings_), now.date(), &why)) {
                 // A headless writer (or another strip) keeps this page's clocks: it stays theirs.
                 setRunChecked(false);
                 MsgBox(why, vbExclamation, tr("Cannot Start DHTML"));
@@ -287,66 +288,67 @@ void ControlPanel::ActivateCheck_Click() {
             MsgBox(tr("HTML file not set. Click the 'Files' button to select the web page file."),
                    vbExclamation, tr("Cannot Start DHTML"));
             showPagePath(kNoPathSet);
-            Picture6->hide();
+            clearArea_->hide();
             setStatus(WebClockStatus::Halted);
         }
     } else {
-        WebClocks().stop();
-        Picture6->show();
+        webClocks_.stop();
+        clearArea_->show();
     }
     inRunClick_ = false;
 }
 
-void ControlPanel::Command1_Click() {
-    dummy->setFocus();
-    Requests().showFileSetup();
+void ControlPanel::onFilesClicked() {
+    focusKeeper_->setFocus();
+    requests_.showFileSetup();
 }
 
-void ControlPanel::ClearBtn_Click() {
+void ControlPanel::onClearClicked() {
     // CLEARED (the button then hides) once the emptied page is written and uploaded; a clear
     // that fails offers the button again.
-    WebClocks().setPageSetup(WindowSettings().page());
-    WebClocks().clear();
+    webClocks_.setPageSetup(settings_.page());
+    webClocks_.clear();
 }
 
-void ControlPanel::OffLBL_Change() {
-    Requests().webClocksStatusChanged();
+void ControlPanel::onStatusChanged() {
+    requests_.webClocksStatusChanged();
 }
 
-void ControlPanel::OffLBL_DblClick() {
-    if (Status().state() == WebClockStatus::Stopped || Status().state() == WebClockStatus::Cleared)
+void ControlPanel::onStatusDoubleClicked() {
+    if (webClocks_.status().state() == WebClockStatus::Stopped ||
+        webClocks_.status().state() == WebClockStatus::Cleared)
         setStatus(WebClockStatus::Idle);
 }
 
-void ControlPanel::Timer2_Timer() {
-    const FlashStep step = FlashTick(BusyTime, Status().state());
-    BusyTime = step.busyTime;
-    setBackground(OffLBL, step.red ? kRed : kDarkBlue);
+void ControlPanel::flashStatus() {
+    const FlashStep step = FlashTick(flashCount_, webClocks_.status().state());
+    flashCount_ = step.busyTime;
+    setBackground(statusLabel_, step.red ? kRed : kDarkBlue);
     if (step.red)
         beep();
     else
-        OffLBL->setVisible(true);
+        statusLabel_->setVisible(true);
     // Outside "STOPPED" a tick changes nothing that shows once the label is back at rest: the
     // timer stops here rather than wake the program every second, and starts with the next
     // "STOPPED".
-    if (Status().state() != WebClockStatus::Stopped) Timer2->stop();
+    if (webClocks_.status().state() != WebClockStatus::Stopped) flashTimer_->stop();
 }
 
-void ControlPanel::ShowFault(const QString& why) {
-    ErLbl->setToolTip(why);
-    ErLbl->setVisible(!why.isEmpty());
+void ControlPanel::showFault(const QString& why) {
+    faultMark_->setToolTip(why);
+    faultMark_->setVisible(!why.isEmpty());
 }
 
 // ---- FTP log -------------------------------------------------------------------------------
 
-void ControlPanel::AddLogLine(const QString& line) {
-    FTPLogTxt->setPlainText(line + QLatin1Char('\n') + FTPLogTxt->toPlainText());
+void ControlPanel::addLogLine(const QString& line) {
+    ftpLog_->setPlainText(line + QLatin1Char('\n') + ftpLog_->toPlainText());
 }
 
-void ControlPanel::FTPLogTxt_Change() {
-    const QString log = FTPLogTxt->toPlainText();
+void ControlPanel::trimLog() {
+    const QString log = ftpLog_->toPlainText();
     const QString trimmed = TrimmedLog(log);
-    if (trimmed.size() != log.size()) FTPLogTxt->setPlainText(trimmed);
+    if (trimmed.size() != log.size()) ftpLog_->setPlainText(trimmed);
 }
 
 // ---- Size --------------------------------------------------------------------------------
@@ -355,62 +357,58 @@ void ControlPanel::setOuterSize(int widthTwips, int heightTwips) {
     const QMargins m = FrameMargins(this);
     resize(qMax(1, tw(widthTwips) - m.left() - m.right()),
            qMax(1, tw(heightTwips) - m.top() - m.bottom()));
-    Form_Resize();
+    fitToSize();
 }
 
-int ControlPanel::PanelHeight() const {
+int ControlPanel::panelHeight() const {
     const QMargins m = FrameMargins(this);
     return toTwips(height() + m.top() + m.bottom());
 }
 
-int ControlPanel::PanelWidth() const {
+int ControlPanel::panelWidth() const {
     const QMargins m = FrameMargins(this);
     return toTwips(width() + m.left() + m.right());
 }
 
-void ControlPanel::SetPanelHeight(int twips) {
-    setOuterSize(PanelWidth(), twips);
-}
-
-void ControlPanel::Form_MouseMove() {
-    Requests().closeMenu();
+void ControlPanel::setPanelHeight(int twips) {
+    setOuterSize(panelWidth(), twips);
 }
 
 void ControlPanel::mouseMoveEvent(QMouseEvent* e) {
-    Form_MouseMove();
+    requests_.closeMenu(); // a move over the panel closes the strip's pop-up menu
     QWidget::mouseMoveEvent(e);
 }
 
 void ControlPanel::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Form_Resize();
+    fitToSize();
 }
 
-void ControlPanel::Form_Resize() {
+void ControlPanel::fitToSize() {
     if (inResize_) return;
     inResize_ = true;
-    int h = PanelHeight(), w = PanelWidth();
+    int h = panelHeight(), w = panelWidth();
     if (w < kPanelMinWidth) w = kPanelMinWidth;
     // Below the log's smallest height the panel snaps back to its short form without FTP.
-    if (h < kPanelHeightFtpMin) h = WebClocks().ftpOn() ? kPanelHeightFtpMin : kPanelHeight;
+    if (h < kPanelHeightFtpMin) h = webClocks_.ftpOn() ? kPanelHeightFtpMin : kPanelHeight;
     if (const QScreen* s = screen()) {
         h = qMin(h, toTwips(s->availableGeometry().height()));
         w = qMin(w, toTwips(s->availableGeometry().width()));
     }
-    if (h != PanelHeight() || w != PanelWidth()) {
+    if (h != panelHeight() || w != panelWidth()) {
         const QMargins m = FrameMargins(this);
         resize(qMax(1, tw(w) - m.left() - m.right()), qMax(1, tw(h) - m.top() - m.bottom()));
     }
-    h = PanelHeight();
-    w = PanelWidth();
-    if (h > kLogHeightAllowance) FTPLogTxt->resize(FTPLogTxt->width(), tw(h - kLogHeightAllowance));
-    FTPLogTxt->resize(tw(w - kLogWidthAllowance), FTPLogTxt->height());
-    Requests().stripLeavesTopBand();
+    h = panelHeight();
+    w = panelWidth();
+    if (h > kLogHeightAllowance) ftpLog_->resize(ftpLog_->width(), tw(h - kLogHeightAllowance));
+    ftpLog_->resize(tw(w - kLogWidthAllowance), ftpLog_->height());
+    requests_.stripLeavesTopBand();
     inResize_ = false;
 }
 
 void ControlPanel::closeEvent(QCloseEvent* e) {
-    if (Status().state() == WebClockStatus::Running) {
+    if (webClocks_.status().state() == WebClockStatus::Running) {
         // The updates go on; the panel only steps aside.
         hide();
         e->ignore();

@@ -2,7 +2,6 @@
 #pragma once
 #include "platform/event_controls.h"
 #include "platform/own_pictures.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QFrame>
@@ -42,14 +41,16 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
     return b;
 }
 
-inline EventLabel* helpImage(QWidget* parent, const char* name, QRect rect, QLatin1String topic) {
+// The help picture opens `topic`.
+inline EventLabel* helpImage(QWidget* parent, const char* name, QRect rect, QLatin1String topic,
+                             WindowRequests& requests) {
     auto* h = new EventLabel(parent, QLatin1String(name));
     h->setGeometry(rect);
     h->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
     h->setScaledContents(true);
     h->setToolTip(QObject::tr("Get Help"));
     h->setAccessibleName(QObject::tr("Get Help"));
-    QObject::connect(h, &EventLabel::clicked, h, [topic] { Requests().showHelp(topic); });
+    QObject::connect(h, &EventLabel::clicked, h, [&requests, topic] { requests.showHelp(topic); });
     return h;
 }
 

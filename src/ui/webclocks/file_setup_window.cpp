@@ -1,5 +1,6 @@
 #include "ui/webclocks/file_setup_window.h"
 #include "core/help/help_titles.h"
+#include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/file_setup.h"
@@ -9,7 +10,6 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/webclocks/file_lists.h"
 #include "ui/webclocks/file_setup_controls.h"
@@ -31,23 +31,25 @@ namespace tiku {
 
 using namespace filefrm;
 
-FileSetupWindow::FileSetupWindow() : FTPFaultCount(WebClocks().upload()->faultCount) {
+FileSetupWindow::FileSetupWindow(WebClocksService& webClocks, Settings& settings, Inet* transfer,
+                                 WindowRequests& requests)
+    : webClocks_(webClocks), settings_(settings), transfer_(transfer), requests_(requests) {
     setObjectName(QStringLiteral("FileFrm"));
     setWindowTitle(tr("TIKU Pagelume File Setup"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Text5 = new QPlainTextEdit(this);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setReadOnly(true);
-    Text5->setFrameShape(QFrame::NoFrame);
-    Text5->setGeometry(twRect(120, 120, 4800, 3540));
-    QFont small = Text5->font();
+    auto* instructions = new QPlainTextEdit(this);
+    instructions->setObjectName(QStringLiteral("Text5"));
+    instructions->setReadOnly(true);
+    instructions->setFrameShape(QFrame::NoFrame);
+    instructions->setGeometry(twRect(120, 120, 4800, 3540));
+    QFont small = instructions->font();
     small.setPointSizeF(8);
-    Text5->setFont(small);
-    Text5->viewport()->setAutoFillBackground(false);
-    Text5->setPlainText(
+    instructions->setFont(small);
+    instructions->viewport()->setAutoFillBackground(false);
+    instructions->setPlainText(
         tr("In order for the clocks to appear on your web page, the HTML code must contain the "
            "tags <!-BEGIN TIKUPAGE-> and <!-END TIKUPAGE->.\r\n\r\n"
            "When the this has been done and the file is in place, use the directory controls "
@@ -60,88 +62,92 @@ FileSetupWindow::FileSetupWindow() : FTPFaultCount(WebClocks().upload()->faultCo
            "be stored in a separate folder e.g. /clocks/.\r\n"));
 
     // The page file.
-    HTMFileFrame = makeFrame(this, "HTMFileFrame", twRect(5100, 120, 4080, 5160));
-    Label5 = makeLabel(HTMFileFrame, "Label5", tr("HTML File Options"), twRect(120, 60, 3000, 300));
-    QFont heading = Label5->font();
+    auto* pageFrame = makeFrame(this, "HTMFileFrame", twRect(5100, 120, 4080, 5160));
+    auto* pageHeading =
+        makeLabel(pageFrame, "Label5", tr("HTML File Options"), twRect(120, 60, 3000, 300));
+    QFont heading = pageHeading->font();
     heading.setBold(true);
-    Label5->setFont(heading);
-    Image2 = helpImage(HTMFileFrame, "Image2", twRect(3660, 45, 330, 330), kTopicDynamicHtmlFile);
-    FileNameLbl =
-        makeLabel(HTMFileFrame, "FileNameLbl", tr("File Name"), twRect(120, 450, 1020, 300));
+    pageHeading->setFont(heading);
+    helpImage(pageFrame, "Image2", twRect(3660, 45, 330, 330), kTopicDynamicHtmlFile, requests_);
+    auto* pageNameLabel =
+        makeLabel(pageFrame, "FileNameLbl", tr("File Name"), twRect(120, 450, 1020, 300));
     // A settings record holds 15 characters; the box keeps to that.
-    Text3 = makeBox(HTMFileFrame, "Text3", kMaxPageName,
-                    tr("Only an HTML file which already exists is allowed."),
-                    twRect(1200, 420, 2760, 345));
-    Text3->setReadOnly(true);
-    connect(Text3, &QLineEdit::textChanged, this, &FileSetupWindow::Text3_Change);
-    File3 = new FileList(HTMFileFrame, QStringLiteral("File3"), PageNameFilters());
-    File3->setGeometry(twRect(120, 840, 3840, 1500));
-    connect(File3, &FileList::fileClicked, this, &FileSetupWindow::File3_Click);
-    DirLbl = makeLabel(HTMFileFrame, "DirLbl", tr("Directory"), twRect(120, 2400, 1500, 270));
-    Dir3 = new FolderList(HTMFileFrame, QStringLiteral("Dir3"));
-    Dir3->setGeometry(twRect(120, 2700, 3840, 1560));
-    connect(Dir3, &FolderList::changed, this, &FileSetupWindow::Dir3_Change);
-    Drive3 = new QComboBox(HTMFileFrame);
-    Drive3->setObjectName(QStringLiteral("Drive3"));
-    Drive3->setGeometry(twRect(120, 4320, 3840, 345));
-    Drive3->addItems(FileSystemRoots());
-    connect(Drive3, &QComboBox::activated, this, &FileSetupWindow::Drive3_Change);
-    BkupChk = new QCheckBox(HTMFileFrame);
-    BkupChk->setObjectName(QStringLiteral("BkupChk"));
-    BkupChk->setToolTip(tr("Check to automatically create a safety copy of the HTM file."));
-    BkupChk->setGeometry(twRect(120, 4740, 3840, 300));
-    BkupChk->hide();
+    pageNameBox_ = makeBox(pageFrame, "Text3", kMaxPageName,
+                           tr("Only an HTML file which already exists is allowed."),
+                           twRect(1200, 420, 2760, 345));
+    pageNameBox_->setReadOnly(true);
+    connect(pageNameBox_, &QLineEdit::textChanged, this, &FileSetupWindow::onPageNameChanged);
+    fileList_ = new FileList(pageFrame, QStringLiteral("File3"), PageNameFilters());
+    fileList_->setGeometry(twRect(120, 840, 3840, 1500));
+    connect(fileList_, &FileList::fileClicked, this, &FileSetupWindow::onFileClicked);
+    auto* folderLabel =
+        makeLabel(pageFrame, "DirLbl", tr("Directory"), twRect(120, 2400, 1500, 270));
+    folderList_ = new FolderList(pageFrame, QStringLiteral("Dir3"));
+    folderList_->setGeometry(twRect(120, 2700, 3840, 1560));
+    connect(folderList_, &FolderList::changed, this, &FileSetupWindow::onFolderChanged);
+    driveBox_ = new QComboBox(pageFrame);
+    driveBox_->setObjectName(QStringLiteral("Drive3"));
+    driveBox_->setGeometry(twRect(120, 4320, 3840, 345));
+    driveBox_->addItems(FileSystemRoots());
+    connect(driveBox_, &QComboBox::activated, this, &FileSetupWindow::onDriveChosen);
+    backupBox_ = new QCheckBox(pageFrame);
+    backupBox_->setObjectName(QStringLiteral("BkupChk"));
+    backupBox_->setToolTip(tr("Check to automatically create a safety copy of the HTM file."));
+    backupBox_->setGeometry(twRect(120, 4740, 3840, 300));
+    backupBox_->hide();
 
     // The clock images.
-    MainFileFrame = makeFrame(this, "MainFileFrame", twRect(120, 3720, 4800, 1560));
-    Label1 = makeLabel(MainFileFrame, "Label1", tr("Clock Graphics Options"),
-                       twRect(120, 60, 3000, 300));
-    Label1->setFont(heading);
-    HelpImg =
-        helpImage(MainFileFrame, "HelpImg", twRect(4380, 45, 330, 330), kTopicClockGraphicFiles);
-    BaseLbl = makeLabel(MainFileFrame, "BaseLbl", tr("Base Name for Clock Image Files"),
-                        twRect(120, 435, 3300, 300));
-    Text1 = makeBox(MainFileFrame, "Text1", 12, tr("Image series prefix"),
-                    twRect(3480, 405, 1200, 345));
-    Text1->setText(kDefaultImageBase);
-    TypeLbl = makeLabel(MainFileFrame, "TypeLbl", tr("Image Type"), twRect(120, 810, 3300, 300));
-    Text4 = makeBox(MainFileFrame, "Text4", 4, tr("Type of images in the series (e.g. PNG)"),
-                    twRect(3480, 780, 1200, 345));
-    Text4->setText(kDefaultImageExt);
-    ImgDirLbl = makeLabel(MainFileFrame, "ImgDirLbl", tr("Path to Clock Images"),
-                          twRect(120, 1185, 2100, 300));
-    Text2 = makeBox(MainFileFrame, "Text2", kMaxStoredPath,
-                    tr("Path relative to the HTML file location"), twRect(2280, 1155, 2400, 345));
-    Text2->setText(kDefaultImagePath);
+    auto* imageFrame = makeFrame(this, "MainFileFrame", twRect(120, 3720, 4800, 1560));
+    auto* imageHeading =
+        makeLabel(imageFrame, "Label1", tr("Clock Graphics Options"), twRect(120, 60, 3000, 300));
+    imageHeading->setFont(heading);
+    helpImage(imageFrame, "HelpImg", twRect(4380, 45, 330, 330), kTopicClockGraphicFiles,
+              requests_);
+    auto* imageBaseLabel = makeLabel(imageFrame, "BaseLbl", tr("Base Name for Clock Image Files"),
+                                     twRect(120, 435, 3300, 300));
+    imageBaseBox_ =
+        makeBox(imageFrame, "Text1", 12, tr("Image series prefix"), twRect(3480, 405, 1200, 345));
+    imageBaseBox_->setText(kDefaultImageBase);
+    auto* imageTypeLabel =
+        makeLabel(imageFrame, "TypeLbl", tr("Image Type"), twRect(120, 810, 3300, 300));
+    imageTypeBox_ = makeBox(imageFrame, "Text4", 4, tr("Type of images in the series (e.g. PNG)"),
+                            twRect(3480, 780, 1200, 345));
+    imageTypeBox_->setText(kDefaultImageExt);
+    auto* imagePathLabel = makeLabel(imageFrame, "ImgDirLbl", tr("Path to Clock Images"),
+                                     twRect(120, 1185, 2100, 300));
+    imagePathBox_ =
+        makeBox(imageFrame, "Text2", kMaxStoredPath, tr("Path relative to the HTML file location"),
+                twRect(2280, 1155, 2400, 345));
+    imagePathBox_->setText(kDefaultImagePath);
 
-    FTPCmd = makeButton(this, "FTPCmd", tr("&FTP"), tr("Use FTP only if needed."),
-                        twRect(120, 5430, 1140, 420));
-    connect(FTPCmd, &QPushButton::clicked, this, &FileSetupWindow::FTPCmd_Click);
-    CancelCmd = makeButton(this, "CancelCmd", tr("&Cancel"), tr("Close Without Changes"),
-                           twRect(6600, 5430, 1140, 420));
-    connect(CancelCmd, &QPushButton::clicked, this, &FileSetupWindow::CancelCmd_Click);
+    auto* ftpButton = makeButton(this, "FTPCmd", tr("&FTP"), tr("Use FTP only if needed."),
+                                 twRect(120, 5430, 1140, 420));
+    connect(ftpButton, &QPushButton::clicked, this, &FileSetupWindow::onFtpClicked);
+    auto* cancelButton = makeButton(this, "CancelCmd", tr("&Cancel"), tr("Close Without Changes"),
+                                    twRect(6600, 5430, 1140, 420));
+    connect(cancelButton, &QPushButton::clicked, this, [this] { close(); });
     // Each box and list is named by its label for screen readers.
-    const std::pair<QLabel*, QWidget*> named[] = {{FileNameLbl, Text3},
-                                                  {DirLbl, Dir3},
-                                                  {BaseLbl, Text1},
-                                                  {TypeLbl, Text4},
-                                                  {ImgDirLbl, Text2}};
+    const std::pair<QLabel*, QWidget*> named[] = {{pageNameLabel, pageNameBox_},
+                                                  {folderLabel, folderList_},
+                                                  {imageBaseLabel, imageBaseBox_},
+                                                  {imageTypeLabel, imageTypeBox_},
+                                                  {imagePathLabel, imagePathBox_}};
     for (const auto& [label, box] : named)
         label->setBuddy(box);
-    Dir3->setAccessibleName(DirLbl->text()); // item views do not take a buddy's name
-    File3->setAccessibleName(tr("HTML Files"));
-    Drive3->setAccessibleName(tr("Drive"));
-    Text5->setAccessibleName(tr("Preparing the web page"));
+    folderList_->setAccessibleName(folderLabel->text()); // item views do not take a buddy's name
+    fileList_->setAccessibleName(tr("HTML Files"));
+    driveBox_->setAccessibleName(tr("Drive"));
+    instructions->setAccessibleName(tr("Preparing the web page"));
 
-    OpenCmd = makeButton(this, "OpenCmd", tr("&OK"), tr("Keep These Settings"),
-                         twRect(7920, 5430, 1260, 420));
-    QFont bold = OpenCmd->font();
+    auto* okButton = makeButton(this, "OpenCmd", tr("&OK"), tr("Keep These Settings"),
+                                twRect(7920, 5430, 1260, 420));
+    QFont bold = okButton->font();
     bold.setBold(true);
-    OpenCmd->setFont(bold);
-    OpenCmd->setDefault(true);
-    connect(OpenCmd, &QPushButton::clicked, this, &FileSetupWindow::OpenCmd_Click);
-    dummy = makeButton(this, "dummy", QStringLiteral("z"), QString(),
-                       QRect(-tw(1500), -tw(1500), tw(300), tw(300)));
+    okButton->setFont(bold);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &FileSetupWindow::onOkClicked);
+    focusKeeper_ = makeButton(this, "dummy", QStringLiteral("z"), QString(),
+                              QRect(-tw(1500), -tw(1500), tw(300), tw(300)));
 
     // The FTP frame takes the place of the instructions and the image options when shown.
     buildFtpFrame();
@@ -150,44 +156,43 @@ FileSetupWindow::FileSetupWindow() : FTPFaultCount(WebClocks().upload()->faultCo
 }
 
 void FileSetupWindow::load() {
-    Settings& settings = WindowSettings();
-    Text2->setText(settings.page().imagePath);
-    if (settings.page().imageBase.size() > 2) Text1->setText(settings.page().imageBase);
-    if (settings.page().imageExt.size() < 3)
-        settings.updatePage([](PageSetup& p) { p.imageExt = kDefaultImageExt; });
-    Text4->setText(settings.page().imageExt);
+    imagePathBox_->setText(settings_.page().imagePath);
+    if (settings_.page().imageBase.size() > 2) imageBaseBox_->setText(settings_.page().imageBase);
+    if (settings_.page().imageExt.size() < 3)
+        settings_.updatePage([](PageSetup& p) { p.imageExt = kDefaultImageExt; });
+    imageTypeBox_->setText(settings_.page().imageExt);
     // Without letters the drive is the file-system root the folder lies on.
-    const QString folder = settings.page().folder;
+    const QString folder = settings_.page().folder;
     const QString start = folder.size() > 1 ? folder : QDir::homePath();
     selectDriveFor(start);
-    if (!Dir3->setPath(Drive3->currentText())) Dir3->setPath(QStringLiteral("/"));
+    if (!folderList_->setPath(driveBox_->currentText())) folderList_->setPath(QStringLiteral("/"));
     if (folder.size() > 1)
-        Dir3->setPath(folder);
+        folderList_->setPath(folder);
     else
-        Dir3->setPath(start);
-    Text3->setText(settings.page().fileName);
-    emit pagePathChanged(settings.page().folder + settings.page().fileName);
-    if (settings.page().folder.size() < 3) emit pageNotSet(false);
+        folderList_->setPath(start);
+    pageNameBox_->setText(settings_.page().fileName);
+    emit pagePathChanged(settings_.page().folder + settings_.page().fileName);
+    if (settings_.page().folder.size() < 3) emit pageNotSet(false);
     loadFtpFields();
 }
 
 void FileSetupWindow::selectDriveFor(const QString& folder) {
     const QString abs = QDir(folder).absolutePath();
     int best = 0;
-    for (int i = 0; i < Drive3->count(); ++i) {
-        const QString root = Drive3->itemText(i);
+    for (int i = 0; i < driveBox_->count(); ++i) {
+        const QString root = driveBox_->itemText(i);
         if ((abs == root ||
              abs.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))) &&
-            root.size() > Drive3->itemText(best).size())
+            root.size() > driveBox_->itemText(best).size())
             best = i;
     }
-    Drive3->setCurrentIndex(best);
+    driveBox_->setCurrentIndex(best);
     driveIndex_ = best;
 }
 
 void FileSetupWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    saved_ = WindowSettings().page();
+    saved_ = settings_.page();
     kept_ = false;
     if (!centred_) {
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -197,44 +202,40 @@ void FileSetupWindow::showEvent(QShowEvent* e) {
     emit opened();
 }
 
-void FileSetupWindow::Form_Activate() {
-    Requests().closeMenu();
-}
-
 void FileSetupWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     // After the activation has been delivered: the menu it closes is the window that has just
     // lost activation, and Qt is still telling its widgets so.
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        QTimer::singleShot(0, this, &FileSetupWindow::Form_Activate);
+        QTimer::singleShot(0, this, [this] { requests_.closeMenu(); }); // the strip's pop-up menu
 }
 
 void FileSetupWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Requests().stripLeavesTopBand();
+    requests_.stripLeavesTopBand();
 }
 
-void FileSetupWindow::Drive3_Change() {
-    const QString drive = Drive3->currentText();
+void FileSetupWindow::onDriveChosen() {
+    const QString drive = driveBox_->currentText();
     if (IsFloppyDrive(drive)) {
         MsgBox(tr("Do NOT use a floppy drive for this purpose."), vbCritical, tr("Bad Move!"));
-        Drive3->setCurrentIndex(driveIndex_);
+        driveBox_->setCurrentIndex(driveIndex_);
         return;
     }
-    if (!Dir3->setPath(drive)) {
+    if (!folderList_->setPath(drive)) {
         MsgBox(tr("Drive Unavailable"), vbExclamation, tr("TIKU Pagelume"));
-        Drive3->setCurrentIndex(driveIndex_);
+        driveBox_->setCurrentIndex(driveIndex_);
         return;
     }
-    driveIndex_ = Drive3->currentIndex();
+    driveIndex_ = driveBox_->currentIndex();
 }
 
-void FileSetupWindow::Dir3_Change() {
-    Text3->clear();
-    File3->setPath(Dir3->path());
+void FileSetupWindow::onFolderChanged() {
+    pageNameBox_->clear();
+    fileList_->setPath(folderList_->path());
 }
 
-void FileSetupWindow::File3_Click(const QString& fileName) {
+void FileSetupWindow::onFileClicked(const QString& fileName) {
     if (fileName.size() > kMaxPageName) {
         MsgBox(tr("The HTML file name must not exceed %1 characters. Rename the file or choose "
                   "another one.")
@@ -242,20 +243,20 @@ void FileSetupWindow::File3_Click(const QString& fileName) {
                vbCritical, tr("Important"));
         return;
     }
-    const QString folder = File3->path();
-    WindowSettings().updatePage([&](PageSetup& p) { p.folder = folder; });
-    Text3->setText(fileName);
+    const QString folder = fileList_->path();
+    settings_.updatePage([&](PageSetup& p) { p.folder = folder; });
+    pageNameBox_->setText(fileName);
 }
 
-void FileSetupWindow::Text3_Change() {
-    const QString name = Text3->text();
+void FileSetupWindow::onPageNameChanged() {
+    const QString name = pageNameBox_->text();
     if (IsPageNameAsTyped(name)) {
-        WindowSettings().updatePage([&](PageSetup& p) { p.fileName = name.trimmed(); });
-        BkupChk->setText(tr("Make backup file: ") + BackupName(name.trimmed()));
-        BkupChk->show();
+        settings_.updatePage([&](PageSetup& p) { p.fileName = name.trimmed(); });
+        backupBox_->setText(tr("Make backup file: ") + BackupName(name.trimmed()));
+        backupBox_->show();
     } else {
-        BkupChk->hide();
-        BkupChk->setChecked(false);
+        backupBox_->hide();
+        backupBox_->setChecked(false);
     }
 }
 
@@ -263,12 +264,12 @@ void FileSetupWindow::problem(const QString& description) {
     MsgBox(description, vbExclamation, tr("Problem!"));
 }
 
-void FileSetupWindow::OpenCmd_Click() {
-    if (IsFloppyDrive(Drive3->currentText())) {
+void FileSetupWindow::onOkClicked() {
+    if (IsFloppyDrive(driveBox_->currentText())) {
         MsgBox(tr("Do NOT use a floppy drive for this purpose."), vbCritical, tr("Bad Move!"));
         return;
     }
-    const QString name = Text3->text().trimmed();
+    const QString name = pageNameBox_->text().trimmed();
     if (name.isEmpty()) {
         MsgBox(tr("No HTML file has been specified."), vbCritical, tr("Important"));
         return;
@@ -279,27 +280,26 @@ void FileSetupWindow::OpenCmd_Click() {
                vbCritical, tr("Important"));
         return;
     }
-    Settings& settings = WindowSettings();
-    settings.updatePage([&](PageSetup& p) {
-        p.imageExt = StoredImageExt(Text4->text());
-        p.imagePath = StoredImagePath(Text2->text());
-        p.imageBase = Text1->text().trimmed();
-        p.drive = Drive3->currentText().left(1);
-        p.folder = StoredPageFolder(Dir3->path());
+    settings_.updatePage([&](PageSetup& p) {
+        p.imageExt = StoredImageExt(imageTypeBox_->text());
+        p.imagePath = StoredImagePath(imagePathBox_->text());
+        p.imageBase = imageBaseBox_->text().trimmed();
+        p.drive = driveBox_->currentText().left(1);
+        p.folder = StoredPageFolder(folderList_->path());
         p.fileName = name;
     });
-    if (settings.page().folder.size() > kMaxStoredPath) {
-        MsgBox(PageFolderTooLongText(int(settings.page().folder.size())), vbCritical,
+    if (settings_.page().folder.size() > kMaxStoredPath) {
+        MsgBox(PageFolderTooLongText(int(settings_.page().folder.size())), vbCritical,
                tr("Important"));
         return;
     }
-    if (settings.page().imagePath.size() > kMaxStoredPath) {
-        MsgBox(ImagePathTooLongText(int(settings.page().imagePath.size())), vbCritical,
+    if (settings_.page().imagePath.size() > kMaxStoredPath) {
+        MsgBox(ImagePathTooLongText(int(settings_.page().imagePath.size())), vbCritical,
                tr("Important"));
         return;
     }
 
-    const QString page = settings.page().folder + settings.page().fileName;
+    const QString page = settings_.page().folder + settings_.page().fileName;
     {
         QFile f(page);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -314,45 +314,41 @@ void FileSetupWindow::OpenCmd_Click() {
             return;
         }
     }
-    if (settings.page().imageBase.isEmpty())
-        settings.updatePage([](PageSetup& p) { p.imageBase = kDefaultImageBase; });
-    const PageSetup& kept = settings.page();
+    if (settings_.page().imageBase.isEmpty())
+        settings_.updatePage([](PageSetup& p) { p.imageBase = kDefaultImageBase; });
+    const PageSetup& kept = settings_.page();
     emit imagePatternChanged(kept.imagePath + kept.imageBase + QStringLiteral("----") +
                              kept.imageExt);
     emit pagePathChanged(page);
-    if (BkupChk->isChecked()) {
+    if (backupBox_->isChecked()) {
         if (FileResult copied = CopyPageBackup(page, kept.folder + BackupName(kept.fileName));
             !copied) {
             problem(copied.error);
             return;
         }
     }
-    if (FileResult saved = SaveSettings(settings); !saved) {
+    if (FileResult saved = SaveSettings(settings_); !saved) {
         problem(saved.error);
         return;
     }
     kept_ = true;
-    if (WebClocks().ftpOn()) {
+    if (webClocks_.ftpOn()) {
         hide(); // it keeps the FTP settings, so it stays loaded
-        emit ftpStarting(FtpDestinationText(settings.upload().server, settings.upload().folder));
+        emit ftpStarting(FtpDestinationText(settings_.upload().server, settings_.upload().folder));
     } else {
         close();
     }
 }
 
 void FileSetupWindow::restoreEntries() {
-    WindowSettings().setPage(saved_);
-}
-
-void FileSetupWindow::CancelCmd_Click() {
-    close();
+    settings_.setPage(saved_);
 }
 
 void FileSetupWindow::closeEvent(QCloseEvent* e) {
     // Closing from the title bar is Cancel too: nothing chosen here is kept without OK.
     if (!kept_) restoreEntries();
     kept_ = true;
-    if (WebClocks().ftpOn() || Uploading()) {
+    if (webClocks_.ftpOn() || webClocks_.uploading()) {
         hide(); // it keeps the FTP settings
         e->ignore();
         return;

@@ -46,6 +46,10 @@ template <class W> W* Windows::create() {
     return new W();
 }
 
+template <> ClockSettingsWindow* Windows::create<ClockSettingsWindow>() {
+    return new ClockSettingsWindow(context_->settings, *this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {

@@ -4,6 +4,7 @@
 #include "app/windows.h"
 #include "platform/event_controls.h"
 #include "platform/own_pictures.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/strip/clock_face.h"
@@ -65,7 +66,7 @@ std::vector<std::pair<const char*, QLabel*>> labelsShowing() {
     labels.emplace_back("help_icon", alarm->HelpImg);
     auto* clockSettings = Window<ClockSettingsWindow>();
     clockSettings->show();
-    labels.emplace_back("zonemap", clockSettings->Image1);
+    labels.emplace_back("zonemap", Control<QLabel>(clockSettings, "Image1"));
     for (auto& [name, label] : labels)
         label->show(); // the arrows the layout hides now are drawn all the same
     return labels;

@@ -35,7 +35,8 @@ public:
     // The map's background colour: it shows through the sea of the map picture.
     QColor mapBackground() const;
 
-    // Form variables.
+    // The seconds counted towards the next look at the GMT hour, the hour last read, and the
+    // shading's left edge (twips) for it.
     qint16 TickCount = 0;
     qint16 GmtHour = 0;
     qint16 WantedLeft = 0;

@@ -63,6 +63,14 @@ template <> FileSetupWindow* Windows::create<FileSetupWindow>() {
                                *this);
 }
 
+template <> ClockSettingsWindow* Windows::create<ClockSettingsWindow>() {
+    return new ClockSettingsWindow(context_->settings, *this);
+}
+
+template <> DaylightMapWindow* Windows::create<DaylightMapWindow>() {
+    return new DaylightMapWindow(context_->settings, context_->seconds, context_->clocks, *this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {

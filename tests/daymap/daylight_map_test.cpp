@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <map>
 
 namespace tiku::test {
 namespace {
@@ -51,7 +50,7 @@ protected:
     void second(const QDateTime& t) {
         setNow(t);
         strip->Timer1_Timer();
-        map->Timer1_Timer();
+        map->tick();
     }
 
     DaylightMapWindow* openMap() {
@@ -60,8 +59,13 @@ protected:
         return map;
     }
 
-    int shadingLeft() const { return map->NightOverlay->x(); }
-    int shadingTop() const { return map->NightOverlay->y(); }
+    EventLabel* shading() const { return Control<EventLabel>(map, "NightOverlay"); }
+    int shadingLeft() const { return shading()->x(); }
+    int shadingTop() const { return shading()->y(); }
+    // A right click on the map, which opens the palette.
+    void rightClickMap() const {
+        QTest::mouseClick(shading(), Qt::RightButton, {}, QPoint(20, 20));
+    }
 
     StripWindow* strip = nullptr;
     DaylightMapWindow* map = nullptr;
@@ -87,16 +91,23 @@ TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
     // Minutes do not move it.
     second(QDateTime(QDate(2026, 3, 11), QTime(0, 59, 0)));
     for (int s = 0; s < 5; ++s)
-        map->Timer1_Timer();
+        map->tick();
     EXPECT_EQ(shadingLeft(), tw(-130));
 }
 
 TEST_F(DaylightMap, ShadingTopFollowsTheMonthOnActivation) {
     setNow(2026, 12, 16, 10, 0, 0);
     openMap();
+    map->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map));
     EXPECT_EQ(shadingTop(), tw(-5));
     setNow(2027, 6, 1, 10, 0, 0);
-    map->Form_Activate();
+    // Another window active in between, then the map again.
+    strip->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(strip));
+    EXPECT_EQ(shadingTop(), tw(-5));
+    map->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map));
     EXPECT_EQ(shadingTop(), tw(-1025));
 }
 
@@ -121,7 +132,7 @@ TEST_F(DaylightMap, OpensBesideTheStripFromTheOriginOrOffScreen) {
 TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
     openMap();
     MoveOuterTw(map, 6000, 4500);
-    map->NightOverlay_MouseDown(2);
+    rightClickMap();
     ASSERT_NE(openedPalette(), nullptr);
     map->close();
     flushDeletes();
@@ -135,21 +146,21 @@ TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
     openMap();
     MoveOuterTw(map, 6000, 4500);
     map->TickCount = 3;
-    QTest::mouseClick(map->NightOverlay, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(shading(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(openedPalette(), nullptr);
     EXPECT_EQ(map->TickCount, 60); // any button refreshes the shading
 
-    QTest::mousePress(map->NightOverlay, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mousePress(shading(), Qt::RightButton, {}, QPoint(20, 20));
     MapPalette* palette = openedPalette();
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(tw(6500), tw(4800)));
     EXPECT_TRUE(topmost(palette));
-    palette->Label1_Click();
+    QTest::mouseClick(Control<EventLabel>(palette, "Label1"), Qt::LeftButton);
     flushDeletes();
     EXPECT_EQ(openedPalette(), nullptr);
 
-    QTest::mouseDClick(map->msglbl, Qt::LeftButton);
+    QTest::mouseDClick(Control<EventLabel>(map, "msglbl"), Qt::LeftButton);
     EXPECT_NE(openedPalette(), nullptr);
 }
 
@@ -158,10 +169,11 @@ TEST_F(DaylightMap, PaletteHasTwoRowsOfFiveInItsOrder) {
     map->openPalette();
     MapPalette* palette = openedPalette();
     // Index -> (row, place), read back from where the swatches stand.
-    std::map<int, std::pair<int, int>> seen;
     std::vector<std::pair<QPoint, int>> byPosition;
-    for (const auto& [index, swatch] : palette->Picture1)
-        byPosition.push_back({swatch->pos(), index});
+    for (int index = 2; index <= 11; ++index) {
+        const QByteArray name = "Picture1(" + QByteArray::number(index) + ')';
+        byPosition.push_back({Control<EventLabel>(palette, name.constData())->pos(), index});
+    }
     std::sort(byPosition.begin(), byPosition.end(), [](const auto& a, const auto& b) {
         return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
     });
@@ -171,21 +183,21 @@ TEST_F(DaylightMap, PaletteHasTwoRowsOfFiveInItsOrder) {
     EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5, 6, 8, 11, 10, 9, 7}));
     EXPECT_EQ(byPosition[0].first.y(), byPosition[4].first.y());
     EXPECT_LT(byPosition[4].first.y(), byPosition[5].first.y());
-    EXPECT_EQ(palette->Label1->text(), QStringLiteral("select background"));
-    EXPECT_EQ(palette->HelpImg->toolTip(), QStringLiteral("Get Help"));
+    EXPECT_EQ(Control<EventLabel>(palette, "Label1")->text(), QStringLiteral("select background"));
+    EXPECT_EQ(Control<EventLabel>(palette, "HelpImg")->toolTip(), QStringLiteral("Get Help"));
 }
 
 TEST_F(DaylightMap, RedSwatchColoursTheMapNowAndAfterARestart) {
     openMap();
     EXPECT_EQ(map->mapBackground(), QColor(0, 0, 128));
-    map->NightOverlay_MouseDown(2);
-    QTest::mouseClick(openedPalette()->Picture1.at(8), Qt::LeftButton);
+    rightClickMap();
+    QTest::mouseClick(Control<EventLabel>(openedPalette(), "Picture1(8)"), Qt::LeftButton);
     flushDeletes();
     EXPECT_EQ(openedPalette(), nullptr);
     EXPECT_EQ(map->mapBackground(), QColor(255, 0, 0));
     EXPECT_EQ(settings().daylightMap().backColour, 0x0000FF);
     // The pixels: the sea of the map shows the colour.
-    const QImage shown = map->Picture1->grab().toImage();
+    const QImage shown = Control<QLabel>(map, "Picture1")->grab().toImage();
     int red = 0;
     for (int x = 0; x < shown.width(); ++x)
         red += shown.pixelColor(x, shown.height() / 2).red() > 200 &&
@@ -215,7 +227,7 @@ TEST_F(DaylightMap, StaysOutOfTheTopBandWhileTheReminderShows) {
     ASSERT_TRUE(LoadedWindow<ReminderWindow>()->isVisible());
     openMap();
     EXPECT_FALSE(topmost(map));
-    map->NightOverlay_MouseDown(2);
+    rightClickMap();
     EXPECT_FALSE(topmost(openedPalette()));
 }
 

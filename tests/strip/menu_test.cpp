@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
+#include "support/controls.h"
 #include "ui/about/about_window.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/daymap/daylight_map_window.h"
@@ -187,7 +188,8 @@ TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
         return [id, caption] {
             EXPECT_TRUE(shown<ClockSettingsWindow>());
             EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clockId, QLatin1String(id));
-            EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->LTxt->text(), QLatin1String(caption));
+            EXPECT_EQ(Control<QLineEdit>(LoadedWindow<ClockSettingsWindow>(), "LTxt")->text(),
+                      QLatin1String(caption));
         };
     };
     const struct {

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
+#include "support/controls.h"
 #include "ui/about/about_window.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/help/help_topics_window.h"
@@ -108,7 +109,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
     auto settingsFor = [](const QString& id, const QString& caption) {
         EXPECT_TRUE(shown<ClockSettingsWindow>());
         EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clockId, id);
-        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->LTxt->text(), caption);
+        EXPECT_EQ(Control<QLineEdit>(LoadedWindow<ClockSettingsWindow>(), "LTxt")->text(), caption);
     };
     const QString captionOf[] = {QStringLiteral("Oslo"), QString(), QString(),
                                  QStringLiteral("Tokyo"), QString()};

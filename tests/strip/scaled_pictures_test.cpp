@@ -66,7 +66,7 @@ std::vector<std::pair<const char*, QLabel*>> labelsShowing() {
     labels.emplace_back("help_icon", Control<QLabel>(alarm, "HelpImg"));
     auto* clockSettings = Window<ClockSettingsWindow>();
     clockSettings->show();
-    labels.emplace_back("zonemap", clockSettings->Image1);
+    labels.emplace_back("zonemap", Control<QLabel>(clockSettings, "Image1"));
     for (auto& [name, label] : labels)
         label->show(); // the arrows the layout hides now are drawn all the same
     return labels;

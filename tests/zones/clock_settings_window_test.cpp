@@ -20,9 +20,9 @@ struct Shown {
 };
 
 void expectShown(ClockSettingsWindow* w, Shown s) {
-    EXPECT_EQ(w->HourLbl->text(), QLatin1String(s.hours));
-    EXPECT_EQ(w->MinLbl->text(), QLatin1String(s.minutes));
-    EXPECT_EQ(w->HourOnLbl->text(), QLatin1String(s.dst));
+    EXPECT_EQ(ZonesTest::hoursDisplay(w)->text(), QLatin1String(s.hours));
+    EXPECT_EQ(ZonesTest::minutesDisplay(w)->text(), QLatin1String(s.minutes));
+    EXPECT_EQ(ZonesTest::dstHourDisplay(w)->text(), QLatin1String(s.dst));
 }
 
 TEST_F(ZonesTest, OpeningAWorldClockShowsItsStoredSettings) {
@@ -32,13 +32,13 @@ TEST_F(ZonesTest, OpeningAWorldClockShowsItsStoredSettings) {
     expectShown(w, {"-3", "30", "0"});
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -3.5f);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 3"));
-    EXPECT_EQ(w->ApplyBtn->toolTip(), QStringLiteral("Save changes to clock 3"));
-    EXPECT_EQ(w->LTxt->text(), QStringLiteral("NEWFOUNDLAND"));
+    EXPECT_EQ(applyButton(w)->toolTip(), QStringLiteral("Save changes to clock 3"));
+    EXPECT_EQ(captionBox(w)->text(), QStringLiteral("NEWFOUNDLAND"));
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("NEWFOUNDLAND"));
-    EXPECT_FALSE(w->GMTpanel1->isVisible());
+    EXPECT_FALSE(localZonePanel(w)->isVisible());
     EXPECT_EQ(places(w),
               (QStringList{QStringLiteral("Newfoundland"), QStringLiteral("St JOHN'S")}));
-    EXPECT_TRUE(w->CityList->selectedItems().isEmpty());
+    EXPECT_TRUE(placesList(w)->selectedItems().isEmpty());
 }
 
 TEST_F(ZonesTest, StoredOffsetsAreShownAndForcedToHalfHours) {
@@ -68,47 +68,47 @@ TEST_F(ZonesTest, GmtClockEditsTheLocalZoneAndStoresNoCaption) {
     ClockSettingsWindow* w = open("B", QStringLiteral("ignored"));
     expectShown(w, {"+1", "00", "+1"});
     EXPECT_TRUE(settings().strip().usedBefore);
-    EXPECT_EQ(w->LTxt->text(), QStringLiteral("GMT / UTC"));
+    EXPECT_EQ(captionBox(w)->text(), QStringLiteral("GMT / UTC"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for GMT / UTC Clock"));
-    EXPECT_EQ(w->ApplyBtn->toolTip(), QStringLiteral("save settings for GMT/UTC clock"));
-    EXPECT_EQ(w->CityList->toolTip(),
+    EXPECT_EQ(applyButton(w)->toolTip(), QStringLiteral("save settings for GMT/UTC clock"));
+    EXPECT_EQ(placesList(w)->toolTip(),
               QStringLiteral("Examples only! Clicking has no effect when setting local zone."));
-    EXPECT_TRUE(w->GMTpanel1->isVisible());
-    EXPECT_EQ(w->InfoDisply->text(),
+    EXPECT_TRUE(localZonePanel(w)->isVisible());
+    EXPECT_EQ(mapHintLabel(w)->text(),
               QStringLiteral("USE THE SCROLL BAR TO FIND YOUR PRESENT "
                              "LOCATION ON THE MAP THEN CLICK ON THAT AREA."));
 
-    click(w->ApplyBtn);
+    click(applyButton(w));
     EXPECT_EQ(settings().localZone().localToGmt, -1.0f);
     EXPECT_EQ(settings().localZone().localDst, -1);
     EXPECT_EQ(settings().worldClock(0).caption, QStringLiteral("KEEP"));
 
     // Now the local zone becomes GMT -5 without summer time; GMT follows it.
-    click(w->HourOnLbl);
+    click(dstHourDisplay(w));
     for (int i = 0; i < 6; ++i)
-        click(w->HourLbl, Qt::LeftButton);
+        click(hoursDisplay(w), Qt::LeftButton);
     expectShown(w, {"-5", "00", "0"});
-    click(w->ApplyBtn);
+    click(applyButton(w));
     EXPECT_EQ(settings().localZone().localToGmt, 5.0f);
     EXPECT_EQ(settings().localZone().localDst, 0);
 
     // The same window opened for a world clock drops the local zone's tool tip and panel.
     Requests().showClockSettings(QStringLiteral("D"), QStringLiteral("ROME"));
-    EXPECT_EQ(w->CityList->toolTip(),
+    EXPECT_EQ(placesList(w)->toolTip(),
               QStringLiteral("you can select a place from here for the clock caption."));
-    EXPECT_FALSE(w->GMTpanel1->isVisible());
+    EXPECT_FALSE(localZonePanel(w)->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 4"));
 }
 
 TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 12; });
     ClockSettingsWindow* w = open("D");
-    click(w->HourLbl, Qt::RightButton);
+    click(hoursDisplay(w), Qt::RightButton);
     expectShown(w, {"-12", "00", "0"});
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -12.0f);
-    click(w->HourLbl, Qt::LeftButton);
+    click(hoursDisplay(w), Qt::LeftButton);
     expectShown(w, {"+12", "00", "0"});
-    click(w->HourLbl, Qt::MiddleButton);
+    click(hoursDisplay(w), Qt::MiddleButton);
     expectShown(w, {"+12", "00", "0"});
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 12.0f);
 
@@ -116,19 +116,19 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
     delete w;
     w = open("D");
     clearRecords();
-    click(w->MinLbl); // "0" with "30" is half an hour east
-    EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
+    click(minutesDisplay(w)); // "0" with "30" is half an hour east
+    EXPECT_EQ(minutesDisplay(w)->text(), QStringLiteral("30"));
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 0.5f);
-    click(w->HourLbl, Qt::LeftButton); // -1 and 30: the half hour goes west too
+    click(hoursDisplay(w), Qt::LeftButton); // -1 and 30: the half hour goes west too
     expectShown(w, {"-1", "30", "0"});
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -1.5f);
-    click(w->HourLbl, Qt::RightButton);
+    click(hoursDisplay(w), Qt::RightButton);
     expectShown(w, {"0", "30", "0"});
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 0.5f);
-    click(w->HourLbl, Qt::RightButton);
+    click(hoursDisplay(w), Qt::RightButton);
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 1.5f);
     EXPECT_EQ(places(w), QStringList()); // no places at +1:30
-    click(w->MinLbl);
+    click(minutesDisplay(w));
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 1.0f);
     EXPECT_EQ(places(w).size(), 75); // every click on the labels refreshes the list
     EXPECT_EQ(places(w).first(), QStringLiteral("ALBANIA"));
@@ -139,16 +139,16 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
 TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
     settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = 2; });
     ClockSettingsWindow* w = open("F", QStringLiteral("CAIRO"));
-    click(w->HourLbl, Qt::RightButton);
-    click(w->HourLbl, Qt::RightButton);
-    click(w->HourOnLbl);
-    w->LTxt->setFocus();
-    w->LTxt->selectAll();
-    QTest::keyClicks(w->LTxt, QStringLiteral("My place"));
+    click(hoursDisplay(w), Qt::RightButton);
+    click(hoursDisplay(w), Qt::RightButton);
+    click(dstHourDisplay(w));
+    captionBox(w)->setFocus();
+    captionBox(w)->selectAll();
+    QTest::keyClicks(captionBox(w), QStringLiteral("My place"));
     expectShown(w, {"+4", "00", "+1"});
 
     // Another window of the program (the help viewer) is active for a while.
-    click(w->HlpImg2);
+    click(zoneHelpPicture(w));
     HelpWindow* help = LoadedWindow<HelpWindow>();
     ASSERT_TRUE(help && help->isVisible());
     help->activateWindow();
@@ -159,7 +159,7 @@ TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
     expectShown(w, {"+2", "00", "0"});
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 2.0f);
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingDst, 0);
-    EXPECT_EQ(w->LTxt->text(), QStringLiteral("My place"));
+    EXPECT_EQ(captionBox(w)->text(), QStringLiteral("My place"));
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("My place"));
 }
 
@@ -173,12 +173,12 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     ClockSettingsWindow* w = open("E", QStringLiteral("E"));
     clearRecords();
 
-    click(w->HourOnLbl);
+    click(dstHourDisplay(w));
     for (int i = 0; i < 4; ++i)
-        click(w->HourLbl, Qt::RightButton);
-    click(w->MinLbl);
-    w->LTxt->setText(QStringLiteral("DELHI-ish"));
-    click(w->ApplyBtn);
+        click(hoursDisplay(w), Qt::RightButton);
+    click(minutesDisplay(w));
+    captionBox(w)->setText(QStringLiteral("DELHI-ish"));
+    click(applyButton(w));
 
     EXPECT_EQ(settings().worldClock(2).offsetHours, 5.5f);
     EXPECT_EQ(settings().worldClock(2).dstHour, 1);
@@ -189,7 +189,7 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("D"));
     EXPECT_EQ(LoadedWindow<StripWindow>()->PendingFaceRedraw(), FaceRedraw::AppliedClock);
     EXPECT_EQ(sounds().back(), sound("b.wav"));
-    EXPECT_EQ(w->ApplyBtn->toolTip(),
+    EXPECT_EQ(applyButton(w)->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
     EXPECT_EQ(w->ChangesApplied, -1);
 
@@ -215,21 +215,23 @@ TEST_F(ZonesTest, EveryEditAfterApplyIsAnnounced) {
         const char* edit;
         void (*act)(ClockSettingsWindow*);
     } edits[] = {
-        {"caption", [](ClockSettingsWindow* w) { QTest::keyClicks(w->LTxt, QStringLiteral("x")); }},
-        {"hours", [](ClockSettingsWindow* w) { QTest::mouseClick(w->HourLbl, Qt::RightButton); }},
+        {"caption",
+         [](ClockSettingsWindow* w) { QTest::keyClicks(captionBox(w), QStringLiteral("x")); }},
+        {"hours",
+         [](ClockSettingsWindow* w) { QTest::mouseClick(hoursDisplay(w), Qt::RightButton); }},
         {"minutes 00 to 30",
-         [](ClockSettingsWindow* w) { QTest::mouseClick(w->MinLbl, Qt::LeftButton); }},
+         [](ClockSettingsWindow* w) { QTest::mouseClick(minutesDisplay(w), Qt::LeftButton); }},
         {"DST hour",
-         [](ClockSettingsWindow* w) { QTest::mouseClick(w->HourOnLbl, Qt::LeftButton); }},
-        {"place", [](ClockSettingsWindow* w) { w->CityList->setCurrentRow(1); }},
+         [](ClockSettingsWindow* w) { QTest::mouseClick(dstHourDisplay(w), Qt::LeftButton); }},
+        {"place", [](ClockSettingsWindow* w) { placesList(w)->setCurrentRow(1); }},
     };
     for (const auto& e : edits) {
         ClockSettingsWindow* w = open("G");
-        click(w->ApplyBtn);
-        ASSERT_EQ(w->ApplyBtn->toolTip(),
+        click(applyButton(w));
+        ASSERT_EQ(applyButton(w)->toolTip(),
                   QStringLiteral("settings saved - use the X button to close this window."));
         e.act(w);
-        EXPECT_EQ(w->ApplyBtn->toolTip(), QStringLiteral("save new changes")) << e.edit;
+        EXPECT_EQ(applyButton(w)->toolTip(), QStringLiteral("save new changes")) << e.edit;
         delete w;
     }
 }
@@ -238,12 +240,12 @@ TEST_F(ZonesTest, FailedSaveIsReportedNotClaimed) {
     // A folder where the settings file belongs cannot be replaced by a file.
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
     ClockSettingsWindow* w = open("C");
-    click(w->HourLbl, Qt::RightButton);
-    click(w->ApplyBtn);
+    click(hoursDisplay(w), Qt::RightButton);
+    click(applyButton(w));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].style, int(vbExclamation));
     EXPECT_EQ(settings().worldClock(0).offsetHours, 1.0f); // the clock does show the new zone
-    EXPECT_NE(w->ApplyBtn->toolTip(),
+    EXPECT_NE(applyButton(w)->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
     EXPECT_EQ(w->ChangesApplied, 0);
 }
@@ -252,23 +254,23 @@ TEST_F(ZonesTest, PlaceFromTheListBecomesTheCaption) {
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 1; });
     ClockSettingsWindow* w = open("D", QStringLiteral("OLD"));
     const QList<QListWidgetItem*> cet =
-        w->CityList->findItems(QStringLiteral("CET / CEST"), Qt::MatchExactly);
+        placesList(w)->findItems(QStringLiteral("CET / CEST"), Qt::MatchExactly);
     ASSERT_EQ(cet.size(), 1);
-    w->CityList->scrollToItem(cet[0]);
-    QTest::mouseClick(w->CityList->viewport(), Qt::LeftButton, {},
-                      w->CityList->visualItemRect(cet[0]).center());
-    EXPECT_EQ(w->LTxt->text(), QStringLiteral("CET / CEST"));
+    placesList(w)->scrollToItem(cet[0]);
+    QTest::mouseClick(placesList(w)->viewport(), Qt::LeftButton, {},
+                      placesList(w)->visualItemRect(cet[0]).center());
+    EXPECT_EQ(captionBox(w)->text(), QStringLiteral("CET / CEST"));
     EXPECT_EQ(sounds().back(), sound("a.wav"));
-    click(w->ApplyBtn);
+    click(applyButton(w));
     EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("CET / CEST"));
 
     // For the local zone the list is only an example: no sound, no stored caption.
     delete w;
     clearRecords();
     w = open("B");
-    w->CityList->setCurrentRow(0);
+    placesList(w)->setCurrentRow(0);
     EXPECT_TRUE(sounds().empty());
-    click(w->ApplyBtn);
+    click(applyButton(w));
     EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("CET / CEST"));
 }
 
@@ -279,15 +281,15 @@ TEST_F(ZonesTest, HelpPicturesAskForTheirTopics) {
     EXPECT_EQ(help->ThisTopic, QStringLiteral("DST Info File"));
     EXPECT_FALSE(help->isVisible());
 
-    click(w->HlpImg2);
+    click(zoneHelpPicture(w));
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->ThisTopic, QStringLiteral("Time Zone Settings"));
-    click(w->HelpImg3);
+    click(dstHelpPicture(w));
     EXPECT_EQ(help->ThisTopic, QStringLiteral("Daylight Saving Time (DST)"));
     EXPECT_EQ(help->LastTopic, QStringLiteral("Time Zone Settings"));
 
     Requests().showClockSettings(QStringLiteral("B"), QString());
-    for (EventLabel* picture : {w->HlpImg2, w->HelpImg3}) {
+    for (EventLabel* picture : {zoneHelpPicture(w), dstHelpPicture(w)}) {
         click(picture);
         EXPECT_EQ(help->ThisTopic, QStringLiteral("Setting Your Own Time Zone"));
     }

@@ -17,21 +17,21 @@ protected:
         settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 1; });
         ClockSettingsWindow* w = open("C");
         clearRecords();
-        click(w->Command1);
+        click(dstInfoButton(w));
         return w;
     }
     // Types the search text afresh and clicks the search button.
     static void search(ClockSettingsWindow* w, const QString& text) {
-        w->SearchText->clear();
-        QTest::keyClicks(w->SearchText, text);
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        searchBox(w)->clear();
+        QTest::keyClicks(searchBox(w), text);
+        QTest::mouseClick(searchButton(w), Qt::LeftButton);
     }
     static QString selected(ClockSettingsWindow* w) {
-        return w->Text1->textCursor().selectedText();
+        return dstText(w)->textCursor().selectedText();
     }
     // The line of the text in which the selection starts.
     static QString selectedLine(ClockSettingsWindow* w) {
-        return w->Text1->textCursor().block().text();
+        return dstText(w)->textCursor().block().text();
     }
 
     void writeDst(const QByteArray& text) {
@@ -45,28 +45,28 @@ protected:
 
 TEST_F(DstPanelTest, WithoutTheFileTheExtractIsShown) {
     ClockSettingsWindow* w = openPanel();
-    EXPECT_TRUE(w->DSPanel->isVisible());
+    EXPECT_TRUE(dstPanel(w)->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("DST Information"));
-    EXPECT_EQ(w->Text1->toPlainText(),
+    EXPECT_EQ(dstText(w)->toPlainText(),
               DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    EXPECT_EQ(w->focusWidget(), w->SearchText);
+    EXPECT_EQ(w->focusWidget(), searchBox(w));
     EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
 }
 
 TEST_F(DstPanelTest, SearchWalksTheMatchesThenStartsAgain) {
     ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("gmt+1"));
-    EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("Search for 'GMT+1'"));
+    EXPECT_EQ(searchButton(w)->toolTip(), QStringLiteral("Search for 'GMT+1'"));
     EXPECT_EQ(selected(w), QStringLiteral("GMT+1"));
     EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tirana")));
-    EXPECT_EQ(w->InstructLbl->text(), QString());
-    EXPECT_EQ(w->focusWidget(), w->SearchText);
+    EXPECT_EQ(searchStatusLabel(w)->text(), QString());
+    EXPECT_EQ(w->focusWidget(), searchBox(w));
 
     search(w, QStringLiteral("gmt+1"));
     EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tunis")));
 
     search(w, QStringLiteral("gmt+1"));
-    EXPECT_EQ(w->InstructLbl->text(), QStringLiteral("No further matches were found."));
+    EXPECT_EQ(searchStatusLabel(w)->text(), QStringLiteral("No further matches were found."));
     EXPECT_EQ(w->DstSearch.SearchPos, 0);
 
     search(w, QStringLiteral("gmt+1"));
@@ -77,23 +77,23 @@ TEST_F(DstPanelTest, ShortUnknownAndChangedSearches) {
     ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("tokyo"));
     EXPECT_EQ(selected(w), QStringLiteral("Tokyo"));
-    EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("Search for 'TOKYO'"));
+    EXPECT_EQ(searchButton(w)->toolTip(), QStringLiteral("Search for 'TOKYO'"));
     const int after = w->DstSearch.SearchPos;
 
     // One letter and a blank: trimmed to one character, the search does not run.
     search(w, QStringLiteral("t "));
-    EXPECT_EQ(w->SearchText->text(), QStringLiteral("t"));
+    EXPECT_EQ(searchBox(w)->text(), QStringLiteral("t"));
     EXPECT_EQ(w->DstSearch.SearchPos, after);
-    EXPECT_EQ(w->InstructLbl->text(), QString());
+    EXPECT_EQ(searchStatusLabel(w)->text(), QString());
 
     search(w, QStringLiteral("zz"));
-    EXPECT_EQ(w->InstructLbl->text(), QStringLiteral("Sorry, no match found."));
+    EXPECT_EQ(searchStatusLabel(w)->text(), QStringLiteral("Sorry, no match found."));
 
     // After a match, a different text starts again at the top.
     search(w, QStringLiteral("No DST"));
     search(w, QStringLiteral("DST begins"));
     EXPECT_TRUE(
-        w->Text1->textCursor().block().previous().text().startsWith(QLatin1String("Tijuana")));
+        dstText(w)->textCursor().block().previous().text().startsWith(QLatin1String("Tijuana")));
 }
 
 TEST_F(DstPanelTest, ClickInTheTextContinuesTheSearchFromThere) {
@@ -102,14 +102,14 @@ TEST_F(DstPanelTest, ClickInTheTextContinuesTheSearchFromThere) {
     EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tijuana")));
 
     // Click just before "Tokyo".
-    const int tokyo = w->Text1->toPlainText().indexOf(QLatin1String("Tokyo"));
-    QTextCursor at = w->Text1->textCursor();
+    const int tokyo = dstText(w)->toPlainText().indexOf(QLatin1String("Tokyo"));
+    QTextCursor at = dstText(w)->textCursor();
     at.setPosition(tokyo);
-    w->Text1->setTextCursor(at);
-    w->Text1->ensureCursorVisible();
-    const QPoint spot = w->Text1->cursorRect().center() + QPoint(1, 0);
-    QTest::mouseClick(w->Text1->viewport(), Qt::LeftButton, {}, spot);
-    EXPECT_EQ(w->focusWidget(), w->SearchText);
+    dstText(w)->setTextCursor(at);
+    dstText(w)->ensureCursorVisible();
+    const QPoint spot = dstText(w)->cursorRect().center() + QPoint(1, 0);
+    QTest::mouseClick(dstText(w)->viewport(), Qt::LeftButton, {}, spot);
+    EXPECT_EQ(w->focusWidget(), searchBox(w));
 
     search(w, QStringLiteral("GMT"));
     EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tokyo, Japan = GMT+9")));
@@ -124,13 +124,13 @@ TEST_F(DstPanelTest, MatchIsScrolledIntoViewWithTextBelowIt) {
     ClockSettingsWindow* w = openPanel();
     search(w, QStringLiteral("place 90,"));
     ASSERT_EQ(selected(w), QStringLiteral("Place 90,"));
-    const QRect view = w->Text1->viewport()->rect();
-    EXPECT_TRUE(view.contains(w->Text1->cursorRect()));
+    const QRect view = dstText(w)->viewport()->rect();
+    EXPECT_TRUE(view.contains(dstText(w)->cursorRect()));
     // The lines that follow the match are in view as well.
-    QTextCursor below = w->Text1->textCursor();
+    QTextCursor below = dstText(w)->textCursor();
     below.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 4);
-    EXPECT_TRUE(view.contains(w->Text1->cursorRect(below)));
-    EXPECT_GT(w->Text1->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view.contains(dstText(w)->cursorRect(below)));
+    EXPECT_GT(dstText(w)->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DstPanelTest, FileOfAThousandCharactersIsShownShorterIsNot) {
@@ -138,19 +138,19 @@ TEST_F(DstPanelTest, FileOfAThousandCharactersIsShownShorterIsNot) {
     text += QByteArray(999 - text.size(), '.');
     writeDst(text);
     ClockSettingsWindow* w = openPanel();
-    EXPECT_EQ(w->Text1->toPlainText(),
+    EXPECT_EQ(dstText(w)->toPlainText(),
               DstExtract().replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
     // Closing the window with the panel in front only takes the panel away.
     w->close();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->DSPanel->isVisible());
+    EXPECT_FALSE(dstPanel(w)->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 3"));
 
     writeDst(text + '.');
-    QTest::mouseDClick(w->ItemLabel[5], Qt::LeftButton); // the DST heading opens it too
-    EXPECT_TRUE(w->DSPanel->isVisible());
-    EXPECT_TRUE(w->Text1->toPlainText().startsWith(QLatin1String("Zagreb, Croatia = GMT+1\n")));
+    QTest::mouseDClick(dstHeading(w), Qt::LeftButton); // the DST heading opens it too
+    EXPECT_TRUE(dstPanel(w)->isVisible());
+    EXPECT_TRUE(dstText(w)->toPlainText().startsWith(QLatin1String("Zagreb, Croatia = GMT+1\n")));
     search(w, QStringLiteral("zagreb"));
     EXPECT_EQ(selected(w), QStringLiteral("Zagreb"));
 

@@ -8,25 +8,25 @@ namespace {
 using test::ZonesTest;
 
 int mapLeftTw(ClockSettingsWindow* w) {
-    return toTwips(w->Map->x());
+    return toTwips(ZonesTest::mapSheet(w)->x());
 }
 
 TEST_F(ZonesTest, MapStartsAtTheWestEndAndScrollsToTheClocksZone) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.5f; });
     ClockSettingsWindow* w = open("C");
-    EXPECT_EQ(w->HScroll1->Value(), -3200); // "+5": the minutes play no part
-    EXPECT_EQ(mapLeftTw(w), -3195);         // -3200 twips, to the pixel
-    EXPECT_EQ(w->HScroll1->singleStep(), 100);
-    EXPECT_EQ(w->HScroll1->pageStep(), 500);
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), -3200); // "+5": the minutes play no part
+    EXPECT_EQ(mapLeftTw(w), -3195);                // -3200 twips, to the pixel
+    EXPECT_EQ(mapScrollBar(w)->singleStep(), 100);
+    EXPECT_EQ(mapScrollBar(w)->pageStep(), 500);
 
     // Hours at the ends of the range.
     for (int i = 0; i < 7; ++i)
-        click(w->HourLbl, Qt::RightButton);
-    EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+12"));
-    EXPECT_EQ(w->HScroll1->Value(), -4600);
-    click(w->HourLbl, Qt::RightButton);
-    EXPECT_EQ(w->HourLbl->text(), QStringLiteral("-12"));
-    EXPECT_EQ(w->HScroll1->Value(), 100);
+        click(hoursDisplay(w), Qt::RightButton);
+    EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+12"));
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), -4600);
+    click(hoursDisplay(w), Qt::RightButton);
+    EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("-12"));
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), 100);
 }
 
 TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
@@ -59,25 +59,25 @@ TEST_F(ZonesTest, MapClickPicksZonePlacesAndCaption) {
     mapPress(w, 5400, 2000); // Image61: central Australia, on the press already
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 9.5f);
     mapRelease(w, 5400, 2000);
-    EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
-    EXPECT_EQ(w->MinLbl->text(), QStringLiteral("30"));
-    EXPECT_EQ(w->HourOnLbl->text(), QStringLiteral("+1")); // the DST hour stays
-    EXPECT_EQ(w->LTxt->text(), QStringLiteral("ADELAIDE"));
+    EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+9"));
+    EXPECT_EQ(minutesDisplay(w)->text(), QStringLiteral("30"));
+    EXPECT_EQ(dstHourDisplay(w)->text(), QStringLiteral("+1")); // the DST hour stays
+    EXPECT_EQ(captionBox(w)->text(), QStringLiteral("ADELAIDE"));
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("ADELAIDE"));
     EXPECT_EQ(places(w).size(), 5);
-    EXPECT_EQ(w->focusWidget(), w->CityList);
+    EXPECT_EQ(w->focusWidget(), placesList(w));
     EXPECT_TRUE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
-    const int scroll = w->HScroll1->Value();
+    const int scroll = mapScrollBar(w)->mapValue();
 
     // After a map click a new activation does not move the map; a press on the hours does.
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
     Requests().showClockSettings(QStringLiteral("C"), QStringLiteral("OLD"));
-    EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
-    EXPECT_EQ(w->HScroll1->Value(), scroll);
-    click(w->HourLbl, Qt::RightButton);
+    EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+9"));
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), scroll);
+    click(hoursDisplay(w), Qt::RightButton);
     EXPECT_FALSE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
-    EXPECT_EQ(w->HScroll1->Value(), -4600);
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), -4600);
 
     // Nothing lies at the bottom of the far west.
     clearRecords();
@@ -94,7 +94,7 @@ TEST_F(ZonesTest, ClickOnlyHotspotActsOnRelease) {
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
     mapRelease(w, 3300, 2450);
     EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 2.0f);
-    EXPECT_EQ(w->LTxt->text(), QStringLiteral("ANKARA"));
+    EXPECT_EQ(captionBox(w)->text(), QStringLiteral("ANKARA"));
 
     // Released elsewhere it is no click.
     LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
@@ -107,9 +107,9 @@ TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.caption = QStringLiteral("KEEP"); });
     ClockSettingsWindow* w = open("B");
     mapClick(w, 3000, 1000); // Image27, +1
-    EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+1"));
+    EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+1"));
     EXPECT_EQ(places(w).size(), 75);
-    click(w->ApplyBtn);
+    click(applyButton(w));
     EXPECT_EQ(settings().localZone().localToGmt, -1.0f);
     EXPECT_EQ(settings().worldClock(0).caption, QStringLiteral("KEEP"));
 }
@@ -117,25 +117,25 @@ TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
 TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 0; });
     ClockSettingsWindow* w = open("C");
-    ASSERT_EQ(w->HScroll1->Value(), -1950);
-    w->HScroll1->setFocus();
-    QTest::keyClick(w->HScroll1, Qt::Key_Right); // the thumb goes right, the value falls
-    EXPECT_EQ(w->HScroll1->Value(), -2050);
+    ASSERT_EQ(mapScrollBar(w)->mapValue(), -1950);
+    mapScrollBar(w)->setFocus();
+    QTest::keyClick(mapScrollBar(w), Qt::Key_Right); // the thumb goes right, the value falls
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), -2050);
     EXPECT_EQ(mapLeftTw(w), -2055);
     EXPECT_TRUE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
 
-    QTest::keyClick(w->HScroll1, Qt::Key_End); // eastern end: the western end comes in view
-    EXPECT_EQ(w->HScroll1->Value(), 1350);
+    QTest::keyClick(mapScrollBar(w), Qt::Key_End); // eastern end: the western end comes in view
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), 1350);
     EXPECT_EQ(mapLeftTw(w), 1350);
-    QTest::keyClick(w->HScroll1, Qt::Key_Home); // and the other way round
-    EXPECT_EQ(w->HScroll1->Value(), -5880);
+    QTest::keyClick(mapScrollBar(w), Qt::Key_Home); // and the other way round
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), -5880);
     EXPECT_EQ(mapLeftTw(w), -5880);
 
     // The key marked the hour as set by the map: a later activation leaves the map where it is.
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
     Requests().showClockSettings(QStringLiteral("C"), QString());
-    EXPECT_EQ(w->HourLbl->text(), QStringLiteral("+9"));
-    EXPECT_EQ(w->HScroll1->Value(), -5880);
+    EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+9"));
+    EXPECT_EQ(mapScrollBar(w)->mapValue(), -5880);
 }
 
 } // namespace

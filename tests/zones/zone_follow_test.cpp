@@ -390,10 +390,10 @@ TEST_F(ZoneFollowTest, DstSetByHandStopsFollowingUntilTheCaptionChanges) {
     settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "TIRANA"; });
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 1; });
     ClockSettingsWindow* w = open("D", "TIRANA");
-    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Tirane");
-    click(w->HourOnLbl); // summer time by hand in January
-    EXPECT_EQ(w->FollowLbl->text(), "set by hand");
-    click(w->ApplyBtn);
+    EXPECT_EQ(followLabel(w)->text(), "follows Europe/Tirane");
+    click(dstHourDisplay(w)); // summer time by hand in January
+    EXPECT_EQ(followLabel(w)->text(), "set by hand");
+    click(applyButton(w));
     EXPECT_EQ(settings().worldClock(1).dstHour, 1);
     EXPECT_FALSE(FollowZones(settings()));
     EXPECT_EQ(settings().worldClock(1).dstHour, 1);
@@ -407,20 +407,20 @@ TEST_F(ZoneFollowTest, DstSetByHandStopsFollowingUntilTheCaptionChanges) {
     EXPECT_EQ(settings().zoneFollowing().byHandCaption[1], "TIRANA");
 
     // A new caption naming a place: following again, and the place's zone applies at once.
-    w->LTxt->setText("PARIS");
-    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Paris");
-    click(w->ApplyBtn);
+    captionBox(w)->setText("PARIS");
+    EXPECT_EQ(followLabel(w)->text(), "follows Europe/Paris");
+    click(applyButton(w));
     EXPECT_EQ(settings().worldClock(1).caption, "PARIS");
     EXPECT_EQ(settings().worldClock(1).dstHour, 0);
-    EXPECT_EQ(w->HourOnLbl->text(), "0");
+    EXPECT_EQ(dstHourDisplay(w)->text(), "0");
     EXPECT_EQ(FollowedZone(settings(), "D"), "Europe/Paris");
     EXPECT_FALSE(readFile(FollowFilePath(settings())).contains("D="));
 
     // A place whose standard offset moved: the zone's offset replaces the list's.
-    w->LTxt->setText("W.SAMOA");
-    click(w->ApplyBtn);
+    captionBox(w)->setText("W.SAMOA");
+    click(applyButton(w));
     EXPECT_EQ(settings().worldClock(1).offsetHours, 13);
-    EXPECT_EQ(w->HourLbl->text(), "+13");
+    EXPECT_EQ(hoursDisplay(w)->text(), "+13");
 }
 
 TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
@@ -429,16 +429,16 @@ TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = -1; });
     settings().updateLocalZone([&](LocalZone& v) { v.localDst = -1; });
     ClockSettingsWindow* w = open("B");
-    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
-    click(w->HourOnLbl);
-    click(w->ApplyBtn);
+    EXPECT_EQ(followLabel(w)->text(), "follows Europe/Berlin");
+    click(dstHourDisplay(w));
+    click(applyButton(w));
     EXPECT_TRUE(settings().zoneFollowing().localZoneByHand);
     EXPECT_FALSE(FollowZones(settings()));
     EXPECT_EQ(settings().localZone().localDst, 0);
-    click(w->HourOnLbl); // back to what the system says: following again
-    click(w->ApplyBtn);
+    click(dstHourDisplay(w)); // back to what the system says: following again
+    click(applyButton(w));
     EXPECT_FALSE(settings().zoneFollowing().localZoneByHand);
-    EXPECT_EQ(w->FollowLbl->text(), "follows Europe/Berlin");
+    EXPECT_EQ(followLabel(w)->text(), "follows Europe/Berlin");
     w->close();
 
     // The preference turns all following off, and is kept beside the settings file.
@@ -460,15 +460,15 @@ TEST_F(ZoneFollowTest, DstPanelShowsTheNextChangeOfAFollowingClock) {
     settings().updateWorldClock(2, [&](WorldClock& v) { v.caption = "SYDNEY"; });
     settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = 10; });
     ClockSettingsWindow* w = open("E", "SYDNEY");
-    click(w->Command1);
-    EXPECT_EQ(w->NextChangeLbl->text(),
+    click(dstInfoButton(w));
+    EXPECT_EQ(nextChangeLabel(w)->text(),
               "Australia/Sydney: next change 2027-10-02 16:00 UTC, 2027-10-03 02:00 local time: "
               "the clocks go forward 1 hour, to 03:00.");
     w->close(); // back to the settings view
-    w->LTxt->setText("MY HOME");
-    click(w->ApplyBtn);
-    click(w->Command1);
-    EXPECT_EQ(w->NextChangeLbl->text(), "");
+    captionBox(w)->setText("MY HOME");
+    click(applyButton(w));
+    click(dstInfoButton(w));
+    EXPECT_EQ(nextChangeLabel(w)->text(), "");
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "platform/own_pictures.h"
+#include "platform/second_source.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/daymap/map_palette.h"
 
@@ -23,7 +23,9 @@ constexpr int kOuterW = 3000, kOuterH = 1485;
 
 } // namespace
 
-DaylightMapWindow::DaylightMapWindow() {
+DaylightMapWindow::DaylightMapWindow(Settings& settings, SecondSource& seconds,
+                                     ClockService& clocks, WindowRequests& requests)
+    : settings_(settings), clocks_(clocks), requests_(requests) {
     setObjectName(QStringLiteral("SunlightFrm"));
     setWindowTitle(tr("Daylight Map"));
     // Fixed tool-window border, no minimise or maximise button.
@@ -34,47 +36,48 @@ DaylightMapWindow::DaylightMapWindow() {
     SetOuterWidthTw(this, kOuterW);
     SetOuterHeightTw(this, kOuterH);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twRect(20, 15, 2985, 1365));
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setPixmap(OwnPixmap(QStringLiteral(":/assets/world_map.png")));
+    mapPicture_ = new QLabel(this);
+    mapPicture_->setObjectName(QStringLiteral("Picture1"));
+    mapPicture_->setGeometry(twRect(20, 15, 2985, 1365));
+    mapPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mapPicture_->setAutoFillBackground(true);
+    mapPicture_->setPixmap(OwnPixmap(QStringLiteral(":/assets/world_map.png")));
     setMapBackground(QColor(0, 0, 128));
 
-    NightOverlay = new EventLabel(Picture1, QStringLiteral("NightOverlay"));
-    NightOverlay->setGeometry(twRect(0, 0, 6480, 2325));
-    NightOverlay->setPixmap(OwnPixmap(QStringLiteral(":/assets/night_shading.png")));
-    NightOverlay->setAttribute(Qt::WA_TranslucentBackground);
+    nightShading_ = new EventLabel(mapPicture_, QStringLiteral("NightOverlay"));
+    nightShading_->setGeometry(twRect(0, 0, 6480, 2325));
+    nightShading_->setPixmap(OwnPixmap(QStringLiteral(":/assets/night_shading.png")));
+    nightShading_->setAttribute(Qt::WA_TranslucentBackground);
 
-    msglbl = new EventLabel(this, QStringLiteral("msglbl"));
-    msglbl->setText(QStringLiteral("<<<< "));
-    QFont small = msglbl->font();
+    directionLabel_ = new EventLabel(this, QStringLiteral("msglbl"));
+    directionLabel_->setText(QStringLiteral("<<<< "));
+    QFont small = directionLabel_->font();
     small.setPointSizeF(6);
-    msglbl->setFont(small);
-    msglbl->setToolTip(tr("daylight and darkness advance westward."));
-    msglbl->setStyleSheet(
+    directionLabel_->setFont(small);
+    directionLabel_->setToolTip(tr("daylight and darkness advance westward."));
+    directionLabel_->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 110); padding: 0 1px; }"));
-    msglbl->adjustSize();
-    msglbl->move(tw(60), tw(840));
+    directionLabel_->adjustSize();
+    directionLabel_->move(tw(60), tw(840));
 
-    Timer1 = new SecondTimer(WindowSeconds(), this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    secondTimer_ = new SecondTimer(seconds, this);
+    secondTimer_->setObjectName(QStringLiteral("Timer1"));
+    secondTimer_->setInterval(1000);
 
-    connect(Timer1, &SecondTimer::timeout, this, &DaylightMapWindow::Timer1_Timer);
-    connect(NightOverlay, &EventLabel::mouseDown, this, &DaylightMapWindow::NightOverlay_MouseDown);
-    connect(NightOverlay, &EventLabel::mouseMoved, this, &DaylightMapWindow::Form_MouseMove);
-    connect(msglbl, &EventLabel::doubleClicked, this, &DaylightMapWindow::msglbl_DblClick);
-    Timer1->start();
+    connect(secondTimer_, &SecondTimer::timeout, this, &DaylightMapWindow::tick);
+    connect(nightShading_, &EventLabel::mouseDown, this, &DaylightMapWindow::onShadingPressed);
+    // Moving the pointer over the map closes the pop-up menu.
+    connect(nightShading_, &EventLabel::mouseMoved, this, [this] { requests_.closeMenu(); });
+    connect(directionLabel_, &EventLabel::doubleClicked, this, &DaylightMapWindow::openPalette);
+    secondTimer_->start();
 }
 
 void DaylightMapWindow::load() {
-    Requests().showStrip();
-    const QRect strip = Requests().stripPlace(true)->frame;
-    const DaylightMapSetup& setup = WindowSettings().daylightMap();
+    requests_.showStrip();
+    const QRect strip = requests_.stripPlace(true)->frame;
+    const DaylightMapSetup& setup = settings_.daylightMap();
     if (setup.backColour != 0) setMapBackground(FromRgbLong(setup.backColour));
-    if (!Requests().reminderShowing()) MakeTopmost(this);
+    if (!requests_.reminderShowing()) MakeTopmost(this);
     const QRect screen = QApplication::primaryScreen()->geometry();
     const QPoint place = DaylightMapPlace(
         QPoint(setup.left, setup.top), QSize(toTwips(screen.width()), toTwips(screen.height())),
@@ -87,49 +90,46 @@ void DaylightMapWindow::load() {
 }
 
 void DaylightMapWindow::setMapBackground(const QColor& colour) {
-    QPalette pal = Picture1->palette();
+    QPalette pal = mapPicture_->palette();
     pal.setColor(QPalette::Window, colour);
-    Picture1->setPalette(pal);
+    mapPicture_->setPalette(pal);
 }
 
 QColor DaylightMapWindow::mapBackground() const {
-    return Picture1->palette().color(QPalette::Window);
+    return mapPicture_->palette().color(QPalette::Window);
 }
 
 void DaylightMapWindow::setShadingTop(int twips) {
-    NightOverlay->move(NightOverlay->x(), tw(twips));
+    nightShading_->move(nightShading_->x(), tw(twips));
 }
 
 void DaylightMapWindow::refreshShading() {
     TickCount = 59;
-    Timer1_Timer();
+    tick();
 }
 
-void DaylightMapWindow::Timer1_Timer() {
+void DaylightMapWindow::tick() {
     if (!AdvanceMapTick(&TickCount)) return;
-    GmtHour = WindowClocks().current().gmt.time.hour;
+    GmtHour = clocks_.current().gmt.time.hour;
     WantedLeft = qint16(ShadingLeftForHour(GmtHour));
-    if (NightOverlay->x() != tw(WantedLeft)) NightOverlay->move(tw(WantedLeft), NightOverlay->y());
+    if (nightShading_->x() != tw(WantedLeft))
+        nightShading_->move(tw(WantedLeft), nightShading_->y());
 }
 
-void DaylightMapWindow::Form_Activate() {
-    Requests().closeMenu();
+void DaylightMapWindow::onActivated() {
+    requests_.closeMenu();
     setShadingTop(ShadingTopForMonth(Now().date().month()));
     refreshShading();
 }
 
 void DaylightMapWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) onActivated();
 }
 
-void DaylightMapWindow::NightOverlay_MouseDown(int button) {
+void DaylightMapWindow::onShadingPressed(int button) {
     if (button == 2) openPalette();
     refreshShading();
-}
-
-void DaylightMapWindow::msglbl_DblClick() {
-    openPalette();
 }
 
 MapPalette* DaylightMapWindow::palette() const {
@@ -139,23 +139,19 @@ MapPalette* DaylightMapWindow::palette() const {
 void DaylightMapWindow::openPalette() {
     // The map's own palette, placed over the map; its choice recolours the map at once.
     if (!palette_) {
-        palette_ = new MapPalette();
+        palette_ = new MapPalette(settings_, requests_);
         connect(palette_, &MapPalette::colourChosen, this, &DaylightMapWindow::setMapBackground);
     }
     palette_->openOver(OuterLeftTw(this), OuterTopTw(this));
 }
 
-void DaylightMapWindow::Form_MouseMove() {
-    Requests().closeMenu();
-}
-
 void DaylightMapWindow::mouseMoveEvent(QMouseEvent* e) {
-    Form_MouseMove();
+    requests_.closeMenu(); // the pointer over the window
     QWidget::mouseMoveEvent(e);
 }
 
 void DaylightMapWindow::rememberPlace() {
-    WindowSettings().updateDaylightMap([this](DaylightMapSetup& m) {
+    settings_.updateDaylightMap([this](DaylightMapSetup& m) {
         m.left = OuterLeftTw(this);
         m.top = OuterTopTw(this);
     });

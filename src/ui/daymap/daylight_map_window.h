@@ -1,7 +1,6 @@
-// The daylight map: a world map with a night shading that slides with the GMT hour and the
-// month. Always on top; exists while shown.
+// The daylight map (the classic SunlightFrm): a world map with a night shading that slides with
+// the GMT hour and the month. Always on top; exists while shown.
 #pragma once
-#include "platform/second_source.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -9,38 +8,38 @@ class QLabel;
 
 namespace tiku {
 
+class ClockService;
 class EventLabel;
 class MapPalette;
+class SecondSource;
+class SecondTimer;
+class Settings;
+class WindowRequests;
 
 class DaylightMapWindow : public QWidget {
     Q_OBJECT
 public:
-    DaylightMapWindow();
+    // Keeps its place and colour in `settings`, counts `seconds` and reads the GMT hour from
+    // `clocks`; asks `requests` for the strip's place and to close the pop-up menu.
+    DaylightMapWindow(Settings& settings, SecondSource& seconds, ClockService& clocks,
+                      WindowRequests& requests);
     void load();
 
-    void Timer1_Timer();
-    void Form_Activate();
-    void NightOverlay_MouseDown(int button);
-    void msglbl_DblClick();
-    // Moving the pointer over the map closes the pop-up menu.
-    void Form_MouseMove();
-
-    // The map's background colour: it shows through the sea of the map picture.
-    void setMapBackground(const QColor& colour);
-    // The background palette, opened over the map; null while it is not open.
+    // One second of the map's timer: every fifth second the shading follows the GMT hour.
+    // Public so that tests can drive it with the fake clock.
+    void tick();
+    // The background palette, opened over the map (as a right press on the map or a
+    // double-click on the direction label opens it); null while it is not open.
     void openPalette();
     MapPalette* palette() const;
+    // The map's background colour: it shows through the sea of the map picture.
     QColor mapBackground() const;
 
-    // Form variables.
+    // The seconds counted towards the next look at the GMT hour, the hour last read, and the
+    // shading's left edge (twips) for it.
     qint16 TickCount = 0;
     qint16 GmtHour = 0;
     qint16 WantedLeft = 0;
-
-    QLabel* Picture1 = nullptr;
-    EventLabel* NightOverlay = nullptr;
-    EventLabel* msglbl = nullptr;
-    SecondTimer* Timer1 = nullptr;
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -49,10 +48,23 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    QPointer<MapPalette> palette_; // the map's own, made on first use
+    // Activated: the menu closes and the shading takes the month and hour at once.
+    void onActivated();
+    void onShadingPressed(int button);
+    void setMapBackground(const QColor& colour);
     void setShadingTop(int twips);
     void refreshShading(); // the counter to 59 and one tick: the shading is placed at once
     void rememberPlace();
+
+    Settings& settings_;
+    ClockService& clocks_;
+    WindowRequests& requests_;
+
+    QLabel* mapPicture_ = nullptr;
+    EventLabel* nightShading_ = nullptr;
+    EventLabel* directionLabel_ = nullptr; // "<<<< ": the way daylight moves
+    SecondTimer* secondTimer_ = nullptr;
+    QPointer<MapPalette> palette_; // the map's own, made on first use
 };
 
 } // namespace tiku

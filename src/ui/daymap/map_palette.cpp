@@ -6,7 +6,6 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QMouseEvent>
@@ -18,7 +17,8 @@ constexpr int kSwatchW = 300, kSwatchH = 225, kSwatchStep = 330;
 constexpr int kSwatchLeft = 75, kTopRowY = 60, kBottomRowY = 330;
 } // namespace
 
-MapPalette::MapPalette() {
+MapPalette::MapPalette(Settings& settings, WindowRequests& requests)
+    : settings_(settings), requests_(requests) {
     setObjectName(QStringLiteral("mapbackpalette"));
     // No caption bar (so it cannot be moved) and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -35,47 +35,42 @@ MapPalette::MapPalette() {
         swatch->setCursor(Qt::PointingHandCursor);
         swatch->setAccessibleName(s.colour.name());
         const int index = s.index;
-        connect(swatch, &EventLabel::clicked, this, [this, index] { Picture1_Click(index); });
-        Picture1[s.index] = swatch;
+        connect(swatch, &EventLabel::clicked, this, [this, index] { chooseSwatch(index); });
     }
 
-    Label1 = new EventLabel(this, QStringLiteral("Label1"));
-    Label1->setText(tr("select background"));
-    QFont small = Label1->font();
+    // A click on the caption closes the panel with no choice.
+    auto* caption = new EventLabel(this, QStringLiteral("Label1"));
+    caption->setText(tr("select background"));
+    QFont small = caption->font();
     small.setPointSizeF(6.75);
-    Label1->setFont(small);
-    Label1->setGeometry(twRect(kSwatchLeft, 555, 1500, 165));
-    connect(Label1, &EventLabel::clicked, this, &MapPalette::Label1_Click);
+    caption->setFont(small);
+    caption->setGeometry(twRect(kSwatchLeft, 555, 1500, 165));
+    connect(caption, &EventLabel::clicked, this, &QWidget::close);
 
-    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
-    HelpImg->setGeometry(twRect(1740, 150, 240, 240));
-    HelpImg->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
-    HelpImg->setScaledContents(true);
-    HelpImg->setToolTip(tr("Get Help"));
-    HelpImg->setAccessibleName(HelpImg->toolTip());
-    HelpImg->setCursor(Qt::PointingHandCursor);
-    connect(HelpImg, &EventLabel::clicked, this, &MapPalette::HelpImg_Click);
+    auto* helpPicture = new EventLabel(this, QStringLiteral("HelpImg"));
+    helpPicture->setGeometry(twRect(1740, 150, 240, 240));
+    helpPicture->setPixmap(OwnPixmap(QStringLiteral(":/assets/help_icon.png")));
+    helpPicture->setScaledContents(true);
+    helpPicture->setToolTip(tr("Get Help"));
+    helpPicture->setAccessibleName(helpPicture->toolTip());
+    helpPicture->setCursor(Qt::PointingHandCursor);
+    connect(helpPicture, &EventLabel::clicked, this, &MapPalette::showHelp);
 }
 
 void MapPalette::openOver(int mapLeftTw, int mapTopTw) {
-    if (!Requests().reminderShowing()) MakeTopmost(this);
+    if (!requests_.reminderShowing()) MakeTopmost(this);
     MoveOuterTw(this, mapLeftTw + 500, mapTopTw + 300);
     show();
 }
 
-void MapPalette::Picture1_Click(int index) {
+void MapPalette::chooseSwatch(int index) {
     for (const Swatch& s : PaletteSwatches()) {
         if (s.index != index) continue;
         emit colourChosen(s.colour);
         const qint32 colour = ToRgbLong(s.colour);
-        WindowSettings().updateDaylightMap(
-            [colour](DaylightMapSetup& m) { m.backColour = colour; });
+        settings_.updateDaylightMap([colour](DaylightMapSetup& m) { m.backColour = colour; });
     }
     hide();
-    close();
-}
-
-void MapPalette::Label1_Click() {
     close();
 }
 
@@ -91,8 +86,8 @@ void MapPalette::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void MapPalette::HelpImg_Click() {
-    Requests().showHelp(kTopicDaylightMap);
+void MapPalette::showHelp() {
+    requests_.showHelp(kTopicDaylightMap);
     close();
 }
 

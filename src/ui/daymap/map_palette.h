@@ -1,27 +1,19 @@
 // The background colour palette of the daylight map: ten swatches on a small frameless panel.
 #pragma once
 #include <QWidget>
-#include <map>
 
 namespace tiku {
 
-class EventLabel;
+class Settings;
+class WindowRequests;
 
 class MapPalette : public QWidget {
     Q_OBJECT
 public:
-    MapPalette();
+    // Keeps the colour chosen in `settings`; its help picture asks `requests` for help.
+    MapPalette(Settings& settings, WindowRequests& requests);
     // Shown over the map whose outer top-left corner is given in twips.
     void openOver(int mapLeftTw, int mapTopTw);
-
-    void Picture1_Click(int index);
-    void Label1_Click();
-    void HelpImg_Click();
-
-    // Swatches by their index 2..11.
-    std::map<int, EventLabel*> Picture1;
-    EventLabel* Label1 = nullptr;
-    EventLabel* HelpImg = nullptr;
 
 signals:
     void colourChosen(const QColor& colour);
@@ -29,6 +21,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    void chooseSwatch(int index); // by its index 2..11
+    void showHelp();
+
+    Settings& settings_;
+    WindowRequests& requests_;
 };
 
 } // namespace tiku

@@ -4,6 +4,7 @@
 #include "core/clocks/zone_follow.h"
 #include "core/clocks/zone_offset.h"
 #include "core/help/help_titles.h"
+#include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
 #include "platform/cp1252.h"
 #include "platform/dirs.h"
@@ -13,7 +14,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/zones/zone_controls.h"
 
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QValidator>
 #include <QWindow>
+#include <array>
 
 namespace tiku {
 namespace {
@@ -88,7 +89,8 @@ EventLabel* helpPicture(QWidget* parent, const char* name, const QString& tip, Q
 
 } // namespace
 
-ClockSettingsWindow::ClockSettingsWindow() {
+ClockSettingsWindow::ClockSettingsWindow(Settings& settings, WindowRequests& requests)
+    : settings_(settings), requests_(requests) {
     setObjectName(QStringLiteral("SetTimeFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A fixed dialog border without minimise or maximise, kept out of the task bar.
@@ -109,111 +111,116 @@ ClockSettingsWindow::~ClockSettingsWindow() = default;
 
 void ClockSettingsWindow::buildSettingsView() {
     const int x = 1860, w = 2700;
-    ItemLabel[0] = label(this, "ItemLabel(0)", tr("Clock Caption"), twRect(x, 240, w, 240));
-    LTxt = new QLineEdit(this);
-    LTxt->setObjectName(QStringLiteral("LTxt"));
-    LTxt->setGeometry(twRect(x, 480, w, 330));
-    LTxt->setMaxLength(kCaptionMax);
-    LTxt->setValidator(new Cp1252Validator(LTxt));
-    LTxt->setText(QStringLiteral("GMT"));
-    LTxt->setToolTip(tr("enter caption, max 15 characters. "));
-    ItemLabel[0]->setBuddy(LTxt); // its name for screen readers
-    connect(LTxt, &QLineEdit::textChanged, this, &ClockSettingsWindow::LTxt_Change);
+    auto* captionHeading = label(this, "ItemLabel(0)", tr("Clock Caption"), twRect(x, 240, w, 240));
+    captionBox_ = new QLineEdit(this);
+    captionBox_->setObjectName(QStringLiteral("LTxt"));
+    captionBox_->setGeometry(twRect(x, 480, w, 330));
+    captionBox_->setMaxLength(kCaptionMax);
+    captionBox_->setValidator(new Cp1252Validator(captionBox_));
+    captionBox_->setText(QStringLiteral("GMT"));
+    captionBox_->setToolTip(tr("enter caption, max 15 characters. "));
+    captionHeading->setBuddy(captionBox_); // its name for screen readers
+    connect(captionBox_, &QLineEdit::textChanged, this, &ClockSettingsWindow::onCaptionEdited);
 
-    GMTpanel1 = new QWidget(this);
-    GMTpanel1->setObjectName(QStringLiteral("GMTpanel1"));
-    GMTpanel1->setGeometry(twRect(x - 60, 180, w + 120, 690));
-    GMTpanel1->setAutoFillBackground(true);
-    Label3 = label(GMTpanel1, "Label3", tr("YOUR LOCAL TIME ZONE"), twRect(60, 30, w, 240));
-    QFont bold = Label3->font();
+    localZonePanel_ = new QWidget(this);
+    localZonePanel_->setObjectName(QStringLiteral("GMTpanel1"));
+    localZonePanel_->setGeometry(twRect(x - 60, 180, w + 120, 690));
+    localZonePanel_->setAutoFillBackground(true);
+    EventLabel* localZoneTitle =
+        label(localZonePanel_, "Label3", tr("YOUR LOCAL TIME ZONE"), twRect(60, 30, w, 240));
+    QFont bold = localZoneTitle->font();
     bold.setBold(true);
-    Label3->setFont(bold);
-    Label4 = label(GMTpanel1, "Label4",
-                   tr("ENTER YOUR LOCAL TIME DIFFERENCE SO THAT TIKU CAN SET THE GMT CLOCK FOR "
-                      "YOU."),
-                   twRect(60, 270, w, 390));
-    Label4->setWordWrap(true);
-    for (EventLabel* l : {Label3, Label4})
+    localZoneTitle->setFont(bold);
+    EventLabel* localZoneNote =
+        label(localZonePanel_, "Label4",
+              tr("ENTER YOUR LOCAL TIME DIFFERENCE SO THAT TIKU CAN SET THE GMT CLOCK FOR "
+                 "YOU."),
+              twRect(60, 270, w, 390));
+    localZoneNote->setWordWrap(true);
+    for (EventLabel* l : {localZoneTitle, localZoneNote})
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    GMTpanel1->hide();
+    localZonePanel_->hide();
 
-    ItemLabel[1] = label(this, "ItemLabel(1)", tr("Hours and Minutes Difference from GMT"),
-                         twRect(x, 930, w, 240));
-    HourLbl = new AnyButtonLabel(this, QStringLiteral("HourLbl"));
-    display(HourLbl, QStringLiteral("00"), twRect(2550, 1200, 660, 390), "#00ff00");
-    HourLbl->setToolTip(tr("click left/right mouse buttons to alter hours"));
-    Label1 = label(this, "Label1", QStringLiteral(":"), twRect(3210, 1200, 150, 390));
-    Label1->setAlignment(Qt::AlignCenter);
-    MinLbl = display(new EventLabel(this, QStringLiteral("MinLbl")), QStringLiteral("00"),
-                     twRect(3360, 1200, 660, 390), "#00ff00");
-    MinLbl->setToolTip(tr("click to alter minutes"));
-    HlpImg2 =
+    auto* offsetHeading = label(this, "ItemLabel(1)", tr("Hours and Minutes Difference from GMT"),
+                                twRect(x, 930, w, 240));
+    hoursDisplay_ = new AnyButtonLabel(this, QStringLiteral("HourLbl"));
+    display(hoursDisplay_, QStringLiteral("00"), twRect(2550, 1200, 660, 390), "#00ff00");
+    hoursDisplay_->setToolTip(tr("click left/right mouse buttons to alter hours"));
+    EventLabel* colon = label(this, "Label1", QStringLiteral(":"), twRect(3210, 1200, 150, 390));
+    colon->setAlignment(Qt::AlignCenter);
+    minutesDisplay_ = display(new EventLabel(this, QStringLiteral("MinLbl")), QStringLiteral("00"),
+                              twRect(3360, 1200, 660, 390), "#00ff00");
+    minutesDisplay_->setToolTip(tr("click to alter minutes"));
+    EventLabel* zoneHelpPicture =
         helpPicture(this, "HlpImg2", tr("Get Help About Time Zones"), twRect(4170, 1260, 300, 300));
 
-    ItemLabel[5] =
+    auto* dstHeading =
         label(this, "ItemLabel(5)", tr("Summer DST Hour Offset "), twRect(x, 1680, 2280, 240));
-    ItemLabel[5]->setToolTip(tr("double-click this label for DST Info."));
-    HelpImg3 =
+    dstHeading->setToolTip(tr("double-click this label for DST Info."));
+    EventLabel* dstHelpPicture =
         helpPicture(this, "HelpImg3", tr("Get Help about DST"), twRect(4170, 1650, 300, 300));
-    HourOnLbl = display(new EventLabel(this, QStringLiteral("HourOnLbl")), QStringLiteral("0"),
-                        twRect(2955, 1950, 660, 360), "#ffff00");
-    HourOnLbl->setToolTip(tr("click for seasonal adjustments for this location. "));
+    dstHourDisplay_ = display(new EventLabel(this, QStringLiteral("HourOnLbl")),
+                              QStringLiteral("0"), twRect(2955, 1950, 660, 360), "#ffff00");
+    dstHourDisplay_->setToolTip(tr("click for seasonal adjustments for this location. "));
 
-    ItemLabel[4] =
+    auto* placesHeading =
         label(this, "ItemLabel(4)", tr("Some Places in This Zone"), twRect(x, 2400, w, 240));
-    CityList = new QListWidget(this);
-    CityList->setObjectName(QStringLiteral("CityList"));
-    CityList->setAccessibleName(tr("Places"));
-    CityList->setGeometry(twRect(x, 2640, w, 780));
-    CityList->setStyleSheet(
+    placesList_ = new QListWidget(this);
+    placesList_->setObjectName(QStringLiteral("CityList"));
+    placesList_->setAccessibleName(tr("Places"));
+    placesList_->setGeometry(twRect(x, 2640, w, 780));
+    placesList_->setStyleSheet(
         QStringLiteral("QListWidget { background: white; color: rgb(0, 0, 128); }"));
-    CityList->setToolTip(tr("you can select a place from here for the clock caption."));
-    connect(CityList, &QListWidget::itemSelectionChanged, this,
-            &ClockSettingsWindow::CityList_Click);
+    placesList_->setToolTip(tr("you can select a place from here for the clock caption."));
+    connect(placesList_, &QListWidget::itemSelectionChanged, this,
+            &ClockSettingsWindow::onPlaceChosen);
 
-    Command1 = new QPushButton(tr("&DST Info"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twRect(x, 3510, 1290, 390));
-    Command1->setToolTip(tr("show DST info file"));
-    ApplyBtn = new QPushButton(tr("&Apply"), this);
-    ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
-    ApplyBtn->setGeometry(twRect(x + w - 1290, 3510, 1290, 390));
-    ApplyBtn->setToolTip(tr("save changes to clock"));
-    FollowLbl = label(this, "FollowLbl", QString(), twRect(x, 3960, w, 210));
-    FollowLbl->setAlignment(Qt::AlignCenter);
-    FollowLbl->setToolTip(tr("A clock named after a place keeps its summer time by the time zone "
-                             "database, until its DST hour is set by hand."));
+    dstInfoButton_ = new QPushButton(tr("&DST Info"), this);
+    dstInfoButton_->setObjectName(QStringLiteral("Command1"));
+    dstInfoButton_->setGeometry(twRect(x, 3510, 1290, 390));
+    dstInfoButton_->setToolTip(tr("show DST info file"));
+    applyButton_ = new QPushButton(tr("&Apply"), this);
+    applyButton_->setObjectName(QStringLiteral("ApplyBtn"));
+    applyButton_->setGeometry(twRect(x + w - 1290, 3510, 1290, 390));
+    applyButton_->setToolTip(tr("save changes to clock"));
+    followLabel_ = label(this, "FollowLbl", QString(), twRect(x, 3960, w, 210));
+    followLabel_->setAlignment(Qt::AlignCenter);
+    followLabel_->setToolTip(tr("A clock named after a place keeps its summer time by the time "
+                                "zone database, until its DST hour is set by hand."));
 
     // The headings share the size that lets the longest of them fit.
+    const std::array<EventLabel*, 4> headings = {captionHeading, offsetHeading, placesHeading,
+                                                 dstHeading};
     qreal heading = font().pointSizeF();
-    for (int i : {0, 1, 4, 5}) {
-        fitText(ItemLabel[i]);
-        heading = qMin(heading, ItemLabel[i]->font().pointSizeF());
+    for (EventLabel* h : headings) {
+        fitText(h);
+        heading = qMin(heading, h->font().pointSizeF());
     }
-    for (int i : {0, 1, 4, 5}) {
-        QFont f = ItemLabel[i]->font();
+    for (EventLabel* h : headings) {
+        QFont f = h->font();
         f.setPointSizeF(heading);
-        ItemLabel[i]->setFont(f);
+        h->setFont(f);
     }
-    fitText(Label3);
-    fitText(Label4);
-    for (int i : {0, 1, 4, 5})
-        connect(ItemLabel[i], &EventLabel::doubleClicked, this,
-                [this, i] { ItemLabel_DblClick(i); });
-    connect(HourLbl, &EventLabel::mouseDown, this, &ClockSettingsWindow::HourLbl_MouseDown);
-    connect(HourLbl, &AnyButtonLabel::clickedWith, this, &ClockSettingsWindow::HourLbl_Click);
-    connect(MinLbl, &EventLabel::clicked, this, &ClockSettingsWindow::MinLbl_Click);
-    connect(HourOnLbl, &EventLabel::clicked, this, &ClockSettingsWindow::HourOnLbl_Click);
-    connect(HlpImg2, &EventLabel::clicked, this, &ClockSettingsWindow::HlpImg2_Click);
-    connect(HelpImg3, &EventLabel::clicked, this, &ClockSettingsWindow::HelpImg3_Click);
-    connect(Command1, &QPushButton::clicked, this, &ClockSettingsWindow::Command1_Click);
-    connect(ApplyBtn, &QPushButton::clicked, this, &ClockSettingsWindow::ApplyBtn_Click);
+    fitText(localZoneTitle);
+    fitText(localZoneNote);
+    // A double-click on any heading opens the DST panel.
+    for (EventLabel* h : headings)
+        connect(h, &EventLabel::doubleClicked, this, &ClockSettingsWindow::showDstPanel);
+    connect(hoursDisplay_, &EventLabel::mouseDown, this, &ClockSettingsWindow::onHoursPressed);
+    connect(hoursDisplay_, &AnyButtonLabel::clickedWith, this,
+            &ClockSettingsWindow::onHoursClicked);
+    connect(minutesDisplay_, &EventLabel::clicked, this, &ClockSettingsWindow::toggleHalfHour);
+    connect(dstHourDisplay_, &EventLabel::clicked, this, &ClockSettingsWindow::toggleDstHour);
+    connect(zoneHelpPicture, &EventLabel::clicked, this, &ClockSettingsWindow::showZoneHelp);
+    connect(dstHelpPicture, &EventLabel::clicked, this, &ClockSettingsWindow::showDstHelp);
+    connect(dstInfoButton_, &QPushButton::clicked, this, &ClockSettingsWindow::showDstPanel);
+    connect(applyButton_, &QPushButton::clicked, this, &ClockSettingsWindow::apply);
 }
 
 void ClockSettingsWindow::load() {
-    if (!Requests().reminderShowing()) MakeTopmost(this);
+    if (!requests_.reminderShowing()) MakeTopmost(this);
     // The help viewer gets this window's topic ready without coming into view.
-    Requests().prepareHelpTopic(kTopicDstInfoFile);
+    requests_.prepareHelpTopic(kTopicDstInfoFile);
 }
 
 void ClockSettingsWindow::playSound(const char* file) {
@@ -221,190 +228,192 @@ void ClockSettingsWindow::playSound(const char* file) {
 }
 
 void ClockSettingsWindow::markUnsaved() {
-    if (ChangesApplied) ApplyBtn->setToolTip(tr("save new changes"));
+    if (ChangesApplied) applyButton_->setToolTip(tr("save new changes"));
 }
 
 void ClockSettingsWindow::showPendingHours(HoursFrom from) {
     const bool changed =
         shownHours_ != pending_.hours || (from == HoursFrom::Whole && pending_.hours > 0);
     shownHours_ = pending_.hours;
-    HourLbl->setText(pending_.hourText());
-    if (changed) HourLbl_Change();
+    hoursDisplay_->setText(pending_.hourText());
+    if (changed) onHoursShownChanged();
 }
 
-void ClockSettingsWindow::LTxt_Change() {
-    pendingCaption = LTxt->text();
+void ClockSettingsWindow::onCaptionEdited() {
+    pendingCaption = captionBox_->text();
     markUnsaved();
-    ShowFollowing();
+    showFollowing();
 }
 
 void ClockSettingsWindow::markEditedByHand() {
     zoneEditedByHand_ = true;
-    ShowFollowing();
+    showFollowing();
 }
 
-void ClockSettingsWindow::ShowFollowing() {
-    if (FollowLbl)
-        FollowLbl->setText(
-            FollowText(WindowSettings(), clockId, pendingCaption, zoneEditedByHand_));
+void ClockSettingsWindow::showFollowing() {
+    if (followLabel_)
+        followLabel_->setText(FollowText(settings_, clockId, pendingCaption, zoneEditedByHand_));
 }
 
-void ClockSettingsWindow::Form_Activate() {
+void ClockSettingsWindow::readStoredSettings() {
     otherWindowActive_ = false;
     zoneEditedByHand_ = false;
     if (editingLocalZone()) {
-        const LocalZone& local = WindowSettings().localZone();
+        const LocalZone& local = settings_.localZone();
         pendingDst = qint16(-local.localDst);
         pendingOffset = 0.0f - local.localToGmt;
         setWindowTitle(tr("Settings for GMT / UTC Clock"));
-        ApplyBtn->setToolTip(tr("save settings for GMT/UTC clock"));
-        CityList->setToolTip(tr("Examples only! Clicking has no effect when setting local zone."));
-        GMTpanel1->show();
-        GMTpanel1->raise();
-        InfoDisply->setText(tr("USE THE SCROLL BAR TO FIND YOUR PRESENT LOCATION ON THE MAP THEN "
-                               "CLICK ON THAT AREA."));
+        applyButton_->setToolTip(tr("save settings for GMT/UTC clock"));
+        placesList_->setToolTip(
+            tr("Examples only! Clicking has no effect when setting local zone."));
+        localZonePanel_->show();
+        localZonePanel_->raise();
+        mapHintLabel_->setText(
+            tr("USE THE SCROLL BAR TO FIND YOUR PRESENT LOCATION ON THE MAP THEN "
+               "CLICK ON THAT AREA."));
     } else if (const WorldClockRow* clock = WorldClockById(clockId)) {
-        const WorldClock& stored = WindowSettings().worldClock(clock->index);
+        const WorldClock& stored = settings_.worldClock(clock->index);
         pendingOffset = stored.offsetHours;
         pendingDst = stored.dstHour;
         setWindowTitle(tr("Settings for Clock ") + QString::number(clock->number));
-        ApplyBtn->setToolTip(tr("Save changes to clock ") + QString::number(clock->number));
+        applyButton_->setToolTip(tr("Save changes to clock ") + QString::number(clock->number));
         // The same window may have been open for the local zone before.
-        CityList->setToolTip(tr("you can select a place from here for the clock caption."));
-        GMTpanel1->hide();
-        InfoDisply->setText(tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
+        placesList_->setToolTip(tr("you can select a place from here for the clock caption."));
+        localZonePanel_->hide();
+        mapHintLabel_->setText(
+            tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
     }
     pending_.hours = WholeHours(pendingOffset);
     showPendingHours(HoursFrom::Whole);
     pending_.dst = pendingDst;
-    HourOnLbl->setText(pending_.dstText());
+    dstHourDisplay_->setText(pending_.dstText());
     pending_.halfHour = false;
-    MinLbl->setText(pending_.minuteText());
+    minutesDisplay_->setText(pending_.minuteText());
     // A stored fraction that passes the half-hour test is shown, and kept, as a half hour.
     if (HasHalfHour(pendingOffset) && pendingOffset >= 0) {
         pending_.halfHour = true;
-        MinLbl->setText(pending_.minuteText());
+        minutesDisplay_->setText(pending_.minuteText());
         pendingOffset = float(pending_.hours) + 0.5f;
     }
     if (HasHalfHour(pendingOffset) && pendingOffset < 0) {
         pending_.halfHour = true;
-        MinLbl->setText(pending_.minuteText());
+        minutesDisplay_->setText(pending_.minuteText());
         pendingOffset = float(pending_.hours) - 0.5f;
     }
-    InfoDisply->setFont(font()); // start again from the full size for the new text
-    fitText(InfoDisply);
-    DoCityList();
-    ShowFollowing();
-    if (DSPanel->isVisible()) setWindowTitle(tr("DST Information")); // the panel is still in front
+    mapHintLabel_->setFont(font()); // start again from the full size for the new text
+    fitText(mapHintLabel_);
+    fillPlaces();
+    showFollowing();
+    if (dstPanel_->isVisible())
+        setWindowTitle(tr("DST Information")); // the panel is still in front
 }
 
-void ClockSettingsWindow::HourLbl_MouseDown(int button) {
+void ClockSettingsWindow::onHoursPressed(int button) {
     hourSetByMap = false;
     if (button != 1 && button != 2) return;
     pending_.hours = HoursAfterPress(pending_.hours, button == 2);
     showPendingHours(HoursFrom::Whole);
     pendingOffset = float(pending_.hours);
-    AnalyseTimeDiff();
+    settlePendingOffset();
     markEditedByHand();
 }
 
-void ClockSettingsWindow::HourLbl_Change() {
-    if (!hourSetByMap) AutoScrollMap();
+void ClockSettingsWindow::onHoursShownChanged() {
+    if (!hourSetByMap) scrollMapToHours();
     markUnsaved();
 }
 
-void ClockSettingsWindow::HourLbl_Click() {
+void ClockSettingsWindow::onHoursClicked() {
     playSound("a.wav");
-    DoCityList();
+    fillPlaces();
 }
 
-void ClockSettingsWindow::MinLbl_Click() {
+void ClockSettingsWindow::toggleHalfHour() {
     playSound("a.wav");
     pending_.halfHour = !pending_.halfHour;
-    MinLbl->setText(pending_.minuteText());
+    minutesDisplay_->setText(pending_.minuteText());
     pendingOffset = float(pending_.hours);
-    AnalyseTimeDiff();
-    DoCityList();
+    settlePendingOffset();
+    fillPlaces();
     markUnsaved();
     markEditedByHand();
 }
 
-void ClockSettingsWindow::HourOnLbl_Click() {
+void ClockSettingsWindow::toggleDstHour() {
     playSound("a.wav");
     // Only the two values the label offers toggle; another stored hour stays as it is.
     if (pending_.dst == 0 || pending_.dst == 1) {
         pending_.dst = pending_.dst == 0 ? 1 : 0;
         pendingDst = pending_.dst;
-        HourOnLbl->setText(pending_.dstText());
+        dstHourDisplay_->setText(pending_.dstText());
     }
     markUnsaved();
     markEditedByHand();
 }
 
-void ClockSettingsWindow::AnalyseTimeDiff() {
+void ClockSettingsWindow::settlePendingOffset() {
     pendingOffset = tiku::AnalyseTimeDiff(pendingOffset, pending_.hours, pending_.halfHour);
 }
 
-void ClockSettingsWindow::DoCityList() {
-    CityList->clear();
-    CityList->addItems(PlacesFor(pendingOffset));
+void ClockSettingsWindow::fillPlaces() {
+    placesList_->clear();
+    placesList_->addItems(PlacesFor(pendingOffset));
 }
 
-void ClockSettingsWindow::CityList_Click() {
-    const QList<QListWidgetItem*> selected = CityList->selectedItems();
+void ClockSettingsWindow::onPlaceChosen() {
+    const QList<QListWidgetItem*> selected = placesList_->selectedItems();
     if (selected.isEmpty()) return; // the list was emptied, nothing was chosen
     if (!editingLocalZone()) playSound("a.wav");
-    LTxt->setText(selected.first()->text());
+    captionBox_->setText(selected.first()->text());
 }
 
-void ClockSettingsWindow::ApplyBtn_Click() {
-    AnalyseTimeDiff();
+void ClockSettingsWindow::apply() {
+    settlePendingOffset();
     ZoneReading before;
     bool captionChanged = false;
-    Settings& settings = WindowSettings();
     if (const WorldClockRow* clock = WorldClockById(clockId)) {
-        const WorldClock& stored = settings.worldClock(clock->index);
+        const WorldClock& stored = settings_.worldClock(clock->index);
         before = {stored.offsetHours, stored.dstHour};
         captionChanged = pendingCaption != stored.caption;
     }
     if (editingLocalZone()) {
-        settings.updateLocalZone([this](LocalZone& z) {
+        settings_.updateLocalZone([this](LocalZone& z) {
             z.localDst = qint16(-pendingDst);
             z.localToGmt = 0.0f - pendingOffset; // no negative zero in the settings file
         });
     } else if (const WorldClockRow* clock = WorldClockById(clockId)) {
-        settings.setWorldClock(clock->index, {pendingCaption, pendingOffset, pendingDst});
+        settings_.setWorldClock(clock->index, {pendingCaption, pendingOffset, pendingDst});
     }
     // A zone set by hand stops the clock following; a new caption that names a place starts
     // it, and the place's zone takes over at once.
-    NoteAppliedByHand(settings, clockId, before, captionChanged, zoneEditedByHand_);
+    NoteAppliedByHand(settings_, clockId, before, captionChanged, zoneEditedByHand_);
     zoneEditedByHand_ = false; // applied: the stored state tells from here on
-    const bool followed = FollowZones(settings);
-    if (FileResult kept = SaveFollowState(settings); !kept)
+    const bool followed = FollowZones(settings_);
+    if (FileResult kept = SaveFollowState(settings_); !kept)
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume"));
     playSound("b.wav");
-    Requests().refreshStripCaptions();
-    const FileResult saved = SaveSettings(settings);
-    Requests().redrawStripFace(FaceRedraw::AppliedClock,
-                               clockId.isEmpty() ? QChar() : clockId.at(0));
+    requests_.refreshStripCaptions();
+    const FileResult saved = SaveSettings(settings_);
+    requests_.redrawStripFace(FaceRedraw::AppliedClock,
+                              clockId.isEmpty() ? QChar() : clockId.at(0));
     if (!saved) {
         // The clock shows the new setting, but it was not kept: never claim it was.
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
         return;
     }
-    if (followed) Form_Activate(); // show what the zone set
-    ShowFollowing();
-    ApplyBtn->setToolTip(tr("settings saved - use the X button to close this window."));
+    if (followed) readStoredSettings(); // show what the zone set
+    showFollowing();
+    applyButton_->setToolTip(tr("settings saved - use the X button to close this window."));
     ChangesApplied = -1;
 }
 
-void ClockSettingsWindow::HlpImg2_Click() {
-    Requests().showHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicTimeZoneSettings);
+void ClockSettingsWindow::showZoneHelp() {
+    requests_.showHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone : kTopicTimeZoneSettings);
 }
 
-void ClockSettingsWindow::HelpImg3_Click() {
-    Requests().showHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone
-                                           : kTopicDaylightSavingTime);
+void ClockSettingsWindow::showDstHelp() {
+    requests_.showHelp(editingLocalZone() ? kTopicSettingYourOwnTimeZone
+                                          : kTopicDaylightSavingTime);
 }
 
 void ClockSettingsWindow::focusWindowChanged(QWindow* w) {
@@ -415,7 +424,8 @@ void ClockSettingsWindow::focusWindowChanged(QWindow* w) {
 }
 
 bool ClockSettingsWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && shownOnce_ && otherWindowActive_) Form_Activate();
+    if (e->type() == QEvent::WindowActivate && shownOnce_ && otherWindowActive_)
+        readStoredSettings();
     return QWidget::event(e);
 }
 
@@ -423,14 +433,14 @@ void ClockSettingsWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!shownOnce_) {
         shownOnce_ = true;
-        Form_Activate();
+        readStoredSettings();
     }
 }
 
 void ClockSettingsWindow::closeEvent(QCloseEvent* e) {
-    if (DSPanel->isVisible()) {
-        DSPanel->hide();
-        Form_Activate();
+    if (dstPanel_->isVisible()) {
+        dstPanel_->hide();
+        readStoredSettings();
         e->ignore();
         return;
     }
@@ -440,16 +450,16 @@ void ClockSettingsWindow::closeEvent(QCloseEvent* e) {
 
 void ClockSettingsWindow::openFor(const QString& clock, const QString& caption) {
     const bool local = clock == QLatin1String("B");
-    if (local) WindowSettings().updateStrip([](StripSetup& s) { s.usedBefore = true; });
+    if (local) settings_.updateStrip([](StripSetup& s) { s.usedBefore = true; });
     clockId = clock;
-    LTxt->setText(local ? QStringLiteral("GMT / UTC") : caption);
+    captionBox_->setText(local ? QStringLiteral("GMT / UTC") : caption);
     const bool wasShown = isVisible();
     show();
     raise();
     activateWindow();
     // Already open for another clock: the clock window was active in between, so this is a
     // fresh activation even where the window manager keeps the focus where it is.
-    if (wasShown) Form_Activate();
+    if (wasShown) readStoredSettings();
 }
 
 } // namespace tiku

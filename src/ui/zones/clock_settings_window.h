@@ -1,16 +1,14 @@
-// The clock settings window: one clock's zone offset, DST hour and caption, or (opened for the
-// GMT/UTC clock) the local zone. It carries the time zone map (SetTimeFrm_map.cpp), the places
-// list and the DST information panel (SetTimeFrm_dst.cpp).
+// The clock settings window (the classic SetTimeFrm): one clock's zone offset, DST hour and
+// caption, or (opened for the GMT/UTC clock) the local zone. It carries the time zone map
+// (clock_settings_window_map.cpp), the places list and the DST information panel
+// (clock_settings_window_dst.cpp).
 #pragma once
 #include "core/clocks/dst_search.h"
 #include "core/clocks/zone_offset.h"
 
 #include <QWidget>
-#include <array>
 #include <optional>
-#include <vector>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -23,83 +21,21 @@ namespace tiku {
 class AnyButtonLabel;
 class EventLabel;
 class MapScrollBar;
+class Settings;
+class WindowRequests;
 
 class ClockSettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    ClockSettingsWindow();
+    // Shows and stores the clocks' zones in `settings`; asks `requests` for help and for the
+    // strip to show what was applied.
+    ClockSettingsWindow(Settings& settings, WindowRequests& requests);
     ~ClockSettingsWindow() override;
     void load();
-    // Reads the stored settings of the clock afresh (first show, each return from another
-    // window of the program, closing the DST panel).
-    void Form_Activate();
     // Opens the settings of a clock, as a double-click on its face or its pop-up menu item
     // does: for `clock` ("B" for the GMT/UTC clock, which sets the local zone and marks the
     // strip used, else "C".."G"), the caption box taking `caption` ("GMT / UTC" for "B").
     void openFor(const QString& clock, const QString& caption);
-
-    // Routines shared by the window's parts.
-    void AnalyseTimeDiff();
-    void DoCityList();
-    void AutoScrollMap();
-    void MapClik(float offset);
-    void GoSeek();
-
-    // Handlers, named after control and event.
-    void LTxt_Change();
-    void HourLbl_MouseDown(int button);
-    void HourLbl_Change();
-    void HourLbl_Click();
-    void MinLbl_Click();
-    void HourOnLbl_Click();
-    void ApplyBtn_Click();
-    void HlpImg2_Click();
-    void HelpImg3_Click();
-    void CityList_Click();
-    void HScroll1_Change();
-    void HScroll1_KeyDown();
-    void Command1_Click();
-    void ItemLabel_DblClick(int index);
-    void SearchText_Change();
-    void Command2_Click();
-    void Text1_Click();
-    void HelpImg_Click();
-
-    // Settings view.
-    QLineEdit* LTxt = nullptr;
-    std::array<EventLabel*, 6> ItemLabel{}; // 0, 1, 4 and 5 exist
-    AnyButtonLabel* HourLbl = nullptr;
-    EventLabel* Label1 = nullptr;
-    EventLabel* MinLbl = nullptr;
-    EventLabel* HourOnLbl = nullptr;
-    EventLabel* HlpImg2 = nullptr;
-    EventLabel* HelpImg3 = nullptr;
-    QListWidget* CityList = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* ApplyBtn = nullptr;
-    QWidget* GMTpanel1 = nullptr;
-    EventLabel* Label3 = nullptr;
-    EventLabel* Label4 = nullptr;
-    EventLabel* InfoDisply = nullptr;
-    // What the clock follows: "follows Europe/Tirane" or "set by hand".
-    EventLabel* FollowLbl = nullptr;
-
-    // Time zone map.
-    QWidget* MapWindow = nullptr;
-    QWidget* Map = nullptr;
-    QLabel* Image1 = nullptr;
-    std::vector<AnyButtonLabel*> Hotspots; // the 78 in stacking order, then the 8 below them
-    MapScrollBar* HScroll1 = nullptr;
-
-    // DST information panel.
-    QWidget* DSPanel = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QLineEdit* SearchText = nullptr;
-    QToolButton* Command2 = nullptr;
-    EventLabel* InstructLbl = nullptr;
-    EventLabel* HelpImg = nullptr;
-    // The next change of the followed zone's clocks.
-    EventLabel* NextChangeLbl = nullptr;
 
     // Set by Apply; never cleared while the window stays loaded.
     qint16 ChangesApplied = 0;
@@ -128,21 +64,84 @@ private:
     void buildSettingsView();
     void buildMap();
     void buildDstPanel();
+
+    // Reads the stored settings of the clock afresh (first show, each return from another
+    // window of the program, closing the DST panel).
+    void readStoredSettings();
     // How the pending hours came: read whole (from a clock or the hour buttons) or from the map.
     enum class HoursFrom { Whole, Map };
-    // Shows pending_.hours in the hour label; a change of the hours shown runs HourLbl_Change.
-    // Positive whole hours always count as a change: they pass through their unsigned form
-    // before the sign is added, so the map follows them even when the value is the same.
+    // Shows pending_.hours in the hours display; a change of the hours shown runs
+    // onHoursShownChanged. Positive whole hours always count as a change: they pass through
+    // their unsigned form before the sign is added, so the map follows them even when the
+    // value is the same.
     void showPendingHours(HoursFrom from);
+    // The pending offset made to agree with the hours and half hour shown.
+    void settlePendingOffset();
+    void fillPlaces(); // the places at the pending offset
+    void scrollMapToHours();
     // After an Apply, any further edit is announced on the Apply button.
     void markUnsaved();
     // Hours, minutes or DST hour changed here: a zone set by hand.
     void markEditedByHand();
-    void ShowFollowing();
+    void showFollowing();
     void playSound(const char* file);
     void focusWindowChanged(QWindow* w);
 
-    // Hours, half hour and DST hour being edited; the three labels show it.
+    // The settings view's actions.
+    void onCaptionEdited();
+    void onHoursPressed(int button);
+    void onHoursShownChanged();
+    void onHoursClicked();
+    void toggleHalfHour();
+    void toggleDstHour();
+    void onPlaceChosen();
+    void apply();
+    void showZoneHelp();
+    void showDstHelp();
+
+    // The map's.
+    void onMapClicked(float offset);
+    void onMapScrolled();
+    void onMapKeyPressed();
+
+    // The DST panel's.
+    void showDstPanel();
+    void onSearchTextEdited();
+    void onSearchClicked();
+    void seek();
+    void onDstTextClicked();
+    void showDstFileHelp();
+
+    Settings& settings_;
+    WindowRequests& requests_;
+
+    // Settings view.
+    QLineEdit* captionBox_ = nullptr;
+    QWidget* localZonePanel_ = nullptr; // over the caption while the local zone is set
+    AnyButtonLabel* hoursDisplay_ = nullptr;
+    EventLabel* minutesDisplay_ = nullptr;
+    EventLabel* dstHourDisplay_ = nullptr;
+    QListWidget* placesList_ = nullptr;
+    QPushButton* dstInfoButton_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    // What the clock follows: "follows Europe/Tirane" or "set by hand".
+    EventLabel* followLabel_ = nullptr;
+
+    // Time zone map.
+    QWidget* map_ = nullptr; // the picture and its hotspots, sliding in their frame
+    MapScrollBar* mapScrollBar_ = nullptr;
+    EventLabel* mapHintLabel_ = nullptr; // what to do with the map
+
+    // DST information panel.
+    QWidget* dstPanel_ = nullptr;
+    QPlainTextEdit* dstText_ = nullptr;
+    QLineEdit* searchBox_ = nullptr;
+    QToolButton* searchButton_ = nullptr;
+    EventLabel* searchStatusLabel_ = nullptr; // how to search, or what the search found
+    // The next change of the followed zone's clocks.
+    EventLabel* nextChangeLabel_ = nullptr;
+
+    // Hours, half hour and DST hour being edited; the three displays show it.
     PendingZone pending_;
     std::optional<int> shownHours_; // none until the first showing
     bool shownOnce_ = false;

@@ -14,92 +14,91 @@
 namespace tiku {
 
 void ClockSettingsWindow::buildMap() {
-    MapWindow = new QWidget(this);
-    MapWindow->setObjectName(QStringLiteral("MapWindow"));
-    MapWindow->setGeometry(twRect(240, 240, 1455, 2760));
-    MapWindow->setToolTip(tr("Time Zone Map"));
+    auto* mapFrame = new QWidget(this);
+    mapFrame->setObjectName(QStringLiteral("MapWindow"));
+    mapFrame->setGeometry(twRect(240, 240, 1455, 2760));
+    mapFrame->setToolTip(tr("Time Zone Map"));
 
     // Children clip to their parent, so the frame shows only its part of the map.
-    Map = new QWidget(MapWindow);
-    Map->setObjectName(QStringLiteral("Map"));
-    Map->setGeometry(twRect(kMapLeftAtLoad, kMapTop, 6255, 2790));
-    Map->setCursor(Qt::CrossCursor);
-    for (QWidget* w : {MapWindow, Map}) {
+    map_ = new QWidget(mapFrame);
+    map_->setObjectName(QStringLiteral("Map"));
+    map_->setGeometry(twRect(kMapLeftAtLoad, kMapTop, 6255, 2790));
+    map_->setCursor(Qt::CrossCursor);
+    for (QWidget* w : {mapFrame, map_}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, Qt::black);
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
 
-    Image1 = new QLabel(Map);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twRect(0, 0, 6000, 2715));
-    Image1->setPixmap(OwnPixmap(QStringLiteral(":/assets/zonemap.png")));
-    Image1->setScaledContents(true);
-    Image1->setAttribute(Qt::WA_TransparentForMouseEvents); // it reacts to nothing
+    auto* picture = new QLabel(map_);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(twRect(0, 0, 6000, 2715));
+    picture->setPixmap(OwnPixmap(QStringLiteral(":/assets/zonemap.png")));
+    picture->setScaledContents(true);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents); // it reacts to nothing
 
-    // Later siblings lie above earlier ones: the rows go in from the bottom up.
+    // Later siblings lie above earlier ones: the rows go in from the bottom up, the extras
+    // below them all.
     auto add = [this](const MapHotspot& h) {
-        auto* spot = new AnyButtonLabel(Map, QLatin1String(h.name));
+        auto* spot = new AnyButtonLabel(map_, QLatin1String(h.name));
         spot->setGeometry(twRect(h.left, h.top, h.width, h.height));
         const float offset = h.offset;
         if (h.clickOnly)
-            connect(spot, &AnyButtonLabel::clickedWith, this, [this, offset] { MapClik(offset); });
+            connect(spot, &AnyButtonLabel::clickedWith, this,
+                    [this, offset] { onMapClicked(offset); });
         else
-            connect(spot, &EventLabel::mouseDown, this, [this, offset] { MapClik(offset); });
-        return spot;
+            connect(spot, &EventLabel::mouseDown, this, [this, offset] { onMapClicked(offset); });
     };
     const auto extras = ExtraMapHotspots();
     const auto rows = MapHotspots();
-    std::vector<AnyButtonLabel*> below, above;
     for (auto it = extras.rbegin(); it != extras.rend(); ++it)
-        below.insert(below.begin(), add(*it));
+        add(*it);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        above.insert(above.begin(), add(*it));
-    Hotspots = above;
-    Hotspots.insert(Hotspots.end(), below.begin(), below.end());
+        add(*it);
 
-    HScroll1 = new MapScrollBar(this, kMapScrollLeftEnd, kMapScrollRightEnd);
-    HScroll1->setObjectName(QStringLiteral("HScroll1"));
-    HScroll1->setGeometry(twRect(230, 3000, 1465, 150));
-    HScroll1->setSingleStep(kMapScrollSmallStep);
-    HScroll1->setPageStep(kMapScrollLargeStep);
-    HScroll1->SetValueQuietly(kMapScrollAtLoad);
-    connect(HScroll1, &MapScrollBar::Change, this, &ClockSettingsWindow::HScroll1_Change);
-    connect(HScroll1, &MapScrollBar::keyDown, this, &ClockSettingsWindow::HScroll1_KeyDown);
+    mapScrollBar_ = new MapScrollBar(this, kMapScrollLeftEnd, kMapScrollRightEnd);
+    mapScrollBar_->setObjectName(QStringLiteral("HScroll1"));
+    mapScrollBar_->setGeometry(twRect(230, 3000, 1465, 150));
+    mapScrollBar_->setSingleStep(kMapScrollSmallStep);
+    mapScrollBar_->setPageStep(kMapScrollLargeStep);
+    mapScrollBar_->setMapValueQuietly(kMapScrollAtLoad);
+    connect(mapScrollBar_, &MapScrollBar::mapValueChanged, this,
+            &ClockSettingsWindow::onMapScrolled);
+    connect(mapScrollBar_, &MapScrollBar::keyDown, this, &ClockSettingsWindow::onMapKeyPressed);
 
-    InfoDisply = new EventLabel(this, QStringLiteral("InfoDisply"));
-    InfoDisply->setGeometry(twRect(180, 3210, 1575, 690));
-    InfoDisply->setWordWrap(true);
-    InfoDisply->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    mapHintLabel_ = new EventLabel(this, QStringLiteral("InfoDisply"));
+    mapHintLabel_->setGeometry(twRect(180, 3210, 1575, 690));
+    mapHintLabel_->setWordWrap(true);
+    mapHintLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void ClockSettingsWindow::MapClik(float offset) {
+void ClockSettingsWindow::onMapClicked(float offset) {
     playSound("a.wav");
     hourSetByMap = true; // the map already shows the place: the hour change must not scroll it
     pendingOffset = offset;
-    DoCityList();
+    fillPlaces();
     pending_.halfHour = HasHalfHour(pendingOffset);
-    MinLbl->setText(pending_.minuteText());
+    minutesDisplay_->setText(pending_.minuteText());
     pending_.hours = WholeHours(offset);
     showPendingHours(HoursFrom::Map);
-    LTxt->setText(CityList->count() > 0 ? CityList->item(0)->text() : QString());
-    if (CityList->isEnabled()) CityList->setFocus();
+    captionBox_->setText(placesList_->count() > 0 ? placesList_->item(0)->text() : QString());
+    if (placesList_->isEnabled()) placesList_->setFocus();
     markEditedByHand();
 }
 
-void ClockSettingsWindow::AutoScrollMap() {
-    HScroll1->SetValue(MapScrollFor(pending_.hours));
+void ClockSettingsWindow::scrollMapToHours() {
+    mapScrollBar_->setMapValue(MapScrollFor(pending_.hours));
 }
 
-void ClockSettingsWindow::HScroll1_Change() {
+void ClockSettingsWindow::onMapScrolled() {
     // Past either end the other end comes into view; the new value runs this handler again.
-    if (HScroll1->Value() < -5900) HScroll1->SetValue(1350);
-    if (HScroll1->Value() > 1360) HScroll1->SetValue(-5880);
-    Map->move(tw(HScroll1->Value()), tw(kMapTop));
+    if (mapScrollBar_->mapValue() < -5900) mapScrollBar_->setMapValue(1350);
+    if (mapScrollBar_->mapValue() > 1360) mapScrollBar_->setMapValue(-5880);
+    map_->move(tw(mapScrollBar_->mapValue()), tw(kMapTop));
 }
 
-void ClockSettingsWindow::HScroll1_KeyDown() {
+void ClockSettingsWindow::onMapKeyPressed() {
     hourSetByMap = true;
 }
 

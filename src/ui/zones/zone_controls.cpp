@@ -34,10 +34,10 @@ MapScrollBar::MapScrollBar(QWidget* parent, int leftEnd, int rightEnd)
     setTracking(false); // a dragged thumb reports its value when released
     setFocusPolicy(Qt::StrongFocus);
     setInvertedControls(false); // the Right key moves the thumb to the right
-    connect(this, &QAbstractSlider::valueChanged, this, &MapScrollBar::Change);
+    connect(this, &QAbstractSlider::valueChanged, this, &MapScrollBar::mapValueChanged);
 }
 
-void MapScrollBar::SetValueQuietly(int v) {
+void MapScrollBar::setMapValueQuietly(int v) {
     const QSignalBlocker quiet(this);
     setValue(-v);
 }

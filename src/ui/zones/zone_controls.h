@@ -32,14 +32,14 @@ public:
     // The left end holds the larger value; both ends are given as the map's values.
     MapScrollBar(QWidget* parent, int leftEnd, int rightEnd);
 
-    int Value() const { return -value(); }
-    void SetValue(int v) { setValue(-v); }
+    int mapValue() const { return -value(); }
+    void setMapValue(int v) { setValue(-v); }
     // Sets the value without reporting a change (the design value at load).
-    void SetValueQuietly(int v);
+    void setMapValueQuietly(int v);
 
 Q_SIGNALS:
-    // Every value change: arrow, track, key, released thumb, or SetValue.
-    void Change();
+    // Every value change: arrow, track, key, released thumb, or setMapValue.
+    void mapValueChanged();
     void keyDown(int key);
 
 protected:

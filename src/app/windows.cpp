@@ -266,9 +266,7 @@ void Windows::showControlPanel() {
 }
 
 void Windows::showFileSetup() {
-    FileSetupWindow* files = window<FileSetupWindow>();
-    files->show();
-    files->raise();
+    bringUp(window<FileSetupWindow>());
 }
 
 bool Windows::fileSetupShowing() {

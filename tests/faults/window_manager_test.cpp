@@ -114,11 +114,11 @@ protected:
         QThread::msleep(1500);
     }
     // The window is whole on the screen and stacked above the strip.
-    void expectWholeAbove(const QString& id, const QString& strip, const char* what) {
+    void expectWholeAbove(const QString& id, const QString& under, const char* what) {
         EXPECT_TRUE(screen().contains(outerFrame(id))) << what << " is not whole on the screen";
         const QList<quint64> order = stacking();
-        EXPECT_GT(order.indexOf(id.toULongLong()), order.indexOf(strip.toULongLong()))
-            << what << " is stacked under the strip";
+        EXPECT_GT(order.indexOf(id.toULongLong()), order.indexOf(under.toULongLong()))
+            << what << " is stacked under " << under.toStdString();
     }
 
     QProcess manager;
@@ -205,21 +205,36 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
     }
 }
 
-// The help viewer is an ordinary window (it has a taskbar entry), opened here from the control
-// panel's help icon; the strip's tool windows are transient for the program's window group.
-TEST_P(UnderAWindowManager, TheHelpViewerComesUpWholeAboveTheStrip) {
+// The windows the control panel opens: the help viewer, an ordinary window (it has a taskbar
+// entry) while the strip's tool windows are transient for the program's window group, and the
+// file setup window, which must come up over the panel it was opened from.
+TEST_P(UnderAWindowManager, TheWindowsThePanelOpensComeUpWholeAboveTheStripAndThePanel) {
     QString strip, panel;
     ASSERT_NO_FATAL_FAILURE(startTheProgram(strip, panel));
-    x->run(QStringLiteral("xdotool"),
-           {QStringLiteral("mousemove"), QStringLiteral("--window"), panel,
-            QString::number(tw(5880 + 172)), QString::number(tw(75 + 172)), QStringLiteral("click"),
-            QStringLiteral("1")});
-    QString help;
-    ASSERT_TRUE(waitFor(
-        [&] { return !(help = windowWithTitle(QStringLiteral(" TIKU Pagelume Help"))).isEmpty(); },
-        5000));
-    QThread::msleep(500);
-    expectWholeAbove(help, strip, "the help viewer");
+    const struct {
+        int buttonX, buttonY, buttonW; // twips in the panel's client area
+        const char* title;
+    } opened[] = {{5880, 75, 345, " TIKU Pagelume Help"},
+                  {3000, 60, 840, "TIKU Pagelume File Setup"}};
+    for (const auto& o : opened) {
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                           panel, QString::number(tw(o.buttonX + o.buttonW / 2)),
+                                           QString::number(tw(o.buttonY + 172)),
+                                           QStringLiteral("click"), QStringLiteral("1")});
+        QString id;
+        ASSERT_TRUE(waitFor(
+            [&] { return !(id = windowWithTitle(QLatin1String(o.title))).isEmpty(); }, 5000))
+            << o.title << " did not open";
+        QThread::msleep(500);
+        expectWholeAbove(id, strip, o.title);
+        expectWholeAbove(id, panel, o.title);
+        // Out of the way of the next click on the panel.
+        const QRect shown = screen();
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowmove"), id, QString::number(shown.width() / 2),
+                QString::number(shown.height() / 2)});
+        QThread::msleep(300);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,6 +46,18 @@ template <class W> W* Windows::create() {
     return new W();
 }
 
+template <> AboutWindow* Windows::create<AboutWindow>() {
+    return new AboutWindow(context_->settings, context_->timeSync, *this);
+}
+
+template <> HelpWindow* Windows::create<HelpWindow>() {
+    return new HelpWindow(*this);
+}
+
+template <> HelpTopicsWindow* Windows::create<HelpTopicsWindow>() {
+    return new HelpTopicsWindow(*this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {
@@ -182,7 +194,7 @@ void Windows::showHelpTopics() {
 void Windows::showHelpUnrolled(const QString& title) {
     showHelp(title);
     HelpWindow* help = window<HelpWindow>();
-    if (help->IsRolledUp()) help->unroll();
+    help->unroll();
     if (!help->isVisible()) help->show();
 }
 

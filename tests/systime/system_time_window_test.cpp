@@ -4,6 +4,7 @@
 #include "core/timesync/date_time_text.h"
 #include "platform/event_controls.h"
 #include "qt_print.h"
+#include "support/controls.h"
 #include "systime_fixture.h"
 #include "ui/alarm/reminder_window.h"
 #include "ui/help/help_window.h"
@@ -261,12 +262,15 @@ TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
 TEST_F(SystTimeWindow, HelpPicturesOpenTheirTopics) {
     SystemTimeWindow* w = open();
     QTest::mouseClick(w->HlpImg2, Qt::LeftButton);
-    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("Adjusting the System Clock"));
+    EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),
+              QStringLiteral("Adjusting the System Clock"));
     QTest::mouseClick(w->HlpImg3, Qt::LeftButton);
-    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("AutoSet and Updates"));
+    EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),
+              QStringLiteral("AutoSet and Updates"));
     w->AutoPanel->show();
     QTest::mousePress(w->HelpImg, Qt::RightButton); // any button
-    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("Using The AutoSet Function"));
+    EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),
+              QStringLiteral("Using The AutoSet Function"));
     EXPECT_TRUE(LoadedWindow<HelpWindow>()->isVisible());
 }
 

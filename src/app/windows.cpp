@@ -58,6 +58,18 @@ template <> HelpTopicsWindow* Windows::create<HelpTopicsWindow>() {
     return new HelpTopicsWindow(*this);
 }
 
+template <> SystemTimeWindow* Windows::create<SystemTimeWindow>() {
+    return new SystemTimeWindow(context_->timeSync, context_->clocks, context_->settings, *this);
+}
+
+template <> NewsletterWindow* Windows::create<NewsletterWindow>() {
+    return new NewsletterWindow(context_->timeSync, context_->alarm, *this);
+}
+
+template <> ScheduleNote* Windows::create<ScheduleNote>() {
+    return new ScheduleNote(*this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {

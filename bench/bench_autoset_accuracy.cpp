@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -45,7 +46,8 @@ Figures measure(int runs, int timingRequests) {
         WindowSettings().updateTimeSync([](TimeSyncSetup& t) { t.timeServerNo = 7; });
         called = false;
         SystemTimeWindow* w = Window<SystemTimeWindow>();
-        w->AutoSetBtn_Click();
+        // Pressed as the user presses it.
+        w->findChild<QPushButton*>(QStringLiteral("AutoSetBtn"))->click();
         while (TimeSync().busy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (!called) {

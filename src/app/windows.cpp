@@ -71,6 +71,30 @@ template <> DaylightMapWindow* Windows::create<DaylightMapWindow>() {
     return new DaylightMapWindow(context_->settings, context_->seconds, context_->clocks, *this);
 }
 
+template <> AboutWindow* Windows::create<AboutWindow>() {
+    return new AboutWindow(context_->settings, context_->timeSync, *this);
+}
+
+template <> HelpWindow* Windows::create<HelpWindow>() {
+    return new HelpWindow(*this);
+}
+
+template <> HelpTopicsWindow* Windows::create<HelpTopicsWindow>() {
+    return new HelpTopicsWindow(*this);
+}
+
+template <> SystemTimeWindow* Windows::create<SystemTimeWindow>() {
+    return new SystemTimeWindow(context_->timeSync, context_->clocks, context_->settings, *this);
+}
+
+template <> NewsletterWindow* Windows::create<NewsletterWindow>() {
+    return new NewsletterWindow(context_->timeSync, context_->alarm, *this);
+}
+
+template <> ScheduleNote* Windows::create<ScheduleNote>() {
+    return new ScheduleNote(*this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {
@@ -207,7 +231,7 @@ void Windows::showHelpTopics() {
 void Windows::showHelpUnrolled(const QString& title) {
     showHelp(title);
     HelpWindow* help = window<HelpWindow>();
-    if (help->IsRolledUp()) help->unroll();
+    help->unroll();
     if (!help->isVisible()) help->show();
 }
 

@@ -6,7 +6,10 @@
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/event_controls.h"
+#include "platform/own_pictures.h"
+#include "platform/picture_clip.h"
 #include "platform/window_geometry.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/about/about_window.h"
 #include "ui/strip/strip_window.h"
@@ -43,22 +46,33 @@ protected:
         return about;
     }
 
-    QImage shownFrame(AboutWindow* about) const { return about->Animage->pixmap().toImage(); }
+    static QImage shownFrame(AboutWindow* about) {
+        return Control<EventLabel>(about, "Animage")->pixmap().toImage();
+    }
+    // The globe's cell as the window's picture holds it.
+    static QImage globeCell(int cell, QImage::Format format) {
+        static const PictureClip globe(OwnPicture(QStringLiteral(":/assets/globe.png")), 12, 1);
+        return globe.GraphicCell(cell).convertToFormat(format);
+    }
+    static QLabel* label(AboutWindow* about, const char* name) {
+        return Control<QLabel>(about, name);
+    }
 
     StripWindow* strip = nullptr;
 };
 
 TEST_F(AboutWindowTest, ShowsItsTextsInTheirFonts) {
     AboutWindow* about = open();
-    EXPECT_EQ(about->Label2[0]->text(), QStringLiteral("TIKU"));
-    EXPECT_EQ(about->Label2[1]->y() - about->Label2[0]->y(), 3); // the shadow, 45 twips lower
-    EXPECT_TRUE(about->Label2[0]->font().bold() && about->Label2[0]->font().italic());
-    EXPECT_DOUBLE_EQ(about->Label2[0]->font().pointSizeF(), 27.75);
-    EXPECT_EQ(about->Label5[0]->text(), QStringLiteral("PAGELUME"));
-    EXPECT_EQ(about->Label5[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(about->Label3->text(), QStringLiteral("World Clocks for Web Pages"));
-    EXPECT_EQ(about->Label7->text(), about->Label3->text());
-    EXPECT_EQ(about->Label1->text(), QStringLiteral("v.1.00.1"));
+    QLabel* name = label(about, "Label2(0)");
+    EXPECT_EQ(name->text(), QStringLiteral("TIKU"));
+    EXPECT_EQ(label(about, "Label2(1)")->y() - name->y(), 3); // the shadow, 45 twips lower
+    EXPECT_TRUE(name->font().bold() && name->font().italic());
+    EXPECT_DOUBLE_EQ(name->font().pointSizeF(), 27.75);
+    EXPECT_EQ(label(about, "Label5(0)")->text(), QStringLiteral("PAGELUME"));
+    EXPECT_EQ(label(about, "Label5(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label(about, "Label3")->text(), QStringLiteral("World Clocks for Web Pages"));
+    EXPECT_EQ(label(about, "Label7")->text(), label(about, "Label3")->text());
+    EXPECT_EQ(label(about, "Label1")->text(), QStringLiteral("v.1.00.1"));
     EXPECT_TRUE(about->windowTitle().isEmpty());
 }
 
@@ -69,24 +83,21 @@ TEST_F(AboutWindowTest, TakesTheTopBandFromTheStripUntilThePointerMoves) {
     EXPECT_FALSE(topmost(strip));
     EXPECT_FALSE(topmost(Window<ControlPanel>()));
     EXPECT_TRUE(topmost(about));
-    QTest::mouseMove(about->Image2, QPoint(40, 40));
+    QTest::mouseMove(Control<EventLabel>(about, "Image2"), QPoint(40, 40));
     EXPECT_FALSE(topmost(about));
 }
 
 TEST_F(AboutWindowTest, GlobeTurnsThroughAllTwelveFramesFromCellTen) {
     AboutWindow* about = open();
-    EXPECT_EQ(about->animtime->interval(), 100);
-    EXPECT_TRUE(about->animtime->isActive());
-    EXPECT_EQ(about->FrameCount, 10);
-    EXPECT_EQ(shownFrame(about),
-              about->GlobeClip.GraphicCell(10).convertToFormat(shownFrame(about).format()));
+    const QTimer* globeTimer = Control<QTimer>(about, "animtime");
+    EXPECT_EQ(globeTimer->interval(), 100);
+    EXPECT_TRUE(globeTimer->isActive());
+    EXPECT_EQ(shownFrame(about), globeCell(10, shownFrame(about).format()));
+    EXPECT_NE(shownFrame(about), globeCell(11, shownFrame(about).format()));
     const int expected[] = {11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0};
     for (int cell : expected) {
-        about->animtime_Timer();
-        EXPECT_EQ(about->FrameCount, cell);
-        EXPECT_EQ(shownFrame(about),
-                  about->GlobeClip.GraphicCell(cell).convertToFormat(shownFrame(about).format()))
-            << cell;
+        about->turnGlobe();
+        EXPECT_EQ(shownFrame(about), globeCell(cell, shownFrame(about).format())) << cell;
     }
 }
 
@@ -94,18 +105,21 @@ TEST_F(AboutWindowTest, ClosesAfterSixSecondsOrAtAClickAndBringsTheStripBack) {
     enum How { Timeout, GlobeClick, PanelClick };
     for (How how : {Timeout, GlobeClick, PanelClick}) {
         QPointer<AboutWindow> about = open();
-        EXPECT_EQ(about->Timer1->interval(), 6000);
-        EXPECT_TRUE(about->Timer1->isActive());
+        QTimer* closeTimer = Control<QTimer>(about, "Timer1");
+        EXPECT_EQ(closeTimer->interval(), 6000);
+        EXPECT_TRUE(closeTimer->isActive());
         strip->hide();
         switch (how) {
         case Timeout:
-            about->Timer1_Timer();
+            closeTimer->start(1); // the six seconds, shortened
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !about || !about->isVisible(); }, 5000));
             break;
         case GlobeClick:
-            QTest::mouseClick(about->Animage, Qt::LeftButton);
+            QTest::mouseClick(Control<EventLabel>(about, "Animage"), Qt::LeftButton);
             break;
         case PanelClick:
-            QTest::mouseClick(about->Image2, Qt::LeftButton, {}, QPoint(10, 150));
+            QTest::mouseClick(Control<EventLabel>(about, "Image2"), Qt::LeftButton, {},
+                              QPoint(10, 150));
             break;
         }
         flushDeletes();
@@ -121,20 +135,20 @@ TEST_F(AboutWindowTest, WebAddressComesFromTheUpdateServerWhenKnown) {
         TimeSync().requestUpdates(UpdateRequest::Logo);
     };
     AboutWindow* about = open();
-    const QString design = about->Label6->text();
+    const QString design = label(about, "Label6")->text();
     EXPECT_FALSE(design.isEmpty());
     about->close();
     flushDeletes();
 
     chooseBase(QStringLiteral("short.ex/")); // 10 characters or fewer: kept
     about = open();
-    EXPECT_EQ(about->Label6->text(), design);
+    EXPECT_EQ(label(about, "Label6")->text(), design);
     about->close();
     flushDeletes();
 
     chooseBase(QStringLiteral("updates.example.org/x/"));
     about = open();
-    EXPECT_EQ(about->Label6->text(), QStringLiteral("updates.example.org/x/tiku.htm"));
+    EXPECT_EQ(label(about, "Label6")->text(), QStringLiteral("updates.example.org/x/tiku.htm"));
     OverrideUpdateServerBases({});
     restartTimeSync();
 }

@@ -6,12 +6,14 @@
 #include "core/help/print_wrap.h"
 #include "platform/print_job.h"
 #include "qt_print.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/help/help_print.h"
 #include "ui/help/help_text_box.h"
 #include "ui/help/help_window.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
@@ -21,6 +23,13 @@
 
 namespace tiku {
 namespace {
+
+QPushButton* button(const HelpWindow* h, const char* name) {
+    return test::Control<QPushButton>(h, name);
+}
+HelpTextBox* textBox(const HelpWindow* h) {
+    return test::Control<HelpTextBox>(h, "HelpTxt");
+}
 
 struct Word {
     QString text;
@@ -108,14 +117,14 @@ protected:
 TEST_F(HelpPrintTest, PrintsHeaderTitleWrappedBodyAndFooter) {
     Requests().showHelp(kTopicSettingTheClocks);
     HelpWindow* h = Window<HelpWindow>();
-    h->PrintCmd_Click();
+    button(h, "PrintCmd")->click();
     ASSERT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
 
     // Every printed line of the wrap comes back, in order, with nothing between them.
     const QStringList lines = pdfText(pdf_).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // The name and the edition share one line of the header.
     QStringList expected = {QStringLiteral("TIKU PAGELUME"), QString(kTopicSettingTheClocks)};
-    for (const PrintPiece& piece : WrapHelpTextForPrint(h->HelpTxt->text()))
+    for (const PrintPiece& piece : WrapHelpTextForPrint(textBox(h)->text()))
         for (const QString& line : PrintedLines(piece.text))
             if (!line.isEmpty()) expected << line;
     expected << MakerContactLine();
@@ -190,8 +199,8 @@ TEST_F(HelpPrintTest, LongTopicBreaksBeforeTheFooter) {
     QStringList paragraphs;
     for (int i = 1; i <= 45; ++i)
         paragraphs << QStringLiteral("Paragraph%1 says a little.").arg(i);
-    h->HelpTxt->setText(QStringLiteral("\r\n\r\n") + paragraphs.join(QStringLiteral("\r\n\r\n")));
-    h->PrintCmd_Click();
+    textBox(h)->setText(QStringLiteral("\r\n\r\n") + paragraphs.join(QStringLiteral("\r\n\r\n")));
+    button(h, "PrintCmd")->click();
     ASSERT_TRUE(boxes().empty());
 
     const std::vector<Word> words = pdfWords(pdf_);
@@ -224,7 +233,7 @@ TEST_F(HelpPrintTest, WithoutAPrinterThePagesGoToAPdfInTheDocumentsFolder) {
     writeFile(docs + QStringLiteral("/Daylight Map.pdf"), "an older document"); // kept
 
     Requests().showHelp(kTopicDaylightMap);
-    Window<HelpWindow>()->PrintCmd_Click();
+    button(Window<HelpWindow>(), "PrintCmd")->click();
     SetPrinterPresenceForTests({});
     qputenv("XDG_DOCUMENTS_DIR", oldDocs);
 
@@ -255,7 +264,7 @@ TEST(PrintTarget, PdfNamesAreSafeFileNames) {
 TEST_F(HelpPrintTest, FailureIsReportedWithTheTopicTitle) {
     pdf_ = dir_.filePath(QStringLiteral("no/such/folder/topic.pdf"));
     Requests().showHelp(kTopicDaylightMap);
-    Window<HelpWindow>()->PrintCmd_Click();
+    button(Window<HelpWindow>(), "PrintCmd")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith(
         QStringLiteral("There was an error printing this help topic 'Daylight Map'")))

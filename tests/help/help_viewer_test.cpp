@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "qt_print.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/help/help_text_box.h"
 #include "ui/help/help_topics_window.h"
@@ -34,9 +35,26 @@ protected:
         ResizeOuterTw(help(), w, h);
         settle();
     }
+    static QPushButton* button(const HelpWindow* h, const char* name) {
+        return test::Control<QPushButton>(h, name);
+    }
+    static QLineEdit* titleBox(const HelpWindow* h) {
+        return test::Control<QLineEdit>(h, "HelpTitleTxt");
+    }
+    static HelpTextBox* textBox(const HelpWindow* h) {
+        return test::Control<HelpTextBox>(h, "HelpTxt");
+    }
+    // The topic shown, as its title box shows it.
+    static QString topic(const HelpWindow* h) { return titleBox(h)->text(); }
+    // The window becomes the active one, as when the user clicks it.
+    static void activate(HelpWindow* h) {
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(h, &activation);
+    }
     bool showsNotAvailable() const {
-        return LoadedWindow<HelpWindow>()->HelpTxt->text().endsWith(
-            QStringLiteral("TOPIC NOT AVAILABLE"));
+        return textBox(LoadedWindow<HelpWindow>())
+            ->text()
+            .endsWith(QStringLiteral("TOPIC NOT AVAILABLE"));
     }
 };
 
@@ -47,43 +65,43 @@ TEST_F(HelpViewerTest, LoadsHiddenWithItsControls) {
     EXPECT_EQ(OuterWidthTw(h), 6400);
     EXPECT_EQ(OuterHeightTw(h), 5000);
     EXPECT_EQ(h->pos(), QPoint(tw(300), tw(1200)));
-    EXPECT_TRUE(h->HelpTitleTxt->text().isEmpty());
-    EXPECT_EQ(h->HelpTxt->text(), kPB + QStringLiteral("Please choose a help topic"));
-    EXPECT_TRUE(h->HelpTxt->isReadOnly());
-    EXPECT_TRUE(h->HelpTitleTxt->isReadOnly());
-    EXPECT_FALSE(h->HlpBackCmd->isEnabled());
+    EXPECT_TRUE(titleBox(h)->text().isEmpty());
+    EXPECT_EQ(textBox(h)->text(), kPB + QStringLiteral("Please choose a help topic"));
+    EXPECT_TRUE(textBox(h)->isReadOnly());
+    EXPECT_TRUE(titleBox(h)->isReadOnly());
+    EXPECT_FALSE(button(h, "HlpBackCmd")->isEnabled());
 
     const std::vector<std::tuple<QPushButton*, const char*, const char*, const char*>> buttons = {
-        {h->TopicsCmd, "TopicsCmd", "&Topics", "Index of Topics"},
-        {h->BoldNormCmd, "BoldNormCmd", "B&old", "Bold or Normal Font"},
-        {h->HlpBackCmd, "HlpBackCmd", "<  &Back", "Previous Topic"},
-        {h->HlpRollupCmd, "HlpRollupCmd", "&Rollup", "Help Window Roll-up/down"},
-        {h->PrintCmd, "PrintCmd", "&Print", "Print Current Topic"},
+        {button(h, "TopicsCmd"), "TopicsCmd", "&Topics", "Index of Topics"},
+        {button(h, "BoldNormCmd"), "BoldNormCmd", "B&old", "Bold or Normal Font"},
+        {button(h, "HlpBackCmd"), "HlpBackCmd", "<  &Back", "Previous Topic"},
+        {button(h, "HlpRollupCmd"), "HlpRollupCmd", "&Rollup", "Help Window Roll-up/down"},
+        {button(h, "PrintCmd"), "PrintCmd", "&Print", "Print Current Topic"},
     };
     for (const auto& [b, name, text, tip] : buttons) {
         EXPECT_EQ(b->objectName(), QLatin1String(name));
         EXPECT_EQ(b->text(), QLatin1String(text));
         EXPECT_EQ(b->toolTip(), QLatin1String(tip));
-        EXPECT_EQ(b->parentWidget(), h->HelpBtnBar);
+        EXPECT_EQ(b->parentWidget(), test::Control(h, "HelpBtnBar"));
     }
-    EXPECT_EQ(h->Dummy->text(), QStringLiteral("x"));
-    EXPECT_FALSE(h->rect().intersects(h->Dummy->geometry())) << "Dummy lies off-screen";
+    EXPECT_EQ(button(h, "Dummy")->text(), QStringLiteral("x"));
+    EXPECT_FALSE(h->rect().intersects(button(h, "Dummy")->geometry())) << "Dummy lies off-screen";
 }
 
 TEST_F(HelpViewerTest, ShowTopicLooksUpExactTitles) {
     HelpWindow* h = help();
-    h->ShowTopic(kTopicDst);
-    EXPECT_TRUE(h->HlpBackCmd->isEnabled());
-    EXPECT_EQ(h->ThisTopic, QStringLiteral("DST"));
-    EXPECT_EQ(h->HelpTitleTxt->text(), QStringLiteral("DST"));
-    EXPECT_EQ(h->HelpTxt->text(), kPB + HelpTopicText(kTopicDaylightSavingTime));
+    h->takeTopic(kTopicDst);
+    EXPECT_TRUE(button(h, "HlpBackCmd")->isEnabled());
+    EXPECT_EQ(topic(h), QStringLiteral("DST"));
+    EXPECT_EQ(titleBox(h)->text(), QStringLiteral("DST"));
+    EXPECT_EQ(textBox(h)->text(), kPB + HelpTopicText(kTopicDaylightSavingTime));
 
     const QString missing = kPB + kPB + kPB + QStringLiteral("          TOPIC NOT AVAILABLE");
     for (const QString& title :
          {QStringLiteral("Setting the clocks"), QString(kTopicClockDisplayOptions)}) {
-        h->ShowTopic(title);
-        EXPECT_EQ(h->HelpTitleTxt->text(), title);
-        EXPECT_EQ(h->HelpTxt->text(), missing);
+        h->takeTopic(title);
+        EXPECT_EQ(titleBox(h)->text(), title);
+        EXPECT_EQ(textBox(h)->text(), missing);
     }
 }
 
@@ -92,38 +110,38 @@ TEST_F(HelpViewerTest, BackTogglesBetweenTheLastTwoTopics) {
     Requests().showHelp(kTopicDaylightMap);
     HelpWindow* h = help();
     EXPECT_TRUE(h->isVisible());
-    EXPECT_TRUE(h->LastTopic.isEmpty());
+    EXPECT_TRUE(h->previousTopic().isEmpty());
     Requests().showHelp(kTopicWebBrowsers);
     Requests().showHelp(kTopicBackupFiles);
-    EXPECT_EQ(h->LastTopic, QString(kTopicWebBrowsers));
+    EXPECT_EQ(h->previousTopic(), QString(kTopicWebBrowsers));
 
-    QTest::mouseClick(h->HlpBackCmd, Qt::LeftButton);
-    EXPECT_EQ(h->ThisTopic, QString(kTopicWebBrowsers));
-    EXPECT_EQ(h->HelpTxt->text(), HelpPageText(kTopicWebBrowsers));
+    QTest::mouseClick(button(h, "HlpBackCmd"), Qt::LeftButton);
+    EXPECT_EQ(topic(h), QString(kTopicWebBrowsers));
+    EXPECT_EQ(textBox(h)->text(), HelpPageText(kTopicWebBrowsers));
     // The button gave up the focus to the hidden one (whether or not the window is active).
-    EXPECT_EQ(h->focusWidget(), h->Dummy);
-    h->HlpBackCmd_Click();
-    EXPECT_EQ(h->ThisTopic, QString(kTopicBackupFiles));
-    h->HlpBackCmd_Click();
-    EXPECT_EQ(h->ThisTopic, QString(kTopicWebBrowsers));
+    EXPECT_EQ(h->focusWidget(), button(h, "Dummy"));
+    button(h, "HlpBackCmd")->click();
+    EXPECT_EQ(topic(h), QString(kTopicBackupFiles));
+    button(h, "HlpBackCmd")->click();
+    EXPECT_EQ(topic(h), QString(kTopicWebBrowsers));
 }
 
 TEST_F(HelpViewerTest, BackBeforeASecondTopicShowsAnEmptyTitle) {
     Requests().showHelp(kTopicDaylightMap);
-    help()->HlpBackCmd_Click();
-    EXPECT_TRUE(help()->HelpTitleTxt->text().isEmpty());
+    button(help(), "HlpBackCmd")->click();
+    EXPECT_TRUE(titleBox(help())->text().isEmpty());
     EXPECT_TRUE(showsNotAvailable());
-    EXPECT_EQ(help()->LastTopic, QString(kTopicDaylightMap));
+    EXPECT_EQ(help()->previousTopic(), QString(kTopicDaylightMap));
 }
 
 TEST_F(HelpViewerTest, BoldAndNormal) {
     HelpWindow* h = help();
-    QTest::mouseClick(h->BoldNormCmd, Qt::LeftButton);
-    EXPECT_TRUE(h->HelpTxt->font().bold());
-    EXPECT_EQ(h->BoldNormCmd->text(), QStringLiteral("N&ormal"));
-    h->BoldNormCmd_Click();
-    EXPECT_FALSE(h->HelpTxt->font().bold());
-    EXPECT_EQ(h->BoldNormCmd->text(), QStringLiteral("B&old"));
+    QTest::mouseClick(button(h, "BoldNormCmd"), Qt::LeftButton);
+    EXPECT_TRUE(textBox(h)->font().bold());
+    EXPECT_EQ(button(h, "BoldNormCmd")->text(), QStringLiteral("N&ormal"));
+    button(h, "BoldNormCmd")->click();
+    EXPECT_FALSE(textBox(h)->font().bold());
+    EXPECT_EQ(button(h, "BoldNormCmd")->text(), QStringLiteral("B&old"));
 }
 
 TEST_F(HelpViewerTest, RollUpAndDownKeepsTheHeightWithAFloor) {
@@ -135,16 +153,15 @@ TEST_F(HelpViewerTest, RollUpAndDownKeepsTheHeightWithAFloor) {
     for (const Case c : {Case{5000, 5000}, Case{3600, 3600}, Case{900, 2000}}) {
         resizeTo(6400, c.height);
         ASSERT_EQ(OuterHeightTw(h), c.height);
-        h->HlpRollupCmd_Click();
+        button(h, "HlpRollupCmd")->click();
         EXPECT_EQ(OuterHeightTw(h), 750);
-        EXPECT_EQ(h->HlpHeightSet, c.height);
-        EXPECT_TRUE(h->IsRolledUp());
-        EXPECT_EQ(h->HlpRollupCmd->text(), QStringLiteral("&Rolldown"));
+        EXPECT_TRUE(h->isRolledUp());
+        EXPECT_EQ(button(h, "HlpRollupCmd")->text(), QStringLiteral("&Rolldown"));
         settle();
         EXPECT_EQ(OuterHeightTw(h), 750) << "the resize rules keep the rolled-up height";
-        h->HlpRollupCmd_Click();
+        button(h, "HlpRollupCmd")->click();
         EXPECT_EQ(OuterHeightTw(h), c.restored);
-        EXPECT_EQ(h->HlpRollupCmd->text(), QStringLiteral("&Rollup"));
+        EXPECT_EQ(button(h, "HlpRollupCmd")->text(), QStringLiteral("&Rollup"));
     }
 }
 
@@ -152,12 +169,12 @@ TEST_F(HelpViewerTest, RollOnlyInTheNormalState) {
     HelpWindow* h = help();
     h->showMaximized();
     settle();
-    EXPECT_FALSE(h->HlpRollupCmd->isEnabled());
-    h->HlpRollupCmd_Click();
-    EXPECT_FALSE(h->IsRolledUp());
+    EXPECT_FALSE(button(h, "HlpRollupCmd")->isEnabled());
+    button(h, "HlpRollupCmd")->click();
+    EXPECT_FALSE(h->isRolledUp());
     h->showNormal();
     settle();
-    EXPECT_TRUE(h->HlpRollupCmd->isEnabled());
+    EXPECT_TRUE(button(h, "HlpRollupCmd")->isEnabled());
 }
 
 TEST_F(HelpViewerTest, ResizeRules) {
@@ -172,11 +189,11 @@ TEST_F(HelpViewerTest, ResizeRules) {
         resizeTo(c.w, c.h);
         EXPECT_EQ(OuterWidthTw(h), c.wantW) << c.w << "x" << c.h;
         EXPECT_EQ(OuterHeightTw(h), c.wantH) << c.w << "x" << c.h;
-        EXPECT_NEAR(toTwips(h->HelpTxt->height()), c.wantH - 800, 15);
-        EXPECT_NEAR(toTwips(h->HelpTxt->width()), c.wantW - 120, 15);
-        EXPECT_NEAR(toTwips(h->HelpBtnBar->width()), c.wantW - 120, 15);
-        EXPECT_NEAR(toTwips(h->HelpTitleTxt->width()), c.wantW - 435, 15);
-        EXPECT_EQ(h->Picture1->x(), h->HelpTitleTxt->width());
+        EXPECT_NEAR(toTwips(textBox(h)->height()), c.wantH - 800, 15);
+        EXPECT_NEAR(toTwips(textBox(h)->width()), c.wantW - 120, 15);
+        EXPECT_NEAR(toTwips(test::Control(h, "HelpBtnBar")->width()), c.wantW - 120, 15);
+        EXPECT_NEAR(toTwips(titleBox(h)->width()), c.wantW - 435, 15);
+        EXPECT_EQ(test::Control(h, "Picture1")->x(), titleBox(h)->width());
     }
 }
 
@@ -186,52 +203,55 @@ TEST_F(HelpViewerTest, CloseHidesAndKeepsState) {
     Requests().showHelp(kTopicWebBrowsers);
     settle();
     HelpWindow* h = help();
-    h->BoldNormCmd_Click();
-    h->HlpRollupCmd_Click();
+    button(h, "BoldNormCmd")->click();
+    button(h, "HlpRollupCmd")->click();
     EXPECT_FALSE(h->close()) << "the close is refused";
     settle();
     ASSERT_EQ(LoadedWindow<HelpWindow>(), h);
     EXPECT_FALSE(h->isVisible());
-    EXPECT_EQ(h->ThisTopic, QString(kTopicWebBrowsers));
-    EXPECT_EQ(h->LastTopic, QString(kTopicDaylightMap));
-    EXPECT_TRUE(h->HelpTxt->font().bold());
-    EXPECT_TRUE(h->IsRolledUp());
-    EXPECT_EQ(h->HlpHeightSet, 5000);
+    EXPECT_EQ(topic(h), QString(kTopicWebBrowsers));
+    EXPECT_EQ(h->previousTopic(), QString(kTopicDaylightMap));
+    EXPECT_TRUE(textBox(h)->font().bold());
+    EXPECT_TRUE(h->isRolledUp());
+    // It rolls down to the height it had.
+    h->unroll();
+    EXPECT_EQ(OuterHeightTw(h), 5000);
 }
 
 TEST_F(HelpViewerTest, ActivationRollsDownAndRestores) {
     HelpWindow* h = help();
     h->show();
-    h->HlpRollupCmd_Click();
-    h->Form_Activate();
-    EXPECT_FALSE(h->IsRolledUp());
+    button(h, "HlpRollupCmd")->click();
+    activate(h);
+    EXPECT_FALSE(h->isRolledUp());
     EXPECT_EQ(OuterHeightTw(h), 5000);
 
     h->showMinimized();
     settle();
-    h->Form_Activate();
+    activate(h);
     settle();
     EXPECT_FALSE(h->isMinimized());
 }
 
 TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
     HelpWindow* h = help();
-    QTest::mouseClick(h->TopicsCmd, Qt::LeftButton);
+    QTest::mouseClick(button(h, "TopicsCmd"), Qt::LeftButton);
     HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->isVisible());
     EXPECT_EQ(t->windowTitle(), QStringLiteral(" TIKU Help Topics"));
-    EXPECT_EQ(t->Label1->text(), QStringLiteral("Select a topic from the list then either "
-                                                "double-click or click once then click OK."));
-    EXPECT_EQ(t->SetHlpBtn->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(test::Control<QLabel>(t, "Label1")->text(),
+              QStringLiteral("Select a topic from the list then either "
+                             "double-click or click once then click OK."));
+    EXPECT_EQ(test::Control<QPushButton>(t, "SetHlpBtn")->text(), QStringLiteral("&OK"));
     EXPECT_EQ(OuterWidthTw(t), 4560);
     EXPECT_EQ(OuterHeightTw(t), 3975);
     // The list carries the viewer's icon.
     EXPECT_EQ(t->windowIcon().pixmap(32).toImage(), h->windowIcon().pixmap(32).toImage());
 
     QStringList shown;
-    for (int i = 0; i < t->TopicList->count(); ++i)
-        shown << t->TopicList->item(i)->text();
+    for (int i = 0; i < test::Control<QListWidget>(t, "TopicList")->count(); ++i)
+        shown << test::Control<QListWidget>(t, "TopicList")->item(i)->text();
     QStringList expected = ListedHelpTitles();
     std::sort(expected.begin(), expected.end(), TopicTitleLess);
     EXPECT_EQ(shown, expected);
@@ -244,48 +264,53 @@ TEST_F(HelpViewerTest, TopicsListIsSortedAlphabetically) {
 TEST_F(HelpViewerTest, OkWithoutASelectionDoesNothing) {
     Requests().showHelpTopics();
     HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
-    t->SetHlpBtn_Click();
+    test::Control<QPushButton>(t, "SetHlpBtn")->click();
     settle();
     EXPECT_EQ(LoadedWindow<HelpTopicsWindow>(), t);
     EXPECT_TRUE(t->isVisible());
     EXPECT_FALSE(help()->isVisible());
-    EXPECT_TRUE(help()->ThisTopic.isEmpty());
+    EXPECT_TRUE(topic(help()).isEmpty());
 }
 
 // Choosing a topic shows a hidden viewer, rolls a rolled-up one down and closes the list.
 TEST_F(HelpViewerTest, ChoosingATopicOpensItInTheViewer) {
     HelpWindow* h = help();
     h->show();
-    h->HlpRollupCmd_Click();
+    button(h, "HlpRollupCmd")->click();
     h->hide();
     Requests().showHelp(kTopicWebBrowsers);
     h->hide();
 
     Requests().showHelpTopics();
     HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
-    const QList<QListWidgetItem*> found = t->TopicList->findItems("Daylight Map", Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        test::Control<QListWidget>(t, "TopicList")->findItems("Daylight Map", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     found.first()->setSelected(true);
-    QTest::mouseClick(t->SetHlpBtn, Qt::LeftButton);
+    QTest::mouseClick(test::Control<QPushButton>(t, "SetHlpBtn"), Qt::LeftButton);
     settle();
     EXPECT_EQ(LoadedWindow<HelpTopicsWindow>(), nullptr) << "the list unloads";
     EXPECT_TRUE(h->isVisible());
-    EXPECT_FALSE(h->IsRolledUp());
+    EXPECT_FALSE(h->isRolledUp());
     EXPECT_EQ(OuterHeightTw(h), 5000);
-    EXPECT_EQ(h->ThisTopic, QStringLiteral("Daylight Map"));
-    EXPECT_EQ(h->LastTopic, QString(kTopicWebBrowsers));
+    EXPECT_EQ(topic(h), QStringLiteral("Daylight Map"));
+    EXPECT_EQ(h->previousTopic(), QString(kTopicWebBrowsers));
 }
 
 TEST_F(HelpViewerTest, DoubleClickOnATopic) {
     Requests().showHelpTopics();
     HelpTopicsWindow* t = LoadedWindow<HelpTopicsWindow>();
-    QListWidgetItem* item = t->TopicList->findItems("Web Browsers", Qt::MatchExactly).first();
-    const QPoint at = t->TopicList->visualItemRect(item).center();
-    QTest::mouseClick(t->TopicList->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(t->TopicList->viewport(), Qt::LeftButton, {}, at);
+    QListWidgetItem* item = test::Control<QListWidget>(t, "TopicList")
+                                ->findItems("Web Browsers", Qt::MatchExactly)
+                                .first();
+    const QPoint at = test::Control<QListWidget>(t, "TopicList")->visualItemRect(item).center();
+    QTest::mouseClick(test::Control<QListWidget>(t, "TopicList")->viewport(), Qt::LeftButton, {},
+                      at);
+    QTest::mouseDClick(test::Control<QListWidget>(t, "TopicList")->viewport(), Qt::LeftButton, {},
+                       at);
     settle();
     EXPECT_EQ(LoadedWindow<HelpTopicsWindow>(), nullptr);
-    EXPECT_EQ(help()->ThisTopic, QStringLiteral("Web Browsers"));
+    EXPECT_EQ(topic(help()), QStringLiteral("Web Browsers"));
     EXPECT_TRUE(help()->isVisible());
 }
 
@@ -302,7 +327,7 @@ TEST_F(HelpViewerTest, EveryWindowsHelpTitleReachesItsText) {
     for (QLatin1String title : withText) {
         Requests().showHelp(title);
         EXPECT_FALSE(showsNotAvailable()) << title.data();
-        EXPECT_EQ(help()->HelpTitleTxt->text(), QString(title));
+        EXPECT_EQ(titleBox(help())->text(), QString(title));
     }
     for (QLatin1String title : {kTopicClockDisplayOptions, kTopicAlternativeImage}) {
         Requests().showHelp(title);

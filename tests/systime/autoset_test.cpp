@@ -101,10 +101,10 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     newsflash("Clocks go back on Sunday.");
     SystemTimeWindow* w = open();
     setNow(2026, 12, 17, 10, 20, 30); // a new day since the strip drew its calendar
-    settle([&] { QTest::mouseClick(w->AutoSetBtn, Qt::LeftButton); });
+    settle([&] { QTest::mouseClick(Control<QPushButton>(w, "AutoSetBtn"), Qt::LeftButton); });
 
     EXPECT_EQ(
-        w->StatLines(),
+        StatusLines(w),
         QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
                      QStringLiteral("Your system time was 10:20:30 (local)"),
                      QStringLiteral("System time now set at 13:34:56 (local)"),
@@ -121,13 +121,16 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     EXPECT_EQ(service().attemptsSinceAnswer(), 0);
     EXPECT_EQ(service().updateServerBase(), base(1));
     EXPECT_EQ(shownCell(w), 4);
-    EXPECT_FALSE(w->LinkAniTimer->isActive());
-    EXPECT_TRUE(w->AutoPanel->isVisible());
-    EXPECT_FALSE(w->Frame1->isVisible());
-    EXPECT_FALSE(w->Frame2->isVisible());
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("Clocks go back on Sunday."));
-    EXPECT_EQ(w->Label2->palette().color(w->Label2->foregroundRole()), QColor(192, 0, 0));
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
+    EXPECT_FALSE(Control<QTimer>(w, "LinkAniTimer")->isActive());
+    EXPECT_TRUE(Control<QWidget>(w, "AutoPanel")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(w, "Frame2")->isVisible());
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(), QStringLiteral("Clocks go back on Sunday."));
+    EXPECT_EQ(Control<QLabel>(w, "Label2")
+                  ->palette()
+                  .color(Control<QLabel>(w, "Label2")->foregroundRole()),
+              QColor(192, 0, 0));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("&Retry"));
     EXPECT_EQ(sourcesAsked(), QList<int>({7}));
     EXPECT_EQ(requests().mid(1), QStringList({QStringLiteral("GET /u1/x__c51/manifest.txt"),
                                               QStringLiteral("GET /u1/x__c51/flash2.txt")}));
@@ -183,8 +186,8 @@ TEST_F(AutoSet, ZoneWordsAndTheDateRule) {
         settings().updateLocalZone([&](LocalZone& v) { v.localToGmt = c.localToGmt; });
         reply(7, QLatin1String(c.line));
         SystemTimeWindow* w = reopen();
-        settle([&] { w->AutoSetBtn_Click(); });
-        EXPECT_EQ(w->StatLines(), c.lines);
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+        EXPECT_EQ(StatusLines(w), c.lines);
         ASSERT_EQ(clockCalls.size(), 1u);
         EXPECT_EQ(clockCalls[0].kind,
                   c.date ? SystemClockCall::Kind::DateAndTime : SystemClockCall::Kind::TimeOfDay);
@@ -196,8 +199,8 @@ TEST_F(AutoSet, SourceFourTakesBstAsItComes) {
     setTimeServerNo(4);
     reply(4, QStringLiteral("Wed Jun 17 13:00:00 BST 1998"));
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().value(0), QStringLiteral("UTC acquired at 13:00:00  (GMT)"));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).value(0), QStringLiteral("UTC acquired at 13:00:00  (GMT)"));
     ASSERT_EQ(clockCalls.size(), 1u); // no date
     EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(13, 0, 0));
 }
@@ -208,7 +211,7 @@ TEST_F(AutoSet, MidnightKeepsTheRightDay) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Thu Dec 17 00:00:00 UTC 2026"));
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     ASSERT_EQ(clockCalls.size(), 1u); // hour 0: the date rule leaves the date alone
     EXPECT_EQ(clockCalls[0].target.date(), QDate(2026, 12, 17));
     EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), QTime(0, 0, 0));
@@ -232,28 +235,28 @@ TEST_F(AutoSet, ImplausibleRepliesMoveOnToTheNextSource) {
         service().setOutcome(TimeSyncOutcome::Done);
         address(7, shape);
         SystemTimeWindow* w = reopen();
-        settle([&] { w->AutoSetBtn_Click(); });
-        EXPECT_EQ(w->StatLines(), kPlausibleFailure);
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+        EXPECT_EQ(StatusLines(w), kPlausibleFailure);
         EXPECT_EQ(timeServerNo(), 8);
         EXPECT_TRUE(failed());
         EXPECT_EQ(service().attemptsSinceAnswer(), 0);
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_TRUE(clockCalls.empty());
-        EXPECT_EQ(w->Label2->text().size(), 85); // no newsflash without a time
+        EXPECT_EQ(Control<QLabel>(w, "Label2")->text().size(), 85); // no newsflash without a time
     }
     // The next attempt asks the next source.
     SystemTimeWindow* w = LoadedWindow<SystemTimeWindow>();
-    settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
+    settle([&] { QTest::mouseClick(Control<QPushButton>(w, "Command2"), Qt::LeftButton); });
     EXPECT_EQ(sourcesAsked().last(), 8);
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
 }
 
 TEST_F(AutoSet, BadTimeDataKeepsTheSource) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 99:99:99 UTC 1998"));
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Result: 99:99:99 "),
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("Result: 99:99:99 "),
                                            QStringLiteral("(the result may be useful)"),
                                            QStringLiteral("Bad time data: ")}));
     EXPECT_EQ(timeServerNo(), 7);
@@ -274,9 +277,9 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
     const int expectedServer[] = {2, 1, 2, 1, 2};
     for (int attempt = 0; attempt < 5; ++attempt) {
         SCOPED_TRACE(attempt);
-        settle([&] { w->Command2_Click(); });
+        settle([&] { Control<QPushButton>(w, "Command2")->click(); });
         const int index = 10 + attempt;
-        EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Seeking connection..."),
+        EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("Seeking connection..."),
                                                QStringLiteral("Time source ATS%1").arg(index),
                                                QStringLiteral("Retry")}));
         EXPECT_EQ(service().timeSourceIndex(), index);
@@ -285,13 +288,13 @@ TEST_F(AutoSet, TransferFailuresRotateAndAlternateTheUpdateServer) {
         EXPECT_EQ(service().attemptsSinceAnswer(), attempt + 1);
         EXPECT_EQ(updateServerNo(), expectedServer[attempt]);
         EXPECT_EQ(shownCell(w), 5);
-        EXPECT_FALSE(w->LinkAniTimer->isActive());
+        EXPECT_FALSE(Control<QTimer>(w, "LinkAniTimer")->isActive());
     }
     EXPECT_EQ(sourcesAsked(), QList<int>({})); // none of them was a /sN source
     EXPECT_TRUE(clockCalls.empty());
     // Server 2 after more than four tries gives way to server 3.
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.updateServerNo = 2; });
-    settle([&] { w->Command2_Click(); });
+    settle([&] { Control<QPushButton>(w, "Command2")->click(); });
     EXPECT_EQ(requests().filter(QStringLiteral("/u3/x__c51/manifest.txt")).size(), 1);
     EXPECT_EQ(service().updateServerBase(), base(3));
 }
@@ -303,13 +306,13 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     setTimeServerNo(1);
     SystemTimeWindow* w = open();
     for (int attempt = 1; attempt <= 7; ++attempt)
-        settle([&] { w->AutoSetBtn_Click(); });
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     EXPECT_EQ(service().attemptsSinceAnswer(), 7);
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(prefsShown());
 
     const qint16 serverNo = timeServerNo();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
               QStringLiteral("If you are consistently unable to connect with the current "
@@ -321,10 +324,10 @@ TEST_F(AutoSet, HintInsteadOfTheEighthAttempt) {
     EXPECT_FALSE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(service().attemptsSinceAnswer(), 0);
     EXPECT_EQ(timeServerNo(), serverNo); // no transfer
-    EXPECT_TRUE(w->StatLines().isEmpty());
+    EXPECT_TRUE(StatusLines(w).isEmpty());
     // The count starts again: the next attempt connects.
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().value(2), QStringLiteral("Retry"));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).value(2), QStringLiteral("Retry"));
     EXPECT_EQ(service().attemptsSinceAnswer(), 1);
 }
 
@@ -338,7 +341,7 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
         service().setOutcome(TimeSyncOutcome::Done);
         if (PreferencesWindow* prefs = LoadedWindow<PreferencesWindow>()) prefs->hide();
         SystemTimeWindow* w = reopen();
-        settle([&] { w->AutoSetBtn_Click(); });
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text,
                   QStringLiteral("You are attempting to connect via a proxy server but you have "
@@ -355,8 +358,8 @@ TEST_F(AutoSet, ProxyPlaceholderStopsBeforeAnyTransfer) {
     address(7, QStringLiteral("http://time.invalid/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56"
                               "%20UTC%201998"));
     SystemTimeWindow* w = reopen();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_FALSE(requests().isEmpty());
     EXPECT_TRUE(requests().first().startsWith(QStringLiteral("GET http://")))
         << requests().first().toStdString();
@@ -368,11 +371,11 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     address(45, peer_->hostPort() + QStringLiteral("/empty.txt?date=none"));
     serveAt(QStringLiteral("empty.txt"), "");
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     EXPECT_EQ(timeServerNo(), 46);
     w = reopen();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(sourcesAsked(), QList<int>({1}));
     EXPECT_EQ(timeServerNo(), 1);
 
@@ -382,20 +385,20 @@ TEST_F(AutoSet, RotationWrapsAndReopeningAfterFailuresStartsAtOne) {
     address(20, closedPortUrl());
     address(21, closedPortUrl());
     w = reopen();
-    settle([&] { w->AutoSetBtn_Click(); });
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     EXPECT_EQ(service().attemptsSinceAnswer(), 2);
     w = reopen();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     EXPECT_EQ(service().timeSourceIndex(), 1);
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(sourcesAsked(), QList<int>({1, 1}));
 }
 
 TEST_F(AutoSet, NoKnownSourceStartsAtRandom) {
     setTimeServerNo(0);
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     const int expected = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch())) % 45 + 1;
     EXPECT_EQ(service().timeSourceIndex(), expected);
     EXPECT_EQ(sourcesAsked(), QList<int>({expected}));
@@ -405,32 +408,36 @@ TEST_F(AutoSet, RightClickOnRetryJumpsToARandomSource) {
     setTimeServerNo(7);
     address(7, closedPortUrl());
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); }); // the first attempt fails; tries stays 1
+    settle([&] {
+        Control<QPushButton>(w, "AutoSetBtn")->click();
+    }); // the first attempt fails; tries stays 1
     setNow(2026, 12, 16, 10, 21, 0);
     const int random = RandomTimeSourceIndex(quint64(now().toMSecsSinceEpoch()));
     settle([&] {
-        QTest::mousePress(w->Command2, Qt::RightButton);
-        QTest::mouseRelease(w->Command2, Qt::RightButton);
+        QTest::mousePress(Control<QPushButton>(w, "Command2"), Qt::RightButton);
+        QTest::mouseRelease(Control<QPushButton>(w, "Command2"), Qt::RightButton);
     });
     const int expected = random % 45 + 1;
     EXPECT_EQ(service().timeSourceIndex(), expected);
     EXPECT_EQ(sourcesAsked(), QList<int>({expected}));
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     // The left button does not jump.
-    QTest::mousePress(w->Command2, Qt::LeftButton);
+    QTest::mousePress(Control<QPushButton>(w, "Command2"), Qt::LeftButton);
     EXPECT_EQ(service().timeSourceIndex(), expected);
-    settle([&] { QTest::mouseRelease(w->Command2, Qt::LeftButton); });
+    settle([&] { QTest::mouseRelease(Control<QPushButton>(w, "Command2"), Qt::LeftButton); });
 }
 
 TEST_F(AutoSet, NewsflashOncePerOpening) {
     setTimeServerNo(7);
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); }); // an empty newsflash
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); }); // an empty newsflash
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(),
+              QStringLiteral("No newsflash available right now."));
     EXPECT_TRUE(timeSet());
     newsflash("Late news");
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(),
+              QStringLiteral("No newsflash available right now."));
     EXPECT_EQ(requests().filter(QStringLiteral("flash2.txt")).size(), 1);
 
     const struct {
@@ -446,9 +453,9 @@ TEST_F(AutoSet, NewsflashOncePerOpening) {
     for (const auto& c : cases) {
         newsflash(c.body);
         w = reopen();
-        settle([&] { w->AutoSetBtn_Click(); });
-        EXPECT_EQ(w->Label2->text(), c.shown);
-        EXPECT_EQ(w->Label2->textFormat(), Qt::PlainText);
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+        EXPECT_EQ(Control<QLabel>(w, "Label2")->text(), c.shown);
+        EXPECT_EQ(Control<QLabel>(w, "Label2")->textFormat(), Qt::PlainText);
     }
 }
 
@@ -492,15 +499,16 @@ TEST_F(AutoSet, NewsflashThatCannotBeHadLeavesTheAttemptASuccess) {
         c.spoil();
         OverrideUpdateServerBases(c.bases);
         SystemTimeWindow* w = reopen();
-        settle([&] { w->AutoSetBtn_Click(); });
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
         EXPECT_EQ(clockCalls.size(), 1u); // the time was set
-        const QStringList lines = w->StatLines();
+        const QStringList lines = StatusLines(w);
         ASSERT_EQ(lines.size(), 6) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines[4].startsWith(c.why)) << lines[4].toStdString();
         EXPECT_EQ(lines[5], QStringLiteral("TIME SET COMPLETE."));
         EXPECT_TRUE(timeSet());
         EXPECT_EQ(shownCell(w), 4);
-        EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+        EXPECT_EQ(Control<QLabel>(w, "Label2")->text(),
+                  QStringLiteral("No newsflash available right now."));
         EXPECT_EQ(timeServerNo(), 7);
         EXPECT_EQ(updateServerNo(), 1);
         EXPECT_EQ(service().attemptsSinceAnswer(), 0);
@@ -513,11 +521,11 @@ TEST_F(AutoSet, WithoutAnUpdateServerTheNewsflashIsSkippedQuietly) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystemTimeWindow* w = open();
-    const QString design = w->Label2->text();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().size(), 5);
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
-    EXPECT_EQ(w->Label2->text(), design);
+    const QString design = Control<QLabel>(w, "Label2")->text();
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).size(), 5);
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(), design);
     EXPECT_EQ(requests().size(), 1); // the time source alone
     EXPECT_TRUE(timeSet());
 }
@@ -527,8 +535,8 @@ TEST_F(AutoSet, WithoutAnUpdateServerTheNewsflashIsSkippedQuietly) {
 TEST_F(AutoSet, ConnectionChangeAppliesToTheOpenWindowAtOnce) {
     setTimeServerNo(7);
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    ASSERT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_FALSE(requests().isEmpty());
     EXPECT_TRUE(requests().first().startsWith(QStringLiteral("GET /s7/")));
     const qsizetype before = requests().size();
@@ -537,8 +545,8 @@ TEST_F(AutoSet, ConnectionChangeAppliesToTheOpenWindowAtOnce) {
         c.access = InternetConnection::Access::NamedProxy;
         c.proxyName = peer_->hostPort();
     });
-    settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { QTest::mouseClick(Control<QPushButton>(w, "Command2"), Qt::LeftButton); });
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     const QStringList later = requests().mid(before);
     ASSERT_FALSE(later.isEmpty());
     EXPECT_TRUE(later.first().startsWith(QStringLiteral("GET http://") + peer_->hostPort()))
@@ -549,26 +557,26 @@ TEST_F(AutoSet, FetchOffer) {
     setTimeServerNo(7);
     newsflash("TIKU 5.1 is here: press the Fetch Button"); // not one of the two forms
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("&Retry"));
 
     newsflash("TIKU 5.1 is here: Press the FETCH button");
     w = reopen();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
-    EXPECT_EQ(w->Command2->toolTip(), QString());
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("FETCH"));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->toolTip(), QString());
     const int asked = int(sourcesAsked().size());
     const qsizetype lists = requests().filter(QStringLiteral("x__c51/manifest.txt")).size();
-    settle([&] { QTest::mouseClick(w->Command2, Qt::LeftButton); });
+    settle([&] { QTest::mouseClick(Control<QPushButton>(w, "Command2"), Qt::LeftButton); });
     // The site's list is read afresh; it offers no package here.
     EXPECT_EQ(requests().filter(QStringLiteral("x__c51/manifest.txt")).size(), lists + 1);
     w = LoadedWindow<SystemTimeWindow>();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->StatLines(),
+    EXPECT_EQ(StatusLines(w),
               QStringList({QStringLiteral("The update server offers no program package.")}));
     EXPECT_EQ(sourcesAsked().size(), asked); // no time attempt
     // A failed download leaves the offer for another try.
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("FETCH"));
 }
 
 TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
@@ -576,8 +584,8 @@ TEST_F(AutoSet, RefusedClockIsReportedNotClaimed) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("UTC acquired at 12:34:56  (GMT)"),
                                            QStringLiteral("Your system time was 10:20:30 (local)"),
                                            QStringLiteral("System time NOT changed."),
                                            QStringLiteral("Could not set the system time.")}));
@@ -599,22 +607,22 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     address(7, peer_->hostPort() + QStringLiteral("/slow?ms=8000"));
     SystemTimeWindow* w = open();
     int frames = 0;
-    QObject::connect(w->LinkAniTimer, &QTimer::timeout, w, [&] { ++frames; });
+    QObject::connect(Control<QTimer>(w, "LinkAniTimer"), &QTimer::timeout, w, [&] { ++frames; });
     QList<int> cellsSeen;
     QTimer::singleShot(300, w, [&] {
         cellsSeen << shownCell(w);
-        w->Command2_Click(); // ignored: one attempt at a time
-        QTest::mouseDClick(w->LinkAniImg, Qt::LeftButton);
+        Control<QPushButton>(w, "Command2")->click(); // ignored: one attempt at a time
+        QTest::mouseDClick(Control<EventLabel>(w, "LinkAniImg"), Qt::LeftButton);
     });
     QElapsedTimer clock;
     clock.start();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_GE(frames, 3);
     ASSERT_EQ(cellsSeen.size(), 1);
     EXPECT_TRUE(cellsSeen[0] >= 0 && cellsSeen[0] <= 3) << cellsSeen[0];
     EXPECT_EQ(service().attemptsSinceAnswer(), 1);
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("Retry"));
     EXPECT_TRUE(failed());
     EXPECT_EQ(timeServerNo(), 8);
 
@@ -624,7 +632,7 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
     QPointer<SystemTimeWindow> closing = reopen();
     QTimer::singleShot(300, closing, [&] { closing->close(); });
     clock.restart();
-    settle([&] { closing->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(closing, "AutoSetBtn")->click(); });
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_TRUE(failed());
     EXPECT_EQ(timeServerNo(), 8);
@@ -635,10 +643,14 @@ TEST_F(AutoSet, WaitingKeepsTheWindowAliveAndCanBeStopped) {
 TEST_F(AutoSet, ConnectionAnimationCycles) {
     SystemTimeWindow* w = open();
     QList<int> cells;
-    for (int i = 0; i < 8; ++i) {
-        w->LinkAniTimer_Timer();
-        cells << shownCell(w);
-    }
+    // The animation's own timer, each frame read after the window has drawn it.
+    QTimer* timer = Control<QTimer>(w, "LinkAniTimer");
+    QObject::connect(timer, &QTimer::timeout, w, [&] {
+        if (cells.size() < 8) cells << shownCell(w);
+    });
+    timer->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cells.size() >= 8; }, 5000));
+    timer->stop();
     EXPECT_EQ(cells, QList<int>({1, 2, 3, 0, 1, 2, 3, 0}));
     // Six different pictures of one size.
     const QImage strip(QStringLiteral(":/assets/linkanim.png"));
@@ -646,7 +658,7 @@ TEST_F(AutoSet, ConnectionAnimationCycles) {
     EXPECT_EQ(strip.width() % 6, 0);
     for (int a = 0; a < 6; ++a)
         for (int b = a + 1; b < 6; ++b)
-            EXPECT_NE(w->PictureClip1.GraphicCell(a), w->PictureClip1.GraphicCell(b)) << a << b;
+            EXPECT_NE(linkCells().GraphicCell(a), linkCells().GraphicCell(b)) << a << b;
 }
 
 // A reply that is no date line is read from its Date header (any of the three forms), also on
@@ -679,16 +691,16 @@ TEST_F(AutoSet, DateHeaderMakesAnyWebServerATimeSource) {
         service().setAttemptsSinceAnswer(0);
         address(7, c.url);
         SystemTimeWindow* w = reopen();
-        settle([&] { w->AutoSetBtn_Click(); });
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
         if (*c.utc == 0) {
-            EXPECT_EQ(w->StatLines(), kPlausibleFailure);
+            EXPECT_EQ(StatusLines(w), kPlausibleFailure);
             EXPECT_EQ(timeServerNo(), 8);
             EXPECT_TRUE(clockCalls.empty());
             continue;
         }
-        EXPECT_EQ(w->StatLines().value(0),
+        EXPECT_EQ(StatusLines(w).value(0),
                   QStringLiteral("UTC acquired at %1  (GMT)").arg(QLatin1String(c.utc)));
-        EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+        EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
         ASSERT_EQ(clockCalls.size(), 1u); // GMT at a safe hour: the date is set too
         EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::DateAndTime);
         EXPECT_EQ(wholeSeconds(clockCalls[0].target.time()), ReadTimeOfDay(c.utc));
@@ -710,17 +722,18 @@ TEST_F(AutoSet, ThroughANamedProxy) {
     setTimeServerNo(7);
     reply(7, QStringLiteral("Wed Dec 16 12:34:56 UTC 1998"));
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_EQ(clockCalls.size(), 1u);
     EXPECT_EQ(sourcesAsked(), QList<int>({7}));
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("No newsflash available right now."));
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(),
+              QStringLiteral("No newsflash available right now."));
     // Without the proxy the same attempt fails: the requests really went through it.
     proxy.kill();
     setTimeServerNo(7);
     clockCalls.clear();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("Retry"));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("Retry"));
     EXPECT_TRUE(clockCalls.empty());
 }
 
@@ -733,9 +746,9 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     newsflash("All well.");
     SystemTimeWindow* w = open();
     setNow(2026, 12, 16, 12, 34, 59); // about two and a half seconds ahead
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     SetFakeTimeServiceForTests(false);
-    const QStringList lines = w->StatLines();
+    const QStringList lines = StatusLines(w);
     ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("UTC acquired at 12:34:56  (GMT)"));
     EXPECT_EQ(lines[1], QStringLiteral("Your system time was 12:34:59 (local)"));
@@ -747,7 +760,7 @@ TEST_F(AutoSet, ClockKeptByTheTimeServiceIsMeasuredNotSet) {
     EXPECT_TRUE(timeSet());
     EXPECT_EQ(timeServerNo(), 7);
     EXPECT_EQ(shownCell(w), 4);
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("All well."));
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(), QStringLiteral("All well."));
 }
 
 // Replies timed to straddle the source's change of second put the time set within a few
@@ -762,8 +775,8 @@ TEST_F(AutoSet, TimedRepliesSetTheTimeToAFractionOfASecond) {
     service().setTimingRequests(6);
     setTimeServerNo(7);
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    ASSERT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     ASSERT_GE(clockCalls.size(), 1u);
     const QStringList asked = requests().filter(QStringLiteral("/s7/cgi-bin/date"));
     EXPECT_GE(asked.size(), 3); // timing took several replies
@@ -791,9 +804,9 @@ TEST_F(AutoSet, AccuracyAgainstTheLocalSource) {
         clockCalls.clear();
         QElapsedTimer attempt;
         attempt.start();
-        settle([&] { w->AutoSetBtn_Click(); });
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
         const qint64 attemptMs = attempt.elapsed();
-        ASSERT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+        ASSERT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
         ASSERT_GE(clockCalls.size(), 1u);
         const SystemClockCall& c = clockCalls[0];
         const qint64 errorMs = c.trueUtc.msecsTo(c.target.toUTC());

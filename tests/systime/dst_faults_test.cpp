@@ -34,15 +34,15 @@ protected:
         SystemTimeWindow* w = Window<SystemTimeWindow>();
         w->show();
         service().setUpdatesArmed(true);
-        settle([&] { w->Image1_DblClick(); });
+        settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
 
         EXPECT_EQ(readFile(dst()), before);
-        ASSERT_FALSE(w->StatLines().isEmpty());
-        EXPECT_EQ(w->StatLines().last(), QStringLiteral("bad link"));
-        EXPECT_FALSE(w->StatLines().contains(QStringLiteral("RETRIEVAL COMPLETE")));
+        ASSERT_FALSE(StatusLines(w).isEmpty());
+        EXPECT_EQ(StatusLines(w).last(), QStringLiteral("bad link"));
+        EXPECT_FALSE(StatusLines(w).contains(QStringLiteral("RETRIEVAL COMPLETE")));
         EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
-        EXPECT_FALSE(w->LinkAniTimer->isActive());
+        EXPECT_FALSE(Control<QTimer>(w, "LinkAniTimer")->isActive());
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
         // Nothing is saved before every file has been checked; the failed save ends it there.

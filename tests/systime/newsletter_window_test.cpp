@@ -43,18 +43,18 @@ protected:
 
 TEST_F(Times, ShowsTheDateLineAndTheMasthead) {
     NewsletterWindow* t = open();
-    EXPECT_EQ(t->DateLbl->text(), QStringLiteral("Sunday 13 Dec 2026"));
+    EXPECT_EQ(Control<QLabel>(t, "DateLbl")->text(), QStringLiteral("Sunday 13 Dec 2026"));
     EXPECT_EQ(t->windowTitle(), QStringLiteral("TIKU TIMES Newsletter"));
-    EXPECT_EQ(t->Label1->text(), QStringLiteral("TIKU TIMES"));
-    EXPECT_EQ(t->HeadLbl->text(), QStringLiteral("What's New?"));
-    EXPECT_TRUE(t->DLDBtn->isHidden());
+    EXPECT_EQ(Control<QLabel>(t, "Label1")->text(), QStringLiteral("TIKU TIMES"));
+    EXPECT_EQ(Control<QLabel>(t, "HeadLbl")->text(), QStringLiteral("What's New?"));
+    EXPECT_TRUE(Control<QPushButton>(t, "DLDBtn")->isHidden());
 }
 
 TEST_F(Times, ServerTextIsShownAsWrittenNeverAsMarkup) {
     NewsletterWindow* t = open();
     const QString markup = QStringLiteral("<a href=\"http://x.invalid/\">click</a> "
                                           "<font size=\"7\">HUGE</font>");
-    for (QLabel* l : {t->HeadLbl, t->ParagLbl}) {
+    for (QLabel* l : {Control<QLabel>(t, "HeadLbl"), Control<QLabel>(t, "ParagLbl")}) {
         l->setText(markup); // as the retrieval fills them
         // What is shown, and what a screen reader reads, is the text itself, tags and all.
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
@@ -71,7 +71,7 @@ TEST_F(Times, WithoutAPrinterTheNewsletterGoesToAPdfInTheDocumentsFolder) {
     SetPrinterPresenceForTests([] { return false; });
     const QByteArray oldDocs = qgetenv("XDG_DOCUMENTS_DIR");
     qputenv("XDG_DOCUMENTS_DIR", docs.path().toLocal8Bit());
-    t->Label4_DblClick();
+    QTest::mouseDClick(Control<EventLabel>(t, "Label4"), Qt::LeftButton);
     SetPrinterPresenceForTests({});
     qputenv("XDG_DOCUMENTS_DIR", oldDocs);
     const QString pdf = docs.filePath(QStringLiteral("TIKU Times.pdf"));
@@ -82,11 +82,11 @@ TEST_F(Times, WithoutAPrinterTheNewsletterGoesToAPdfInTheDocumentsFolder) {
 
 TEST_F(Times, PrintsAnImageOfTheWindow) {
     NewsletterWindow* t = open();
-    t->ParagLbl->setText(QStringLiteral("Printed words"));
+    Control<QLabel>(t, "ParagLbl")->setText(QStringLiteral("Printed words"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("times.pdf"));
     printTo(pdf);
-    t->Label4_DblClick();
+    QTest::mouseDClick(Control<EventLabel>(t, "Label4"), Qt::LeftButton);
     EXPECT_TRUE(boxes().empty());
     ASSERT_TRUE(QFile::exists(pdf));
 
@@ -119,14 +119,14 @@ TEST_F(Times, PrintingIsOffDuringADownloadAndAFailureIsReported) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("times.pdf"));
     printTo(pdf);
-    t->WaitLbl->show();
-    t->Label4_DblClick();
+    Control<QLabel>(t, "WaitLbl")->show();
+    QTest::mouseDClick(Control<EventLabel>(t, "Label4"), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(boxes().empty());
 
-    t->WaitLbl->hide();
+    Control<QLabel>(t, "WaitLbl")->hide();
     printTo(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
-    t->Label4_DblClick();
+    QTest::mouseDClick(Control<EventLabel>(t, "Label4"), Qt::LeftButton);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Sorry - could not print"));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Printing TIKU Times"));
@@ -137,22 +137,22 @@ TEST_F(Times, PackageArrivesAndIsOfferedAndATamperedOneIsRefused) {
     ASSERT_FALSE(package.isEmpty()) << "dpkg-deb could not build the test package";
     serve(debName, package);
     NewsletterWindow* t = open();
-    t->DLDBtn->show();
+    Control<QPushButton>(t, "DLDBtn")->show();
     answerNext(vbOK);  // the package has arrived
     answerNext(vbYes); // open it with the installer
-    settle([&] { t->DLDBtn_Click(); });
+    settle([&] { Control<QPushButton>(t, "DLDBtn")->click(); });
     EXPECT_EQ(readFile(downloaded(debName)), package);
     EXPECT_EQ(opened_, QStringList({downloaded(debName)}));
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Your new file 'tikupage_0.3_all.deb' has arrived."));
     EXPECT_EQ(boxes()[1].title, QStringLiteral("Installing the New File"));
-    EXPECT_FALSE(t->WaitLbl->isVisible());
+    EXPECT_FALSE(Control<QLabel>(t, "WaitLbl")->isVisible());
 
     clearRecords();
     opened_.clear();
     QFile::remove(downloaded(debName));
     writeFile(peer_->root() + QStringLiteral("/u1/x__c51/") + debName, package + "tampered");
-    settle([&] { t->DLDBtn_Click(); });
+    settle([&] { Control<QPushButton>(t, "DLDBtn")->click(); });
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_TRUE(downloadsList().isEmpty());
     ASSERT_EQ(boxes().size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(Times, PackageArrivesAndIsOfferedAndATamperedOneIsRefused) {
     EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral(
         "tikupage_0.3_all.deb refused: it does not match the signed list of files.")))
         << boxes()[0].text.toStdString();
-    EXPECT_FALSE(t->DLDBtn->isHidden());
+    EXPECT_FALSE(Control<QPushButton>(t, "DLDBtn")->isHidden());
 }
 
 TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
@@ -169,23 +169,23 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     Window<AlarmWindow>();
     alarmService().armAfter(30);
     NewsletterWindow* t = open();
-    t->DLDBtn->show();
+    Control<QPushButton>(t, "DLDBtn")->show();
 
     answerNext(vbNo);
-    settle([&] { t->DLDBtn_Click(); });
+    settle([&] { Control<QPushButton>(t, "DLDBtn")->click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(boxes()[0].style, vbYesNo | vbCritical);
     EXPECT_TRUE(alarmService().armed());
-    EXPECT_FALSE(t->DLDBtn->isHidden());
-    EXPECT_FALSE(t->WaitLbl->isVisible());
+    EXPECT_FALSE(Control<QPushButton>(t, "DLDBtn")->isHidden());
+    EXPECT_FALSE(Control<QLabel>(t, "WaitLbl")->isVisible());
     EXPECT_TRUE(downloadsList().isEmpty());
 
     clearRecords();
     answerNext(vbYes); // the alarm goes
     answerNext(vbOK);  // the package has arrived
     answerNext(vbNo);  // and stays where it is
-    settle([&] { t->DLDBtn_Click(); });
+    settle([&] { Control<QPushButton>(t, "DLDBtn")->click(); });
     EXPECT_FALSE(alarmService().armed());
     EXPECT_EQ(downloadsList(), QStringList({debName}));
     EXPECT_TRUE(opened_.isEmpty());
@@ -193,12 +193,12 @@ TEST_F(Times, AlarmQuestionAndFailedDownloadRestoreTheWindow) {
     // Nothing on the server: reported, the button back, the notice gone.
     clearRecords();
     QDir(peer_->root()).removeRecursively();
-    settle([&] { t->DLDBtn_Click(); });
+    settle([&] { Control<QPushButton>(t, "DLDBtn")->click(); });
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Download Failed"));
-    EXPECT_FALSE(t->DLDBtn->isHidden());
-    EXPECT_EQ(t->DLDBtn->text(), QStringLiteral("&Download"));
-    EXPECT_FALSE(t->WaitLbl->isVisible());
+    EXPECT_FALSE(Control<QPushButton>(t, "DLDBtn")->isHidden());
+    EXPECT_EQ(Control<QPushButton>(t, "DLDBtn")->text(), QStringLiteral("&Download"));
+    EXPECT_FALSE(Control<QLabel>(t, "WaitLbl")->isVisible());
 }
 
 } // namespace

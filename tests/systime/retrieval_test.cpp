@@ -45,16 +45,16 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
     setNow(2026, 12, 13, 8, 5, 9);
 
-    settle([&] { w->Image1_DblClick(); });
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("Ready to retrieve updates"),
+    settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("Ready to retrieve updates"),
                                            QStringLiteral("double-click again to proceed.")}));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Getting Updates"));
     EXPECT_FALSE(QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")));
 
     QPointer<SystemTimeWindow> window(w);
-    settle([&] { w->Image1_DblClick(); });
+    settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
     EXPECT_EQ(
-        w->StatLines(),
+        StatusLines(w),
         QStringList({QStringLiteral("Establishing connection..."), QStringLiteral("TIKU server 1"),
                      QStringLiteral("Retrieving Updates..."), QStringLiteral("PLEASE WAIT"),
                      QStringLiteral("Retrieved dst.txt at 08:05:09 (local)"),
@@ -75,27 +75,29 @@ TEST_F(Retrieval, FirstDoubleClickArmsSecondRetrievesAndShowsTheNewsletter) {
     NewsletterWindow* times = LoadedWindow<NewsletterWindow>();
     ASSERT_TRUE(times);
     EXPECT_TRUE(times->isVisible());
-    EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Big news"));
-    EXPECT_EQ(times->ParagLbl->text(), QStringLiteral("There is plenty of free disk space today."));
-    EXPECT_EQ(times->Image1->pixmap().toImage().pixelColor(0, 0), QColor(255, 0, 0));
-    EXPECT_FALSE(times->DLDBtn->isHidden());
+    EXPECT_EQ(Control<QLabel>(times, "HeadLbl")->text(), QStringLiteral("Big news"));
+    EXPECT_EQ(Control<QLabel>(times, "ParagLbl")->text(),
+              QStringLiteral("There is plenty of free disk space today."));
+    EXPECT_EQ(Control<QLabel>(times, "Image1")->pixmap().toImage().pixelColor(0, 0),
+              QColor(255, 0, 0));
+    EXPECT_FALSE(Control<QPushButton>(times, "DLDBtn")->isHidden());
 }
 
 TEST_F(Retrieval, ShortNewsletterKeepsTheWindowAndSchedulerTriggerKeepsAShortDstFile) {
     writeOldDst(QStringLiteral("old rules"));
     serveUpdates(QByteArray(300, 'n'), "head", "short", gif);
     SystemTimeWindow* w = open();
-    settle([&] { w->TIKULBL_DblClick(1); });
-    settle([&] { w->TIKULBL_DblClick(1); });
+    settle([&] { service().requestUpdates(UpdateRequest::Scheduler); });
+    settle([&] { service().requestUpdates(UpdateRequest::Scheduler); });
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Updates"));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->StatLines().mid(5), QStringList({QStringLiteral("No TIKU TIMES today."),
+    EXPECT_EQ(StatusLines(w).mid(5), QStringList({QStringLiteral("No TIKU TIMES today."),
                                                   QStringLiteral("RETRIEVAL COMPLETE")}));
     EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
     EXPECT_EQ(dstText(), QStringLiteral("old rules")); // 300 characters: not saved
 
     // The logo saves whatever arrives.
-    settle([&] { w->Image1_DblClick(); });
+    settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
     EXPECT_EQ(dstText(), QString(300, QLatin1Char('n')));
 }
 
@@ -132,11 +134,11 @@ TEST_F(Retrieval, FailuresAndRefusalsKeepTheOldFiles) {
         SystemTimeWindow* w = open();
         service().setUpdatesArmed(true);
         const qsizetype before = requests().size();
-        settle([&] { w->Image1_DblClick(); });
-        EXPECT_EQ(w->StatLines().last(), QLatin1String(c.lastLine));
+        settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
+        EXPECT_EQ(StatusLines(w).last(), QLatin1String(c.lastLine));
         EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
-        EXPECT_FALSE(w->LinkAniTimer->isActive());
+        EXPECT_FALSE(Control<QTimer>(w, "LinkAniTimer")->isActive());
         EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
         EXPECT_EQ(dstText(), QStringLiteral("old rules"));
         EXPECT_EQ(dataFile("ct.pic"), "old picture");
@@ -157,13 +159,13 @@ TEST_F(Retrieval, BusyWhileAnotherTransferRuns) {
     setTimeServerNo(7);
     OverrideTimeSources(
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/slow?ms=3000")));
-    w->AutoSetBtn_Click();
+    Control<QPushButton>(w, "AutoSetBtn")->click();
     ASSERT_TRUE(service().busy());
-    w->TIKULBL_DblClick(1);
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("BUSY - PLEASE WAIT.")}));
-    w->Image1_DblClick();
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral(" - PLEASE WAIT - ")}));
-    settle([&] { w->LinkAniImg_DblClick(); });
+    service().requestUpdates(UpdateRequest::Scheduler);
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("BUSY - PLEASE WAIT.")}));
+    QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton);
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral(" - PLEASE WAIT - ")}));
+    settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "LinkAniImg"), Qt::LeftButton); });
     EXPECT_TRUE(requests().filter(QStringLiteral("x__c51")).isEmpty());
 }
 
@@ -177,9 +179,9 @@ protected:
             kTimeSourceCount,
             peer_->hostPort() +
                 QStringLiteral("/cgi-bin/date?text=Wed%20Dec%2016%2012:34:56%20UTC%201998")));
-        settle([&] { w->AutoSetBtn_Click(); });
+        settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
         clearRecords();
-        EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+        EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("FETCH"));
         return w;
     }
     const QString debName = QStringLiteral("tikupage_0.2_all.deb");
@@ -197,7 +199,7 @@ TEST_F(Fetch, SignedPackageArrivesInTheDownloadsFolderAndIsOfferedToTheInstaller
     w->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be looked at once closed
     answerNext(vbOK);                             // the package has arrived
     answerNext(vbYes);                            // open it with the installer
-    settle([&] { w->Command2_Click(); });
+    settle([&] { Control<QPushButton>(w, "Command2")->click(); });
     EXPECT_EQ(readFile(downloaded(debName)), package);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(downloaded(debName)).constData(), &st), 0);
@@ -214,8 +216,8 @@ TEST_F(Fetch, SignedPackageArrivesInTheDownloadsFolderAndIsOfferedToTheInstaller
     EXPECT_TRUE(timeSet());
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(w->WaitLbl->isVisible());
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("DOWNLOAD COMPLETE")}));
+    EXPECT_FALSE(Control<QLabel>(w, "WaitLbl")->isVisible());
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("DOWNLOAD COMPLETE")}));
     EXPECT_EQ(downloadsList(), QStringList({debName})); // no temporary file left
 }
 
@@ -224,7 +226,7 @@ TEST_F(Fetch, NoHandsTheInstallerNothingAndAFailedHandOverShowsTheAptLine) {
     serve(debName, package);
     answerNext(vbOK);
     answerNext(vbNo);
-    settle([&] { fetchReady()->Command2_Click(); });
+    settle([&] { Control<QPushButton>(fetchReady(), "Command2")->click(); });
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_EQ(boxes().size(), 2u);
     EXPECT_EQ(readFile(downloaded(debName)), package); // kept for later
@@ -233,7 +235,7 @@ TEST_F(Fetch, NoHandsTheInstallerNothingAndAFailedHandOverShowsTheAptLine) {
     delete LoadedWindow<SystemTimeWindow>();
     answerNext(vbOK);
     answerNext(vbYes);
-    settle([&] { fetchReady()->Command2_Click(); });
+    settle([&] { Control<QPushButton>(fetchReady(), "Command2")->click(); });
     ASSERT_EQ(boxes().size(), 3u);
     EXPECT_EQ(opened_.size(), 1);
     EXPECT_TRUE(
@@ -283,11 +285,11 @@ TEST_F(Fetch, RefusedPackageLeavesNothing) {
             signSite(1, nullptr, QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC));
             lastPublished_ = newest; // later sites are newer again
         }
-        settle([&] { w->Command2_Click(); });
-        EXPECT_EQ(w->StatLines(), QStringList({line}));
+        settle([&] { Control<QPushButton>(w, "Command2")->click(); });
+        EXPECT_EQ(StatusLines(w), QStringList({line}));
         EXPECT_TRUE(failed());
         EXPECT_EQ(shownCell(w), 5);
-        EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+        EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("FETCH"));
         EXPECT_TRUE(boxes().empty());
         EXPECT_TRUE(opened_.isEmpty());
         EXPECT_TRUE(downloadsList().isEmpty());
@@ -297,15 +299,15 @@ TEST_F(Fetch, RefusedPackageLeavesNothing) {
 TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
     QPointer<SystemTimeWindow> w = fetchReady();
     ASSERT_TRUE(QFile::remove(peer_->root() + QStringLiteral("/u1/x__c51/manifest.txt")));
-    settle([&] { w->Command2_Click(); });
+    settle([&] { Control<QPushButton>(w, "Command2")->click(); });
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("bad link")}));
-    EXPECT_FALSE(w->WaitLbl->isVisible());
-    EXPECT_FALSE(w->LinkAniTimer->isActive());
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("bad link")}));
+    EXPECT_FALSE(Control<QLabel>(w, "WaitLbl")->isVisible());
+    EXPECT_FALSE(Control<QTimer>(w, "LinkAniTimer")->isActive());
     EXPECT_EQ(shownCell(w), 5);
     EXPECT_TRUE(failed());
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("FETCH"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(downloadsList().isEmpty());
 }
@@ -314,11 +316,11 @@ TEST_F(Fetch, FailedDownloadSaysBadLinkAndStopsTheWaitNotice) {
 TEST_F(Retrieval, NoUpdateServerIsSaidAtOnce) {
     OverrideUpdateServerBases({QString(), QString(), QString()});
     SystemTimeWindow* w = open();
-    settle([&] { w->Image1_DblClick(); });
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("No update server is set up.")}));
+    settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("No update server is set up.")}));
     EXPECT_FALSE(service().updatesArmed()); // nothing to arm for
-    settle([&] { w->TIKULBL_DblClick(1); });
-    EXPECT_EQ(w->StatLines(), QStringList({QStringLiteral("No update server is set up.")}));
+    settle([&] { service().requestUpdates(UpdateRequest::Scheduler); });
+    EXPECT_EQ(StatusLines(w), QStringList({QStringLiteral("No update server is set up.")}));
     EXPECT_TRUE(requests().isEmpty());
     EXPECT_TRUE(boxes().empty());
 }

@@ -9,7 +9,13 @@
 #include "ui/systime/schedule_note.h"
 #include "updates_fixture.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 namespace tiku::test {
@@ -85,8 +91,8 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     settle([] { TimeSyncScheduler().tick(Now().time()); });
     SystemTimeWindow* w = LoadedWindow<SystemTimeWindow>();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->AutoPanel->isVisible());
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_TRUE(Control<QWidget>(w, "AutoPanel")->isVisible());
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_FALSE(LoadedWindow<ScheduleNote>());
 
     setNow(2026, 12, 13, 5, 46, 0);
@@ -94,11 +100,11 @@ TEST_F(SchedulerDay, SuccessWithNewsLeavesTheNoteAndTheNewsletter) {
     ScheduleNote* note = LoadedWindow<ScheduleNote>();
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->Label1->text(),
+    EXPECT_EQ(Control<EventLabel>(note, "Label1")->text(),
               QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
     NewsletterWindow* times = LoadedWindow<NewsletterWindow>();
     ASSERT_TRUE(times);
-    EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Headline"));
+    EXPECT_EQ(Control<QLabel>(times, "HeadLbl")->text(), QStringLiteral("Headline"));
     EXPECT_EQ(QFileInfo(UserDataDirPath() + QStringLiteral("dst.txt")).size(), 32767);
 }
 
@@ -110,7 +116,7 @@ TEST_F(SchedulerDay, TwoFailuresGiveTheNotCheckedNoteAndNoRetrievalWhenNewsIsOff
     settle([] { TimeSyncScheduler().tick(Now().time()); });
     ScheduleNote* note = LoadedWindow<ScheduleNote>();
     ASSERT_TRUE(note);
-    EXPECT_EQ(note->Label1->text(),
+    EXPECT_EQ(Control<EventLabel>(note, "Label1")->text(),
               QStringLiteral("Note: TIKU Pagelume didn't get to check the system time."));
     EXPECT_EQ(TimeSyncScheduler().state(), AutoState::Idle);
     EXPECT_TRUE(requests().filter(QStringLiteral("x__c51/dst.txt")).isEmpty());
@@ -134,12 +140,12 @@ TEST_F(SchedulerDay, UnreachableOrMissingUpdateServerDoesNotMakeTheSchedulerTryA
         settle([] { TimeSyncScheduler().tick(Now().time()); });
         ScheduleNote* note = LoadedWindow<ScheduleNote>();
         ASSERT_TRUE(note);
-        EXPECT_EQ(note->Label1->text(),
+        EXPECT_EQ(Control<EventLabel>(note, "Label1")->text(),
                   QStringLiteral("TIKU Pagelume adjusted your system time at 05:45am"));
         EXPECT_EQ(clockCalls.size(), 1u);
         EXPECT_EQ(requests().mid(before).filter(QStringLiteral("/cgi-bin/date")).size(), 1);
         if (!anyServer) {
-            EXPECT_NE(LoadedWindow<SystemTimeWindow>()->StatLines().last(),
+            EXPECT_NE(StatusLines(LoadedWindow<SystemTimeWindow>()).last(),
                       QStringLiteral("No update server is set up."));
         }
         EXPECT_FALSE(LoadedWindow<NewsletterWindow>());
@@ -148,40 +154,54 @@ TEST_F(SchedulerDay, UnreachableOrMissingUpdateServerDoesNotMakeTheSchedulerTryA
     }
 }
 
-class Note : public SystTimeTest {};
+class Note : public SystTimeTest {
+protected:
+    // The note's text dropped at `at`, as the drag started on it ends there.
+    static void dropAt(QWidget* note, QPoint at) {
+        QMimeData mime;
+        mime.setData(QStringLiteral("application/x-tiku-note"), QByteArray());
+        QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the note, as the window system's drag hands it over (the application's
+        // filter lets only a drag under way through).
+        static_cast<QObject*>(note)->event(&drop);
+    }
+};
 
 TEST_F(Note, DragRestoresOrThrowsAwayAfterThreeTicks) {
     QPointer<ScheduleNote> note = Window<ScheduleNote>();
     note->show();
     EXPECT_EQ(note->windowTitle(), QStringLiteral("note"));
     EXPECT_TRUE(note->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(note->Label1->font().italic());
-    EXPECT_EQ(note->Timer1->interval(), 150);
+    QLabel* text = Control<QLabel>(note, "Label1");
+    QLabel* bin = Control<QLabel>(note, "Trash");
+    QTimer* binTimer = Control<QTimer>(note, "Timer1");
+    EXPECT_TRUE(text->font().italic());
+    EXPECT_EQ(binTimer->interval(), 150);
 
-    note->Label1_DragOver();
-    EXPECT_FALSE(note->Label1->isVisible());
-    EXPECT_TRUE(note->Trash->isVisible());
-    note->Form_DragDrop();
-    EXPECT_TRUE(note->Label1->isVisible());
-    EXPECT_FALSE(note->Trash->isVisible());
+    note->showBin();
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_TRUE(bin->isVisible());
+    dropAt(note, QPoint(2, 2)); // beside the bin
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_FALSE(bin->isVisible());
 
-    note->Label1_DragOver();
-    note->Trash_DragDrop();
-    EXPECT_EQ(note->Trash->pixmap().toImage(), note->Trash2->pixmap().toImage());
-    EXPECT_NE(note->Trash2->pixmap().toImage(), ScheduleNote::BinPicture(false).toImage());
-    EXPECT_TRUE(note->Timer1->isActive());
-    note->Timer1_Timer();
-    note->Timer1_Timer();
-    EXPECT_TRUE(note->isVisible());
-    note->Timer1_Timer();
-    EXPECT_FALSE(note->isVisible());
+    note->showBin();
+    dropAt(note, bin->geometry().center());
+    EXPECT_EQ(bin->pixmap().toImage(), Control<QLabel>(note, "Trash2")->pixmap().toImage());
+    EXPECT_NE(bin->pixmap().toImage(), ScheduleNote::BinPicture(false).toImage());
+    EXPECT_TRUE(binTimer->isActive());
+    // Three ticks of the timer throw it away, not fewer.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !note || !note->isVisible(); }, 5000));
+    EXPECT_GE(clock.elapsed(), 2 * 150 + 100);
 }
 
 TEST_F(Note, DoubleClickOnTheBinSaysWhoooshAndCloses) {
     ScheduleNote* note = Window<ScheduleNote>();
     note->show();
-    note->Label1_DragOver();
-    note->Trash_DblClick();
+    note->showBin();
+    QTest::mouseDClick(Control<QLabel>(note, "Trash"), Qt::LeftButton);
     EXPECT_EQ(note->windowTitle(), QStringLiteral("whooosh!"));
     EXPECT_FALSE(note->isVisible());
 }

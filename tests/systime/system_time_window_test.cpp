@@ -50,43 +50,50 @@ TEST_F(SystTimeWindow, ControlsCarryTheirTexts) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Set Local System Time"));
     EXPECT_TRUE(w->windowFlags() & Qt::Tool); // no taskbar entry
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(w->Label1[0]->text(),
+    EXPECT_EQ(Control<QLabel>(w, "Label1(0)")->text(),
               QStringLiteral("To manually adjust your computer's clock, enter the new time..."));
-    EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("or if you have an internet connection you can "
-                                                   "use the Auto Set and Update features."));
-    EXPECT_EQ(w->Text1->toolTip(),
+    EXPECT_EQ(Control<QLabel>(w, "Label1(1)")->text(),
+              QStringLiteral("or if you have an internet connection you can "
+                             "use the Auto Set and Update features."));
+    EXPECT_EQ(Control<QLineEdit>(w, "Text1")->toolTip(),
               QStringLiteral("Click here to enter the time via your keyboard."));
-    EXPECT_EQ(w->Command1->text(), QStringLiteral("&Keep This Setting"));
-    EXPECT_EQ(w->Text2->toolTip(), QStringLiteral("caption for local clock"));
-    EXPECT_EQ(w->AutoSetBtn->text(), QStringLiteral("&AutoSet and Updates"));
-    EXPECT_EQ(w->AutoSetBtn->toolTip(), QStringLiteral("internet updates"));
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("&Retry"));
-    EXPECT_EQ(w->Command2->toolTip(), QStringLiteral("click here to try again if necessary."));
-    EXPECT_EQ(w->Label2->text().size(), 85);
-    EXPECT_EQ(w->Label2->text(),
+    EXPECT_EQ(Control<QPushButton>(w, "Command1")->text(), QStringLiteral("&Keep This Setting"));
+    EXPECT_EQ(Control<QLineEdit>(w, "Text2")->toolTip(), QStringLiteral("caption for local clock"));
+    EXPECT_EQ(Control<QPushButton>(w, "AutoSetBtn")->text(),
+              QStringLiteral("&AutoSet and Updates"));
+    EXPECT_EQ(Control<QPushButton>(w, "AutoSetBtn")->toolTip(), QStringLiteral("internet updates"));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("&Retry"));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->toolTip(),
+              QStringLiteral("click here to try again if necessary."));
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text().size(), 85);
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(),
               QStringLiteral("Newsflashes, when available, appear here  when using Auto-Set to "
                              "set the system time."));
-    EXPECT_EQ(w->Label2->toolTip(), QStringLiteral("Newsflash Area"));
-    EXPECT_EQ(w->WaitLbl->text(), QStringLiteral("WAIT"));
-    EXPECT_EQ(w->Label3->text(), QStringLiteral("PAGELUME"));
-    EXPECT_EQ(w->Image1->toolTip(),
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->toolTip(), QStringLiteral("Newsflash Area"));
+    EXPECT_EQ(Control<QLabel>(w, "WaitLbl")->text(), QStringLiteral("WAIT"));
+    EXPECT_EQ(Control<QLabel>(w, "Label3")->text(), QStringLiteral("PAGELUME"));
+    EXPECT_EQ(Control<EventLabel>(w, "Image1")->toolTip(),
               QStringLiteral("double-click for TIKU TIMES and file updates."));
-    EXPECT_EQ(w->LinkAniImg->toolTip(), QStringLiteral("double-click to stop transfer"));
-    for (EventLabel* help : {w->HlpImg2, w->HlpImg3, w->HelpImg})
+    EXPECT_EQ(Control<EventLabel>(w, "LinkAniImg")->toolTip(),
+              QStringLiteral("double-click to stop transfer"));
+    for (EventLabel* help : {Control<EventLabel>(w, "HlpImg2"), Control<EventLabel>(w, "HlpImg3"),
+                             Control<EventLabel>(w, "HelpImg")})
         EXPECT_EQ(help->toolTip(), QStringLiteral("Get Help"));
     // At rest: both frames, no status panel, no wait notice, no transfer running.
-    EXPECT_TRUE(w->Frame1->isVisible());
-    EXPECT_TRUE(w->Frame2->isVisible());
-    EXPECT_FALSE(w->AutoPanel->isVisible());
-    EXPECT_FALSE(w->WaitLbl->isVisible());
-    EXPECT_EQ(w->LinkAniTimer->interval(), 40);
-    EXPECT_FALSE(w->LinkAniTimer->isActive());
-    EXPECT_EQ(w->PictureClip1.CellCount(), 6);
+    EXPECT_TRUE(Control<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>(w, "Frame2")->isVisible());
+    EXPECT_FALSE(Control<QWidget>(w, "AutoPanel")->isVisible());
+    EXPECT_FALSE(Control<QLabel>(w, "WaitLbl")->isVisible());
+    EXPECT_EQ(Control<QTimer>(w, "LinkAniTimer")->interval(), 40);
+    EXPECT_FALSE(Control<QTimer>(w, "LinkAniTimer")->isActive());
     EXPECT_EQ(shownCell(w), 0);
     // Every control lies inside the window.
-    for (QWidget* c : {static_cast<QWidget*>(w->Frame1), static_cast<QWidget*>(w->Frame2),
-                       w->AutoPanel, static_cast<QWidget*>(w->Label3),
-                       static_cast<QWidget*>(w->Image1), static_cast<QWidget*>(w->LinkAniImg)})
+    for (QWidget* c :
+         {static_cast<QWidget*>(Control<QGroupBox>(w, "Frame1")),
+          static_cast<QWidget*>(Control<QGroupBox>(w, "Frame2")), Control<QWidget>(w, "AutoPanel"),
+          static_cast<QWidget*>(Control<QLabel>(w, "Label3")),
+          static_cast<QWidget*>(Control<EventLabel>(w, "Image1")),
+          static_cast<QWidget*>(Control<EventLabel>(w, "LinkAniImg"))})
         EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
 }
 
@@ -99,7 +106,7 @@ TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
     });
     setNow(2026, 12, 16, 7, 8, 9);
     SystemTimeWindow* w = open();
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("07:08:09"));
+    EXPECT_EQ(Control<QLineEdit>(w, "Text1")->text(), QStringLiteral("07:08:09"));
     EXPECT_TRUE(w->timeRunning());
     EXPECT_EQ(soundsOf("b.wav"), 1);
     EXPECT_EQ(service().connection().access, InternetConnection::Access::NamedProxy);
@@ -128,12 +135,13 @@ TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
     EXPECT_TRUE(everySecond());
     setNow(2026, 12, 16, 10, 20, 31);
     clockService().tick();
-    EXPECT_EQ(w->Text1->text(), SystemTimeText(QTime(10, 20, 31)));
-    QTest::mouseClick(w->Text1, Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(w, "Text1")->text(), SystemTimeText(QTime(10, 20, 31)));
+    QTest::mouseClick(Control<QLineEdit>(w, "Text1"), Qt::LeftButton);
     EXPECT_FALSE(w->timeRunning());
     setNow(2026, 12, 16, 10, 20, 32);
     clockService().tick();
-    EXPECT_EQ(w->Text1->text(), SystemTimeText(QTime(10, 20, 31))) << "stopped for the user";
+    EXPECT_EQ(Control<QLineEdit>(w, "Text1")->text(), SystemTimeText(QTime(10, 20, 31)))
+        << "stopped for the user";
     EXPECT_FALSE(everySecond());
 
     w->close();
@@ -141,8 +149,8 @@ TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
     w = open();
     ASSERT_TRUE(w->timeRunning());
     EXPECT_TRUE(everySecond());
-    w->Text1->setFocus();
-    QTest::keyClick(w->Text1, Qt::Key_Backspace);
+    Control<QLineEdit>(w, "Text1")->setFocus();
+    QTest::keyClick(Control<QLineEdit>(w, "Text1"), Qt::Key_Backspace);
     EXPECT_FALSE(w->timeRunning()); // keyboard users can type too
     EXPECT_FALSE(everySecond());
 
@@ -167,12 +175,12 @@ TEST_F(SystTimeWindow, KeepThisSettingSetsTheTimeOfDay) {
         clockCalls.clear();
         clearRecords();
         QPointer<SystemTimeWindow> w = open();
-        QTest::mouseClick(w->Text1, Qt::LeftButton);
-        w->Text1->selectAll();
-        QTest::keyClicks(w->Text1, QLatin1String(c.typed));
-        ASSERT_EQ(w->Text1->text(), QLatin1String(c.typed));
+        QTest::mouseClick(Control<QLineEdit>(w, "Text1"), Qt::LeftButton);
+        Control<QLineEdit>(w, "Text1")->selectAll();
+        QTest::keyClicks(Control<QLineEdit>(w, "Text1"), QLatin1String(c.typed));
+        ASSERT_EQ(Control<QLineEdit>(w, "Text1")->text(), QLatin1String(c.typed));
         clearRecords();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(w, "Command1"), Qt::LeftButton);
         ASSERT_EQ(clockCalls.size(), 1u);
         EXPECT_EQ(clockCalls[0].kind, SystemClockCall::Kind::TimeOfDay);
         // The date stays: today's date with the new time.
@@ -189,7 +197,7 @@ TEST_F(SystTimeWindow, KeepThisSettingWithoutTypingKeepsTheShownTime) {
     SystemTimeWindow* w = open();
     setNow(2026, 12, 16, 10, 20, 33);
     clockService().tick();
-    w->Command1_Click();
+    Control<QPushButton>(w, "Command1")->click();
     ASSERT_EQ(clockCalls.size(), 1u);
     EXPECT_EQ(clockCalls[0].target, QDateTime(QDate(2026, 12, 16), QTime(10, 20, 33)));
 }
@@ -199,9 +207,9 @@ TEST_F(SystTimeWindow, UnreadableTimeIsRefusedAndNothingChanges) {
         SCOPED_TRACE(typed);
         SystemTimeWindow* w = open();
         clearRecords();
-        w->Text1_Click();
-        w->Text1->setText(QLatin1String(typed));
-        w->Command1_Click();
+        QTest::mouseClick(Control<QLineEdit>(w, "Text1"), Qt::LeftButton);
+        Control<QLineEdit>(w, "Text1")->setText(QLatin1String(typed));
+        Control<QPushButton>(w, "Command1")->click();
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text,
                   QStringLiteral("There is a problem with the way you have entered the new time."));
@@ -218,8 +226,8 @@ TEST_F(SystTimeWindow, RefusalIsShownAndTheWindowStaysOpen) {
                                   "synchronisation (NTP), so the time cannot be set here.");
     SystemTimeWindow* w = open();
     clearRecords();
-    w->Text1->setText(QStringLiteral("14:05"));
-    w->Command1_Click();
+    Control<QLineEdit>(w, "Text1")->setText(QStringLiteral("14:05"));
+    Control<QPushButton>(w, "Command1")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, clockRefusal);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("System Time Not Changed"));
@@ -229,44 +237,50 @@ TEST_F(SystTimeWindow, RefusalIsShownAndTheWindowStaysOpen) {
 
 TEST_F(SystTimeWindow, TypingIsLimitedButTheProgramMayShowMore) {
     SystemTimeWindow* w = open();
-    w->Text1_Click();
-    w->Text1->clear();
-    QTest::keyClicks(w->Text1, QStringLiteral("12:34:56 pm"));
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("12:34:56 ")); // nine characters typed
-    w->Text1->setText(QStringLiteral("12:34:56 PM"));         // a long system format is not cut
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("12:34:56 PM"));
+    QTest::mouseClick(Control<QLineEdit>(w, "Text1"), Qt::LeftButton);
+    Control<QLineEdit>(w, "Text1")->clear();
+    QTest::keyClicks(Control<QLineEdit>(w, "Text1"), QStringLiteral("12:34:56 pm"));
+    EXPECT_EQ(Control<QLineEdit>(w, "Text1")->text(),
+              QStringLiteral("12:34:56 ")); // nine characters typed
+    Control<QLineEdit>(w, "Text1")
+        ->setText(QStringLiteral("12:34:56 PM")); // a long system format is not cut
+    EXPECT_EQ(Control<QLineEdit>(w, "Text1")->text(), QStringLiteral("12:34:56 PM"));
 
-    w->Text2->clear();
-    QTest::keyClicks(w->Text2, QStringLiteral("ABCDEFGHIJKLM"));
-    EXPECT_EQ(w->Text2->text(), QStringLiteral("ABCDEFGHIJKL"));
-    w->Text2->clear();
-    typeText(w->Text2, QStringLiteral("K\u00f6ln \u6771\u4eac")); // not in the file's code page
-    EXPECT_EQ(w->Text2->text(), QStringLiteral("K\u00f6ln "));
+    Control<QLineEdit>(w, "Text2")->clear();
+    QTest::keyClicks(Control<QLineEdit>(w, "Text2"), QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(Control<QLineEdit>(w, "Text2")->text(), QStringLiteral("ABCDEFGHIJKL"));
+    Control<QLineEdit>(w, "Text2")->clear();
+    typeText(Control<QLineEdit>(w, "Text2"),
+             QStringLiteral("K\u00f6ln \u6771\u4eac")); // not in the file's code page
+    EXPECT_EQ(Control<QLineEdit>(w, "Text2")->text(), QStringLiteral("K\u00f6ln "));
 }
 
 TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
     StripWindow* strip = Window<StripWindow>();
     strip->showLocalCaption(QStringLiteral("HOME"));
     SystemTimeWindow* w = open();
-    EXPECT_EQ(w->Text2->text(), QStringLiteral("HOME"));
-    w->Text2->clear();
-    QTest::keyClicks(w->Text2, QStringLiteral("  Lisbon  "));
+    EXPECT_EQ(Control<QLineEdit>(w, "Text2")->text(), QStringLiteral("HOME"));
+    Control<QLineEdit>(w, "Text2")->clear();
+    QTest::keyClicks(Control<QLineEdit>(w, "Text2"), QStringLiteral("  Lisbon  "));
     EXPECT_EQ(settings().localZone().caption, QStringLiteral("Lisbon"));
     EXPECT_EQ(strip->LocCap->text(), QStringLiteral("Lisbon"));
-    w->Text2->setText(QStringLiteral("    "));
+    Control<QLineEdit>(w, "Text2")->setText(QStringLiteral("    "));
     EXPECT_EQ(settings().localZone().caption, QString());
     EXPECT_EQ(strip->LocCap->text(), QString());
 }
 
 TEST_F(SystTimeWindow, HelpPicturesOpenTheirTopics) {
     SystemTimeWindow* w = open();
-    QTest::mouseClick(w->HlpImg2, Qt::LeftButton);
-    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("Adjusting the System Clock"));
-    QTest::mouseClick(w->HlpImg3, Qt::LeftButton);
-    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("AutoSet and Updates"));
-    w->AutoPanel->show();
-    QTest::mousePress(w->HelpImg, Qt::RightButton); // any button
-    EXPECT_EQ(LoadedWindow<HelpWindow>()->ThisTopic, QStringLiteral("Using The AutoSet Function"));
+    QTest::mouseClick(Control<EventLabel>(w, "HlpImg2"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),
+              QStringLiteral("Adjusting the System Clock"));
+    QTest::mouseClick(Control<EventLabel>(w, "HlpImg3"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),
+              QStringLiteral("AutoSet and Updates"));
+    Control<QWidget>(w, "AutoPanel")->show();
+    QTest::mousePress(Control<EventLabel>(w, "HelpImg"), Qt::RightButton); // any button
+    EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),
+              QStringLiteral("Using The AutoSet Function"));
     EXPECT_TRUE(LoadedWindow<HelpWindow>()->isVisible());
 }
 

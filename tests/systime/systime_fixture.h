@@ -7,8 +7,11 @@
 #include "core/timesync/update_manifest.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
+#include "platform/own_pictures.h"
+#include "platform/picture_clip.h"
 #include "platform/system_clock.h"
 #include "qt_print.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
 #include "ui/systime/system_time_window.h"
@@ -18,13 +21,27 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <sodium.h>
 #include <utility>
 #include <vector>
 
 namespace tiku::test {
+
+// The lines of the window's status list, as it shows them.
+inline QStringList StatusLines(const QWidget* w) {
+    const QListWidget* list = Control<QListWidget>(w, "Stat");
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
 
 class SystTimeTest : public TikuTest {
 protected:
@@ -46,12 +63,18 @@ protected:
         TikuTest::TearDown();
     }
 
+    // The six cells of the connection strip: four of the running animation, success, failure.
+    static const PictureClip& linkCells() {
+        static const PictureClip cells(OwnPicture(QStringLiteral(":/assets/linkanim.png")), 6);
+        return cells;
+    }
     // The cell of the connection strip LinkAniImg shows, or -1.
-    static int shownCell(SystemTimeWindow* w) {
+    static int shownCell(const QWidget* w) {
         constexpr auto format = QImage::Format_ARGB32_Premultiplied;
-        const QImage shown = w->LinkAniImg->pixmap().toImage().convertToFormat(format);
+        const QImage shown =
+            Control<QLabel>(w, "LinkAniImg")->pixmap().toImage().convertToFormat(format);
         for (int i = 0; i < 6; ++i)
-            if (w->PictureClip1.GraphicCell(i).convertToFormat(format) == shown) return i;
+            if (linkCells().GraphicCell(i).convertToFormat(format) == shown) return i;
         return -1;
     }
 

@@ -74,23 +74,24 @@ TEST_F(TimeService, SlowAnswerKeepsTheWindowTicking) {
     });
     QElapsedTimer clock;
     clock.start();
-    settle([&] { w->AutoSetBtn_Click(); });
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
     EXPECT_TRUE(tickedMeanwhile);
     EXPECT_EQ(TimeSyncScheduler().state(), AutoState::Attempted);
     EXPECT_FALSE(LoadedWindow<ScheduleNote>());
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_GE(ticks, 4) << "the window's one-second timer stopped while the service was asked";
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     EXPECT_TRUE(
-        w->StatLines().contains(QStringLiteral("System time now set at 13:34:56 (local)")) ||
-        w->StatLines().contains(QStringLiteral("System time now set at 12:34:56 (local)")))
-        << w->StatLines().join(u'|').toStdString();
+        StatusLines(w).contains(QStringLiteral("System time now set at 13:34:56 (local)")) ||
+        StatusLines(w).contains(QStringLiteral("System time now set at 12:34:56 (local)")))
+        << StatusLines(w).join(u'|').toStdString();
     EXPECT_TRUE(timeSet());
     TimeSyncScheduler().tick(Now().time()); // success seen
     TimeSyncScheduler().tick(Now().time()); // the report
     ASSERT_TRUE(LoadedWindow<ScheduleNote>());
-    EXPECT_TRUE(LoadedWindow<ScheduleNote>()->Label1->text().startsWith(
-        QLatin1String("TIKU Pagelume adjusted your system time at ")));
+    EXPECT_TRUE(Control<EventLabel>(LoadedWindow<ScheduleNote>(), "Label1")
+                    ->text()
+                    .startsWith(QLatin1String("TIKU Pagelume adjusted your system time at ")));
     const QStringList calls = service_->setTimeCalls();
     ASSERT_GE(calls.size(), 1);
     EXPECT_TRUE(calls[0].endsWith(QLatin1String(" 0 1"))) << calls[0].toStdString(); // absolute,
@@ -111,10 +112,10 @@ TEST_F(TimeService, OneSetTimePerSetting) {
     setTimeServerNo(7);
     SystemTimeWindow* w = Window<SystemTimeWindow>();
     w->show();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_TRUE(w->StatLines().contains(QStringLiteral("Date confirmed")))
-        << w->StatLines().join(u'|').toStdString();
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_TRUE(StatusLines(w).contains(QStringLiteral("Date confirmed")))
+        << StatusLines(w).join(u'|').toStdString();
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."));
     const QStringList calls = service_->setTimeCalls();
     ASSERT_EQ(calls.size(), 1) << calls.join(u'|').toStdString();
     // The one call carries the date read from the reply with the time of day.
@@ -157,14 +158,14 @@ TEST_F(TimeService, NtpKeepsTheClock) {
         QStringList(kTimeSourceCount, peer_->hostPort() + QStringLiteral("/cgi-bin/date")));
     SystemTimeWindow* w = Window<SystemTimeWindow>();
     w->show();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().last(),
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).last(),
               QStringLiteral("Your clock is kept by the system time service"));
     EXPECT_TRUE(timeSet());
 
-    w->Text1_Click();
-    w->Text1->setText(QStringLiteral("14:05:30"));
-    w->Command1_Click();
+    QTest::mouseClick(Control<QLineEdit>(w, "Text1"), Qt::LeftButton);
+    Control<QLineEdit>(w, "Text1")->setText(QStringLiteral("14:05:30"));
+    Control<QPushButton>(w, "Command1")->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(

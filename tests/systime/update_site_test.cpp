@@ -91,8 +91,8 @@ protected:
     }
     // The retrieval's two double-clicks on the logo.
     void retrieve(SystemTimeWindow* w) {
-        settle([&] { w->Image1_DblClick(); });
-        settle([&] { w->Image1_DblClick(); });
+        settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
+        settle([&] { QTest::mouseDClick(Control<EventLabel>(w, "Image1"), Qt::LeftButton); });
     }
     bool nothingKept() const {
         return !QFile::exists(UserDataDirPath() + QStringLiteral("dst.txt")) &&
@@ -124,16 +124,17 @@ TEST_P(UpdateSiteOver, NewsflashDstNewsletterAndPackage) {
 
     // AutoSet, and its newsflash offering the new version.
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("TIME SET COMPLETE."))
-        << w->StatLines().join(u'|').toStdString();
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("TIKU 0.3 is here: Press the FETCH button"));
-    EXPECT_EQ(w->Command2->text(), QStringLiteral("FETCH"));
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("TIME SET COMPLETE."))
+        << StatusLines(w).join(u'|').toStdString();
+    EXPECT_EQ(Control<QLabel>(w, "Label2")->text(),
+              QStringLiteral("TIKU 0.3 is here: Press the FETCH button"));
+    EXPECT_EQ(Control<QPushButton>(w, "Command2")->text(), QStringLiteral("FETCH"));
 
     // FETCH: the package into the downloads folder; left there when the user says No.
     answerNext(vbOK);
     answerNext(vbNo);
-    settle([&] { w->Command2_Click(); });
+    settle([&] { Control<QPushButton>(w, "Command2")->click(); });
     EXPECT_EQ(readFile(downloaded(debName)), package);
     EXPECT_EQ(boxTexts().value(0),
               QStringLiteral("Your new file 'tikupage_0.3_all.deb' has arrived."));
@@ -145,19 +146,20 @@ TEST_P(UpdateSiteOver, NewsflashDstNewsletterAndPackage) {
     delete w;
     w = open();
     retrieve(w);
-    EXPECT_EQ(w->StatLines().last(), QStringLiteral("RETRIEVAL COMPLETE"))
-        << w->StatLines().join(u'|').toStdString();
+    EXPECT_EQ(StatusLines(w).last(), QStringLiteral("RETRIEVAL COMPLETE"))
+        << StatusLines(w).join(u'|').toStdString();
     EXPECT_EQ(ReadDstFile(UserDataDirPath() + QStringLiteral("dst.txt")), QString::fromLatin1(dst));
     NewsletterWindow* times = LoadedWindow<NewsletterWindow>();
     ASSERT_TRUE(times);
-    EXPECT_EQ(times->HeadLbl->text(), QStringLiteral("Summer time ends"));
-    EXPECT_EQ(times->Image1->pixmap().toImage().pixelColor(0, 0), QColor(255, 0, 0));
-    ASSERT_FALSE(times->DLDBtn->isHidden());
+    EXPECT_EQ(Control<QLabel>(times, "HeadLbl")->text(), QStringLiteral("Summer time ends"));
+    EXPECT_EQ(Control<QLabel>(times, "Image1")->pixmap().toImage().pixelColor(0, 0),
+              QColor(255, 0, 0));
+    ASSERT_FALSE(Control<QPushButton>(times, "DLDBtn")->isHidden());
 
     // The newsletter's Download button: the same package, handed to the installer on Yes.
     answerNext(vbOK);
     answerNext(vbYes);
-    settle([&] { times->DLDBtn_Click(); });
+    settle([&] { Control<QPushButton>(times, "DLDBtn")->click(); });
     EXPECT_EQ(readFile(downloaded(debName)), package);
     EXPECT_EQ(opened_, QStringList({downloaded(debName)}));
     delete w;
@@ -178,7 +180,7 @@ TEST_F(UpdateSite, RefusedFilesAndListsLeaveNothing) {
         SCOPED_TRACE(what);
         SystemTimeWindow* w = open();
         retrieve(w);
-        EXPECT_EQ(w->StatLines().last(), expected) << w->StatLines().join(u'|').toStdString();
+        EXPECT_EQ(StatusLines(w).last(), expected) << StatusLines(w).join(u'|').toStdString();
         EXPECT_EQ(shownCell(w), 5);
         EXPECT_TRUE(nothingKept());
         delete w;
@@ -210,8 +212,9 @@ TEST_F(UpdateSite, RefusedFilesAndListsLeaveNothing) {
     const QString newer = publishedDate();
     ASSERT_LT(older, newer); // the script keeps each list newer than the last
     SystemTimeWindow* w = open();
-    settle([&] { w->AutoSetBtn_Click(); });
-    ASSERT_EQ(w->Command2->text(), QStringLiteral("FETCH")); // the newer list was accepted
+    settle([&] { Control<QPushButton>(w, "AutoSetBtn")->click(); });
+    ASSERT_EQ(Control<QPushButton>(w, "Command2")->text(),
+              QStringLiteral("FETCH")); // the newer list was accepted
     delete w;
     writeFile(siteFile(QStringLiteral("manifest.txt")), olderList);
     check("older list", QStringLiteral("Update list refused: it was published %1, before the "

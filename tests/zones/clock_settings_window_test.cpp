@@ -1,5 +1,6 @@
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_records.h"
+#include "support/controls.h"
 #include "ui/help/help_window.h"
 #include "ui/strip/strip_window.h"
 #include "zones_fixture.h"
@@ -278,20 +279,24 @@ TEST_F(ZonesTest, HelpPicturesAskForTheirTopics) {
     ClockSettingsWindow* w = open("C");
     HelpWindow* help = LoadedWindow<HelpWindow>();
     ASSERT_TRUE(help); // loading the window readied its topic without showing the viewer
-    EXPECT_EQ(help->ThisTopic, QStringLiteral("DST Info File"));
+    EXPECT_EQ(test::Control<QLineEdit>(help, "HelpTitleTxt")->text(),
+              QStringLiteral("DST Info File"));
     EXPECT_FALSE(help->isVisible());
 
     click(zoneHelpPicture(w));
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->ThisTopic, QStringLiteral("Time Zone Settings"));
+    EXPECT_EQ(test::Control<QLineEdit>(help, "HelpTitleTxt")->text(),
+              QStringLiteral("Time Zone Settings"));
     click(dstHelpPicture(w));
-    EXPECT_EQ(help->ThisTopic, QStringLiteral("Daylight Saving Time (DST)"));
-    EXPECT_EQ(help->LastTopic, QStringLiteral("Time Zone Settings"));
+    EXPECT_EQ(test::Control<QLineEdit>(help, "HelpTitleTxt")->text(),
+              QStringLiteral("Daylight Saving Time (DST)"));
+    EXPECT_EQ(help->previousTopic(), QStringLiteral("Time Zone Settings"));
 
     Requests().showClockSettings(QStringLiteral("B"), QString());
     for (EventLabel* picture : {zoneHelpPicture(w), dstHelpPicture(w)}) {
         click(picture);
-        EXPECT_EQ(help->ThisTopic, QStringLiteral("Setting Your Own Time Zone"));
+        EXPECT_EQ(test::Control<QLineEdit>(help, "HelpTitleTxt")->text(),
+                  QStringLiteral("Setting Your Own Time Zone"));
     }
 }
 

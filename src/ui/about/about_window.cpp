@@ -8,7 +8,6 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QApplication>
@@ -49,7 +48,8 @@ const QColor kLightGrey(192, 192, 192);
 
 } // namespace
 
-AboutWindow::AboutWindow() {
+AboutWindow::AboutWindow(Settings& settings, TimeSyncService& timeSync, WindowRequests& requests)
+    : settings_(settings), timeSync_(timeSync), requests_(requests) {
     setObjectName(QStringLiteral("AbtFrm"));
     // No caption, no control box, no taskbar entry; the border is drawn by the window itself.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -63,63 +63,64 @@ AboutWindow::AboutWindow() {
 
     const QFont name = BundledFont(Face::Serif, 27.75, true, true);
     // The grey one first, 45 twips lower, so the blue one lies over its shadow.
-    Label2[1] = label(this, "Label2(1)", QStringLiteral("TIKU"), twRect(300, 165 + 45, 2700, 780),
-                      name, kLightGrey);
-    Label2[0] = label(this, "Label2(0)", QStringLiteral("TIKU"), twRect(300, 165, 2700, 780), name,
-                      QColor(0, 0, 128));
-    Label5[0] = label(this, "Label5(0)", QStringLiteral("PAGELUME"), twRect(390, 960, 2400, 270),
-                      BundledFont(Face::Sans, 8.25, true, true), QColor(255, 0, 0));
+    nameShadowLabel_ = label(this, "Label2(1)", QStringLiteral("TIKU"),
+                             twRect(300, 165 + 45, 2700, 780), name, kLightGrey);
+    nameLabel_ = label(this, "Label2(0)", QStringLiteral("TIKU"), twRect(300, 165, 2700, 780), name,
+                       QColor(0, 0, 128));
+    productLabel_ =
+        label(this, "Label5(0)", QStringLiteral("PAGELUME"), twRect(390, 960, 2400, 270),
+              BundledFont(Face::Sans, 8.25, true, true), QColor(255, 0, 0));
     const QFont slogan = BundledFont(Face::Sans, 12, true);
-    Label7 = label(this, "Label7", tr("World Clocks for Web Pages"), twRect(135, 1485, 4200, 405),
-                   slogan, kLightGrey);
-    Label3 = label(this, "Label3", tr("World Clocks for Web Pages"), twRect(120, 1470, 4200, 405),
-                   slogan, QColor(0, 0, 0));
-    for (QLabel* l : {Label7, Label3})
+    sloganShadowLabel_ = label(this, "Label7", tr("World Clocks for Web Pages"),
+                               twRect(135, 1485, 4200, 405), slogan, kLightGrey);
+    sloganLabel_ = label(this, "Label3", tr("World Clocks for Web Pages"),
+                         twRect(120, 1470, 4200, 405), slogan, QColor(0, 0, 0));
+    for (QLabel* l : {sloganShadowLabel_, sloganLabel_})
         l->setAlignment(Qt::AlignCenter);
-    Label1 = label(this, "Label1", QStringLiteral("v.1.00.1"), twRect(3390, 1950, 900, 210),
-                   BundledFont(Face::Sans, 6), kLightGrey);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label6 = label(this, "Label6", Maker().website, twRect(240, 2220, 3945, 300),
-                   BundledFont(Face::Sans, 8.25, true), QColor(255, 255, 255));
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setAutoFillBackground(true);
-    QPalette blue = Label6->palette();
+    versionLabel_ = label(this, "Label1", QStringLiteral("v.1.00.1"), twRect(3390, 1950, 900, 210),
+                          BundledFont(Face::Sans, 6), kLightGrey);
+    versionLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    webAddressLabel_ = label(this, "Label6", Maker().website, twRect(240, 2220, 3945, 300),
+                             BundledFont(Face::Sans, 8.25, true), QColor(255, 255, 255));
+    webAddressLabel_->setAlignment(Qt::AlignCenter);
+    webAddressLabel_->setAutoFillBackground(true);
+    QPalette blue = webAddressLabel_->palette();
     blue.setColor(QPalette::Window, QColor(0, 0, 160));
-    Label6->setPalette(blue);
+    webAddressLabel_->setPalette(blue);
 
     // Clicks anywhere on the panel close it; the globe's box lies above this cover.
-    Image2 = new EventLabel(this, QStringLiteral("Image2"));
-    Image2->setGeometry(rect());
+    panelCover_ = new EventLabel(this, QStringLiteral("Image2"));
+    panelCover_->setGeometry(rect());
 
-    GlobeClip = PictureClip(OwnPicture(QStringLiteral(":/assets/globe.png")), kGlobeCells, 1);
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twRect(3240, 210, 900, 900));
-    Picture1->setAutoFillBackground(true);
-    QPalette white = Picture1->palette();
+    globeClip_ = PictureClip(OwnPicture(QStringLiteral(":/assets/globe.png")), kGlobeCells, 1);
+    globeFrame_ = new QFrame(this);
+    globeFrame_->setObjectName(QStringLiteral("Picture1"));
+    globeFrame_->setGeometry(twRect(3240, 210, 900, 900));
+    globeFrame_->setAutoFillBackground(true);
+    QPalette white = globeFrame_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Picture1->setPalette(white);
-    Picture1->setFrameShape(QFrame::Box);
-    Animage = new EventLabel(Picture1, QStringLiteral("Animage"));
-    Animage->setGeometry(Picture1->rect());
-    Animage->setAlignment(Qt::AlignCenter);
+    globeFrame_->setPalette(white);
+    globeFrame_->setFrameShape(QFrame::Box);
+    globeImage_ = new EventLabel(globeFrame_, QStringLiteral("Animage"));
+    globeImage_->setGeometry(globeFrame_->rect());
+    globeImage_->setAlignment(Qt::AlignCenter);
 
-    animtime = new QTimer(this);
-    animtime->setObjectName(QStringLiteral("animtime"));
-    animtime->setInterval(100);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(6000);
-    Timer1->setSingleShot(true);
+    globeTimer_ = new QTimer(this);
+    globeTimer_->setObjectName(QStringLiteral("animtime"));
+    globeTimer_->setInterval(100);
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setObjectName(QStringLiteral("Timer1"));
+    closeTimer_->setInterval(6000);
+    closeTimer_->setSingleShot(true);
 
-    connect(animtime, &QTimer::timeout, this, &AboutWindow::animtime_Timer);
-    connect(Timer1, &QTimer::timeout, this, &AboutWindow::Timer1_Timer);
-    connect(Animage, &EventLabel::clicked, this, &AboutWindow::Animage_Click);
-    connect(Image2, &EventLabel::clicked, this, &AboutWindow::Image2_Click);
-    connect(Image2, &EventLabel::mouseMoved, this, &AboutWindow::Form_MouseMove);
-    connect(Animage, &EventLabel::mouseMoved, this, &AboutWindow::Form_MouseMove);
-    animtime->start();
-    Timer1->start();
+    connect(globeTimer_, &QTimer::timeout, this, &AboutWindow::turnGlobe);
+    connect(closeTimer_, &QTimer::timeout, this, &QWidget::close);
+    connect(globeImage_, &EventLabel::clicked, this, &QWidget::close);
+    connect(panelCover_, &EventLabel::clicked, this, &QWidget::close);
+    connect(panelCover_, &EventLabel::mouseMoved, this, &AboutWindow::leaveTopBand);
+    connect(globeImage_, &EventLabel::mouseMoved, this, &AboutWindow::leaveTopBand);
+    globeTimer_->start();
+    closeTimer_->start();
 
     // Centred on the screen.
     const QRect screen = QApplication::primaryScreen()->geometry();
@@ -127,69 +128,56 @@ AboutWindow::AboutWindow() {
 }
 
 void AboutWindow::load() {
-    Requests().stripLeavesTopBand();
-    Requests().controlPanelLeavesTopBand();
+    requests_.stripLeavesTopBand();
+    requests_.controlPanelLeavesTopBand();
     MakeTopmost(this);
     // Read the settings file again, saving first: choices made since the last save (the map's
     // colour, the calendar, the FTP setup) would otherwise be thrown away by the reload.
-    if (FileResult saved = SaveSettings(WindowSettings()); saved)
-        LoadSettings(WindowSettings());
+    if (FileResult saved = SaveSettings(settings_); saved)
+        LoadSettings(settings_);
     else
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
-    FrameCount = 10;
-    Animage->setPixmap(QPixmap::fromImage(GlobeClip.GraphicCell(FrameCount)));
+    globeCell_ = 10;
+    showGlobeCell();
 }
 
-void AboutWindow::animtime_Timer() {
-    FrameCount = qint16(FrameCount + 1);
-    if (FrameCount > kGlobeCells - 1) FrameCount = 0;
-    Animage->setPixmap(QPixmap::fromImage(GlobeClip.GraphicCell(FrameCount)));
+void AboutWindow::turnGlobe() {
+    globeCell_ = qint16(globeCell_ + 1);
+    if (globeCell_ > kGlobeCells - 1) globeCell_ = 0;
+    showGlobeCell();
 }
 
-void AboutWindow::Form_GotFocus() {
-    const QString base = TimeSync().updateServerBase();
-    if (base.size() > 10) Label6->setText(base + QStringLiteral("tiku.htm"));
+void AboutWindow::showGlobeCell() {
+    globeImage_->setPixmap(QPixmap::fromImage(globeClip_.GraphicCell(globeCell_)));
+}
+
+void AboutWindow::showWebAddress() {
+    const QString base = timeSync_.updateServerBase();
+    if (base.size() > 10) webAddressLabel_->setText(base + QStringLiteral("tiku.htm"));
 }
 
 void AboutWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    Form_GotFocus();
+    showWebAddress();
 }
 
 void AboutWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_GotFocus();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) showWebAddress();
 }
 
-void AboutWindow::Form_MouseMove() {
+void AboutWindow::leaveTopBand() {
     if (isTopmost(this)) MakeNotTopmost(this);
 }
 
-void AboutWindow::Timer1_Timer() {
-    close();
-}
-void AboutWindow::Animage_Click() {
-    close();
-}
-void AboutWindow::Image2_Click() {
-    close();
-}
-
-void AboutWindow::Form_QueryUnload() {
-    MakeNotTopmost(this);
-}
-
-void AboutWindow::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    animtime->stop();
-    Timer1->stop();
-    Requests().bringStripForward();
-}
-
 void AboutWindow::closeEvent(QCloseEvent* e) {
-    Form_QueryUnload();
-    Form_Unload();
+    MakeNotTopmost(this);
+    if (!unloaded_) {
+        unloaded_ = true;
+        globeTimer_->stop();
+        closeTimer_->stop();
+        requests_.bringStripForward();
+    }
     e->accept();
 }
 
@@ -200,7 +188,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setPen(QPen(QColor(32, 32, 32), 1));
     p.drawRect(rect().adjusted(2, 2, -3, -3));
-    p.fillRect(Picture1->geometry().translated(tw(60), tw(60)), QColor(16, 16, 16));
+    p.fillRect(globeFrame_->geometry().translated(tw(60), tw(60)), QColor(16, 16, 16));
 }
 
 } // namespace tiku

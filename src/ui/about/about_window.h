@@ -1,5 +1,6 @@
-// The about window: product name, slogan, version and a turning globe. It closes by itself
-// after six seconds or at a click, and brings the clock strip forward when it goes.
+// The about window (the classic AbtFrm): product name, slogan, version and a turning globe. It
+// closes by itself after six seconds or at a click, and brings the clock strip forward when it
+// goes.
 #pragma once
 #include "platform/picture_clip.h"
 
@@ -12,37 +13,19 @@ class QTimer;
 namespace tiku {
 
 class EventLabel;
+class Settings;
+class TimeSyncService;
+class WindowRequests;
 
 class AboutWindow : public QWidget {
     Q_OBJECT
 public:
-    AboutWindow();
+    AboutWindow(Settings& settings, TimeSyncService& timeSync, WindowRequests& requests);
     void load();
 
-    void animtime_Timer();
-    void Timer1_Timer();
-    void Animage_Click();
-    void Image2_Click();
-    void Form_GotFocus();
-    void Form_MouseMove();
-    void Form_QueryUnload();
-    void Form_Unload();
-
-    // The globe frame shown now (cell of GlobeClip).
-    qint16 FrameCount = 0;
-
-    QLabel* Label2[2] = {nullptr, nullptr};
-    QLabel* Label5[1] = {nullptr};
-    QLabel* Label3 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QFrame* Picture1 = nullptr;
-    EventLabel* Animage = nullptr;
-    EventLabel* Image2 = nullptr;
-    PictureClip GlobeClip;
-    QTimer* animtime = nullptr;
-    QTimer* Timer1 = nullptr;
+    // The globe's timer tick: the next of its twelve frames. Public so that a test can turn it
+    // one frame at a time.
+    void turnGlobe();
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -51,6 +34,28 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void showWebAddress();
+    void leaveTopBand();
+    void showGlobeCell();
+
+    Settings& settings_;
+    TimeSyncService& timeSync_;
+    WindowRequests& requests_;
+
+    QLabel* nameShadowLabel_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* productLabel_ = nullptr;
+    QLabel* sloganShadowLabel_ = nullptr;
+    QLabel* sloganLabel_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* webAddressLabel_ = nullptr;
+    EventLabel* panelCover_ = nullptr; // a click anywhere on the panel closes it
+    QFrame* globeFrame_ = nullptr;
+    EventLabel* globeImage_ = nullptr;
+    PictureClip globeClip_;
+    qint16 globeCell_ = 0; // the cell of globeClip_ shown now
+    QTimer* globeTimer_ = nullptr;
+    QTimer* closeTimer_ = nullptr;
     bool unloaded_ = false;
 };
 

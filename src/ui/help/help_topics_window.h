@@ -1,4 +1,4 @@
-// The list of help topics: choosing one opens it in the help viewer.
+// The list of help topics (the classic HlpTopicsFrm): choosing one opens it in the help viewer.
 #pragma once
 #include <QWidget>
 
@@ -8,22 +8,23 @@ class QPushButton;
 
 namespace tiku {
 
+class WindowRequests;
+
 class HelpTopicsWindow : public QWidget {
     Q_OBJECT
 public:
-    HelpTopicsWindow();
+    explicit HelpTopicsWindow(WindowRequests& requests);
     void load();
-
-    void SetHlpBtn_Click();
-    void TopicList_DblClick();
-
-    QLabel* Label1 = nullptr;
-    QListWidget* TopicList = nullptr;
-    QPushButton* SetHlpBtn = nullptr;
 
 private:
     QString selectedTitle() const;
+    void onOkClicked();
     void openTopic(const QString& title);
+
+    WindowRequests& requests_;
+    QLabel* instructionLabel_ = nullptr;
+    QListWidget* topicList_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 } // namespace tiku

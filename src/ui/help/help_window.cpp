@@ -7,8 +7,6 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "platform/x11_windows.h"
-#include "platform/x11_windows.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/help/help_print.h"
 #include "ui/help/help_text_box.h"
@@ -41,7 +39,7 @@ QPushButton* barButton(QWidget* bar, const char* name, const QString& text, cons
 
 } // namespace
 
-HelpWindow::HelpWindow() {
+HelpWindow::HelpWindow(WindowRequests& requests) : requests_(requests) {
     setObjectName(QStringLiteral("TKHlpFrm"));
     setWindowTitle(tr(" TIKU Pagelume Help"));
     setWindowFlags(Qt::Window);
@@ -52,133 +50,134 @@ HelpWindow::HelpWindow() {
 }
 
 void HelpWindow::buildControls() {
-    HelpBtnBar = new QWidget(this);
-    HelpBtnBar->setObjectName(QStringLiteral("HelpBtnBar"));
-    HelpBtnBar->setAutoFillBackground(true);
-    HelpBtnBar->setGeometry(twRect(0, 0, 6280, kBarHeight));
+    buttonBar_ = new QWidget(this);
+    buttonBar_->setObjectName(QStringLiteral("HelpBtnBar"));
+    buttonBar_->setAutoFillBackground(true);
+    buttonBar_->setGeometry(twRect(0, 0, 6280, kBarHeight));
 
-    TopicsCmd = barButton(HelpBtnBar, "TopicsCmd", tr("&Topics"), tr("Index of Topics"), 30, 780);
-    BoldNormCmd =
-        barButton(HelpBtnBar, "BoldNormCmd", tr("B&old"), tr("Bold or Normal Font"), 840, 780);
-    HlpBackCmd =
-        barButton(HelpBtnBar, "HlpBackCmd", tr("<  &Back"), tr("Previous Topic"), 1650, 900);
-    HlpBackCmd->setEnabled(false);
-    HlpRollupCmd = barButton(HelpBtnBar, "HlpRollupCmd", tr("&Rollup"),
-                             tr("Help Window Roll-up/down"), 2580, 1080);
-    PrintCmd =
-        barButton(HelpBtnBar, "PrintCmd", tr("&Print"), tr("Print Current Topic"), 3690, 780);
-    connect(TopicsCmd, &QPushButton::clicked, this, &HelpWindow::TopicsCmd_Click);
-    connect(BoldNormCmd, &QPushButton::clicked, this, &HelpWindow::BoldNormCmd_Click);
-    connect(HlpBackCmd, &QPushButton::clicked, this, &HelpWindow::HlpBackCmd_Click);
-    connect(HlpRollupCmd, &QPushButton::clicked, this, &HelpWindow::HlpRollupCmd_Click);
-    connect(PrintCmd, &QPushButton::clicked, this, &HelpWindow::PrintCmd_Click);
+    topicsButton_ =
+        barButton(buttonBar_, "TopicsCmd", tr("&Topics"), tr("Index of Topics"), 30, 780);
+    boldButton_ =
+        barButton(buttonBar_, "BoldNormCmd", tr("B&old"), tr("Bold or Normal Font"), 840, 780);
+    backButton_ =
+        barButton(buttonBar_, "HlpBackCmd", tr("<  &Back"), tr("Previous Topic"), 1650, 900);
+    backButton_->setEnabled(false);
+    rollButton_ = barButton(buttonBar_, "HlpRollupCmd", tr("&Rollup"),
+                            tr("Help Window Roll-up/down"), 2580, 1080);
+    printButton_ =
+        barButton(buttonBar_, "PrintCmd", tr("&Print"), tr("Print Current Topic"), 3690, 780);
+    connect(topicsButton_, &QPushButton::clicked, this, &HelpWindow::showTopicList);
+    connect(boldButton_, &QPushButton::clicked, this, &HelpWindow::toggleBold);
+    connect(backButton_, &QPushButton::clicked, this, &HelpWindow::goBack);
+    connect(rollButton_, &QPushButton::clicked, this, &HelpWindow::toggleRolledUp);
+    connect(printButton_, &QPushButton::clicked, this, &HelpWindow::printTopic);
 
     QPalette tipColours = palette();
     tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
     tipColours.setColor(QPalette::Window, tipColours.color(QPalette::ToolTipBase));
     tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
 
-    HelpTitleTxt = new QLineEdit(this);
-    HelpTitleTxt->setAccessibleName(tr("Topic Title"));
-    HelpTitleTxt->setObjectName(QStringLiteral("HelpTitleTxt"));
-    HelpTitleTxt->setReadOnly(true);
-    HelpTitleTxt->setFocusPolicy(Qt::ClickFocus);
-    HelpTitleTxt->setFont(BundledFont(Face::Serif, 12, true));
-    HelpTitleTxt->setPalette(tipColours);
-    HelpTitleTxt->setGeometry(twRect(0, kTitleTop, 5965, kTitleHeight));
+    titleBox_ = new QLineEdit(this);
+    titleBox_->setAccessibleName(tr("Topic Title"));
+    titleBox_->setObjectName(QStringLiteral("HelpTitleTxt"));
+    titleBox_->setReadOnly(true);
+    titleBox_->setFocusPolicy(Qt::ClickFocus);
+    titleBox_->setFont(BundledFont(Face::Serif, 12, true));
+    titleBox_->setPalette(tipColours);
+    titleBox_->setGeometry(twRect(0, kTitleTop, 5965, kTitleHeight));
 
     // Closes the gap between the title's right end and the window edge.
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPalette(tipColours);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setGeometry(twRect(5965, kTitleTop, kPictureWidth, kTitleHeight));
+    titleFiller_ = new QWidget(this);
+    titleFiller_->setObjectName(QStringLiteral("Picture1"));
+    titleFiller_->setPalette(tipColours);
+    titleFiller_->setAutoFillBackground(true);
+    titleFiller_->setGeometry(twRect(5965, kTitleTop, kPictureWidth, kTitleHeight));
 
-    HelpTxt = new HelpTextBox(this);
-    HelpTxt->setAccessibleName(tr("Help Text"));
-    HelpTxt->setObjectName(QStringLiteral("HelpTxt"));
-    HelpTxt->setFont(BundledFont(Face::Sans, 9.75));
-    QPalette white = HelpTxt->palette();
+    textBox_ = new HelpTextBox(this);
+    textBox_->setAccessibleName(tr("Help Text"));
+    textBox_->setObjectName(QStringLiteral("HelpTxt"));
+    textBox_->setFont(BundledFont(Face::Sans, 9.75));
+    QPalette white = textBox_->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
-    HelpTxt->setPalette(white);
-    HelpTxt->setGeometry(twRect(0, kTextTop, 6280, 4200));
+    textBox_->setPalette(white);
+    textBox_->setGeometry(twRect(0, kTextTop, 6280, 4200));
 
     // Takes the keyboard focus after button presses; outside the visible area.
-    Dummy = new QPushButton(QStringLiteral("x"), this);
-    Dummy->setObjectName(QStringLiteral("Dummy"));
-    Dummy->setGeometry(twRect(-900, -900, 300, 300));
-    Dummy->setAutoDefault(false);
+    focusSink_ = new QPushButton(QStringLiteral("x"), this);
+    focusSink_->setObjectName(QStringLiteral("Dummy"));
+    focusSink_->setGeometry(twRect(-900, -900, 300, 300));
+    focusSink_->setAutoDefault(false);
 }
 
 void HelpWindow::load() {
-    if (!Requests().reminderShowing()) MakeTopmost(this);
+    if (!requests_.reminderShowing()) MakeTopmost(this);
     MoveOuterTw(this, 300, 1200);
     ResizeOuterTw(this, 6400, 5000);
-    HelpTitleTxt->clear();
-    HelpTxt->setText(HelpWelcomeText());
-    Form_Resize();
+    titleBox_->clear();
+    textBox_->setText(HelpWelcomeText());
+    layOut();
 }
 
 bool HelpWindow::isNormalState() const {
     return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-bool HelpWindow::IsRolledUp() const {
-    return buttons_.rolledUp;
-}
-
-void HelpWindow::ShowTopic(const QString& title) {
-    HlpBackCmd->setEnabled(true);
-    ThisTopic = title;
-    HelpTitleTxt->setText(title);
-    HelpTitleTxt->setCursorPosition(0);
-    HelpTxt->setText(HelpPageText(title));
+void HelpWindow::showTopic(const QString& title) {
+    backButton_->setEnabled(true);
+    topic_ = title;
+    titleBox_->setText(title);
+    titleBox_->setCursorPosition(0);
+    textBox_->setText(HelpPageText(title));
 }
 
 void HelpWindow::takeTopic(const QString& title) {
-    LastTopic = ThisTopic;
-    ShowTopic(title);
+    previousTopic_ = topic_;
+    showTopic(title);
 }
 
-void HelpWindow::TopicsCmd_Click() {
-    Dummy->setFocus();
-    Requests().showHelpTopics();
+void HelpWindow::showTopicList() {
+    focusSink_->setFocus();
+    requests_.showHelpTopics();
 }
 
-void HelpWindow::BoldNormCmd_Click() {
-    QFont f = HelpTxt->font();
+void HelpWindow::toggleBold() {
+    QFont f = textBox_->font();
     buttons_.bold = !buttons_.bold;
     f.setBold(buttons_.bold);
-    HelpTxt->setFont(f);
-    BoldNormCmd->setText(buttons_.bold ? tr("N&ormal") : tr("B&old"));
-    if (buttons_.bold) Dummy->setFocus();
+    textBox_->setFont(f);
+    boldButton_->setText(buttons_.bold ? tr("N&ormal") : tr("B&old"));
+    if (buttons_.bold) focusSink_->setFocus();
 }
 
-void HelpWindow::HlpBackCmd_Click() {
-    const QString kept = ThisTopic;
-    ShowTopic(LastTopic);
-    LastTopic = kept;
-    Dummy->setFocus();
+void HelpWindow::goBack() {
+    const QString kept = topic_;
+    showTopic(previousTopic_);
+    previousTopic_ = kept;
+    focusSink_->setFocus();
 }
 
-void HelpWindow::HlpRollupCmd_Click() {
+void HelpWindow::toggleRolledUp() {
     if (!isNormalState()) return;
     if (!buttons_.rolledUp) {
-        HlpHeightSet = OuterHeightTw(this);
+        unrolledHeightTw_ = OuterHeightTw(this);
         ResizeOuterTw(this, OuterWidthTw(this), 750);
     } else {
-        ResizeOuterTw(this, OuterWidthTw(this), HlpHeightSet < 1000 ? 2000 : HlpHeightSet);
+        ResizeOuterTw(this, OuterWidthTw(this),
+                      unrolledHeightTw_ < 1000 ? 2000 : unrolledHeightTw_);
     }
     buttons_.rolledUp = !buttons_.rolledUp;
-    HlpRollupCmd->setText(buttons_.rolledUp ? tr("&Rolldown") : tr("&Rollup"));
-    Form_Resize();
-    Dummy->setFocus();
+    rollButton_->setText(buttons_.rolledUp ? tr("&Rolldown") : tr("&Rollup"));
+    layOut();
+    focusSink_->setFocus();
 }
 
-void HelpWindow::PrintCmd_Click() {
-    const HelpPrintJob job{HelpTitleTxt->text(), HelpTxt->text(), programIcon(),
-                           MakerContactLine()};
+void HelpWindow::unroll() {
+    if (buttons_.rolledUp) toggleRolledUp();
+}
+
+void HelpWindow::printTopic() {
+    const HelpPrintJob job{titleBox_->text(), textBox_->text(), programIcon(), MakerContactLine()};
     QString pdf;
     const std::unique_ptr<PrintJob> printer = MakeHelpPrinter(job.title, &pdf);
     if (printer && PrintHelpTopic(*printer, job)) {
@@ -200,16 +199,16 @@ QIcon HelpWindow::programIcon() const {
     return windowIcon();
 }
 
-void HelpWindow::Form_Activate() {
+void HelpWindow::comeForward() {
     if (isMinimized()) showNormal();
-    if (IsRolledUp()) HlpRollupCmd_Click();
-    if (!Requests().reminderShowing()) {
+    unroll();
+    if (!requests_.reminderShowing()) {
         const QWindow* h = windowHandle();
         if (!h || !(h->flags() & Qt::WindowStaysOnTopHint)) MakeTopmost(this);
     }
 }
 
-void HelpWindow::Form_Resize() {
+void HelpWindow::layOut() {
     const bool minimised = windowState() & Qt::WindowMinimized;
     const int width = OuterWidthTw(this);
     const int height = OuterHeightTw(this);
@@ -218,31 +217,31 @@ void HelpWindow::Form_Resize() {
     if (isNormalState() && width < 4600 && raising_ < 2) {
         ++raising_;
         ResizeOuterTw(this, 4640, height);
-        Form_Resize();
+        layOut();
         --raising_;
         return;
     }
-    int textHeight = toTwips(HelpTxt->height());
+    int textHeight = toTwips(textBox_->height());
     if (!minimised && height > 800) textHeight = height - 800;
     if (!minimised && height < 740 && raising_ < 2) {
         ++raising_;
         ResizeOuterTw(this, width, 3000);
-        Form_Resize();
+        layOut();
         --raising_;
         return;
     }
-    HelpTxt->setGeometry(twRect(0, kTextTop, width - 120, textHeight));
-    HelpBtnBar->resize(tw(width - 120), tw(kBarHeight));
-    HelpTitleTxt->resize(tw(width - 435), tw(kTitleHeight));
-    Picture1->move(HelpTitleTxt->width(), tw(kTitleTop));
-    HlpRollupCmd->setEnabled(isNormalState());
+    textBox_->setGeometry(twRect(0, kTextTop, width - 120, textHeight));
+    buttonBar_->resize(tw(width - 120), tw(kBarHeight));
+    titleBox_->resize(tw(width - 435), tw(kTitleHeight));
+    titleFiller_->move(titleBox_->width(), tw(kTitleTop));
+    rollButton_->setEnabled(isNormalState());
     // The text box may reach below the window's bottom edge on a thick window frame.
     if (!minimised && height > 800)
-        HelpTxt->setHiddenBottom(HelpTxt->geometry().bottom() + 1 - this->height());
+        textBox_->setHiddenBottom(textBox_->geometry().bottom() + 1 - this->height());
 }
 
 bool HelpWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (e->type() == QEvent::WindowActivate) comeForward();
     return QWidget::event(e);
 }
 
@@ -254,12 +253,12 @@ void HelpWindow::closeEvent(QCloseEvent* e) {
 
 void HelpWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Form_Resize();
+    layOut();
 }
 
 void HelpWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+    if (e->type() == QEvent::WindowStateChange) layOut();
 }
 
 } // namespace tiku

@@ -1,5 +1,6 @@
-// The help viewer: one topic at a time, a one-level Back, bold text, roll-up to the button bar
-// and printing. Loaded on first use and then only hidden and shown, so its state survives.
+// The help viewer (the classic TKHlpFrm): one topic at a time, a one-level Back, bold text, roll-up
+// to the button bar and printing. Loaded on first use and then only hidden and shown, so its state
+// survives.
 #pragma once
 #include <QWidget>
 
@@ -10,44 +11,23 @@ namespace tiku {
 
 class HelpTextBox;
 
+class WindowRequests;
+
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    HelpWindow();
+    explicit HelpWindow(WindowRequests& requests);
     void load();
-    void Form_Activate();
-    void Form_Resize();
 
-    // Shows the topic of that exact title (or the "not available" page); public for every window.
-    void ShowTopic(const QString& title);
-    // A help request's topic: Back will return to the topic shown now, and `title` is shown.
+    // A help request's topic: Back will return to the topic shown now, and `title` is shown (or
+    // the "not available" page when no topic has that exact title).
     void takeTopic(const QString& title);
-
-    void TopicsCmd_Click();
-    void BoldNormCmd_Click();
-    void HlpBackCmd_Click();
-    void HlpRollupCmd_Click();
-    // Back from rolled up to the button bar, as the roll-up button does.
-    void unroll() { HlpRollupCmd_Click(); }
-    void PrintCmd_Click();
-
+    // Back from rolled up to the button bar, as the roll-down button does.
+    void unroll();
     // Rolled up: only the button bar is left, the roll button offers "Rolldown".
-    bool IsRolledUp() const;
-
-    QString ThisTopic;
-    QString LastTopic;
-    qint32 HlpHeightSet = 0;
-
-    QWidget* HelpBtnBar = nullptr;
-    QPushButton* TopicsCmd = nullptr;
-    QPushButton* BoldNormCmd = nullptr;
-    QPushButton* HlpBackCmd = nullptr;
-    QPushButton* HlpRollupCmd = nullptr;
-    QPushButton* PrintCmd = nullptr;
-    QLineEdit* HelpTitleTxt = nullptr;
-    QWidget* Picture1 = nullptr;
-    HelpTextBox* HelpTxt = nullptr;
-    QPushButton* Dummy = nullptr;
+    bool isRolledUp() const { return buttons_.rolledUp; }
+    // The topic Back returns to; no control shows it until Back is pressed.
+    const QString& previousTopic() const { return previousTopic_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -59,6 +39,33 @@ private:
     void buildControls();
     bool isNormalState() const;
     QIcon programIcon() const;
+    void showTopic(const QString& title);
+    void showTopicList();
+    void toggleBold();
+    void goBack();
+    void toggleRolledUp();
+    void printTopic();
+    // Activated: restored, rolled down and in the top band.
+    void comeForward();
+    // The controls follow the window's size, and the size keeps its minimum.
+    void layOut();
+
+    WindowRequests& requests_;
+
+    QWidget* buttonBar_ = nullptr;
+    QPushButton* topicsButton_ = nullptr;
+    QPushButton* boldButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QPushButton* rollButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QLineEdit* titleBox_ = nullptr;
+    QWidget* titleFiller_ = nullptr;
+    HelpTextBox* textBox_ = nullptr;
+    QPushButton* focusSink_ = nullptr;
+
+    QString topic_;
+    QString previousTopic_;
+    qint32 unrolledHeightTw_ = 0; // the height the window rolls down to
 
     // What the Bold and Rollup buttons stand at; their captions only show it.
     struct ButtonStates {

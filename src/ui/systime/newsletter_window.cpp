@@ -10,7 +10,6 @@
 #include "platform/print_target.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/systime/package_offer.h"
 
@@ -54,7 +53,9 @@ void NewsletterWindow::SetPrinterFactory(PrinterFactory factory) {
     printerFactory() = std::move(factory);
 }
 
-NewsletterWindow::NewsletterWindow() : service_(TimeSync()) {
+NewsletterWindow::NewsletterWindow(TimeSyncService& timeSync, AlarmService& alarm,
+                                   WindowRequests& requests)
+    : timeSync_(timeSync), alarm_(alarm), requests_(requests) {
     setObjectName(QStringLiteral("TTimesFrm"));
     setWindowTitle(tr("TIKU TIMES Newsletter"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,82 +68,78 @@ NewsletterWindow::NewsletterWindow() : service_(TimeSync()) {
     MoveOuterTw(this, 495, 705);
     setFixedSize(size());
 
-    Label3 = label(this, "Label3", tr("THE"), twRect(120, 120, 400, 200));
-    Label3->setFont(fontOf(Face::Sans, 6, false));
-    Label3->setToolTip(tr("The one and only..."));
-    Label1 = label(this, "Label1", tr("TIKU TIMES"), twRect(120, 150, 4140, 660));
-    Label1->setFont(fontOf(Face::Serif, 27.75, true));
-    Label1->setStyleSheet(kDarkBlue);
-    Label1->setAlignment(Qt::AlignCenter);
-    DateLbl = label(this, "DateLbl", QString(), twRect(1800, 810, 2460, 240));
-    DateLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DateLbl->setStyleSheet(kDarkBlue);
-    Line1 = new QWidget(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(twRect(120, 1065, 4140, 15));
-    Line1->setStyleSheet(QStringLiteral("background: rgb(0, 0, 128);"));
-    HeadLbl = label(this, "HeadLbl", tr("What's New?"), twRect(120, 1140, 4140, 390));
-    HeadLbl->setFont(fontOf(Face::Sans, 13.5, true));
-    HeadLbl->setWordWrap(true);
-    Image1 = label(this, "Image1", QString(), twRect(120, 1590, 1500, 1500));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ParagLbl = label(this, "ParagLbl", QString(), twRect(1680, 1590, 2580, 3300));
-    ParagLbl->setWordWrap(true);
-    ParagLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    DLDBtn = new QPushButton(tr("&Download"), this);
-    DLDBtn->setObjectName(QStringLiteral("DLDBtn"));
-    DLDBtn->setGeometry(twRect(240, 3300, 1260, 375));
-    DLDBtn->setToolTip(tr("click here to commence download"));
-    DLDBtn->hide();
-    WaitLbl = label(this, "WaitLbl", tr("PLEASE WAIT FOR YOUR FILE TO ARRIVE"),
-                    twRect(0, 1140, 4440, 3800));
-    WaitLbl->setFont(fontOf(Face::Sans, 24, true));
-    WaitLbl->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: white;"));
-    WaitLbl->setWordWrap(true);
-    WaitLbl->setAlignment(Qt::AlignCenter);
-    WaitLbl->hide();
-    Label4 = new EventLabel(this, QStringLiteral("Label4"));
-    Label4->setText(tr("PRINT"));
-    Label4->setGeometry(twRect(3840, 30, 480, 180));
-    Label4->setFont(fontOf(Face::Sans, 6, false));
-    Label4->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label4->setToolTip(tr("Double-click here to print"));
-    HelpImg = new EventLabel(this, QStringLiteral("HelpImg"));
-    HelpImg->setText(QStringLiteral("?"));
-    HelpImg->setGeometry(twRect(4140, 4980, 240, 240));
-    HelpImg->setAlignment(Qt::AlignCenter);
-    HelpImg->setStyleSheet(
+    mastheadTheLabel_ = label(this, "Label3", tr("THE"), twRect(120, 120, 400, 200));
+    mastheadTheLabel_->setFont(fontOf(Face::Sans, 6, false));
+    mastheadTheLabel_->setToolTip(tr("The one and only..."));
+    mastheadLabel_ = label(this, "Label1", tr("TIKU TIMES"), twRect(120, 150, 4140, 660));
+    mastheadLabel_->setFont(fontOf(Face::Serif, 27.75, true));
+    mastheadLabel_->setStyleSheet(kDarkBlue);
+    mastheadLabel_->setAlignment(Qt::AlignCenter);
+    dateLabel_ = label(this, "DateLbl", QString(), twRect(1800, 810, 2460, 240));
+    dateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dateLabel_->setStyleSheet(kDarkBlue);
+    rule_ = new QWidget(this);
+    rule_->setObjectName(QStringLiteral("Line1"));
+    rule_->setGeometry(twRect(120, 1065, 4140, 15));
+    rule_->setStyleSheet(QStringLiteral("background: rgb(0, 0, 128);"));
+    headlineLabel_ = label(this, "HeadLbl", tr("What's New?"), twRect(120, 1140, 4140, 390));
+    headlineLabel_->setFont(fontOf(Face::Sans, 13.5, true));
+    headlineLabel_->setWordWrap(true);
+    pictureLabel_ = label(this, "Image1", QString(), twRect(120, 1590, 1500, 1500));
+    pictureLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    textLabel_ = label(this, "ParagLbl", QString(), twRect(1680, 1590, 2580, 3300));
+    textLabel_->setWordWrap(true);
+    textLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    downloadButton_ = new QPushButton(tr("&Download"), this);
+    downloadButton_->setObjectName(QStringLiteral("DLDBtn"));
+    downloadButton_->setGeometry(twRect(240, 3300, 1260, 375));
+    downloadButton_->setToolTip(tr("click here to commence download"));
+    downloadButton_->hide();
+    waitLabel_ = label(this, "WaitLbl", tr("PLEASE WAIT FOR YOUR FILE TO ARRIVE"),
+                       twRect(0, 1140, 4440, 3800));
+    waitLabel_->setFont(fontOf(Face::Sans, 24, true));
+    waitLabel_->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: white;"));
+    waitLabel_->setWordWrap(true);
+    waitLabel_->setAlignment(Qt::AlignCenter);
+    waitLabel_->hide();
+    printLabel_ = new EventLabel(this, QStringLiteral("Label4"));
+    printLabel_->setText(tr("PRINT"));
+    printLabel_->setGeometry(twRect(3840, 30, 480, 180));
+    printLabel_->setFont(fontOf(Face::Sans, 6, false));
+    printLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+    printLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    printLabel_->setToolTip(tr("Double-click here to print"));
+    helpPicture_ = new EventLabel(this, QStringLiteral("HelpImg"));
+    helpPicture_->setText(QStringLiteral("?"));
+    helpPicture_->setGeometry(twRect(4140, 4980, 240, 240));
+    helpPicture_->setAlignment(Qt::AlignCenter);
+    helpPicture_->setStyleSheet(
         QStringLiteral("color: white; background: rgb(0, 0, 128); border-radius: 8px;"));
-    HelpImg->setToolTip(tr("Get Help"));
+    helpPicture_->setToolTip(tr("Get Help"));
 
-    connect(Label4, &EventLabel::doubleClicked, this, &NewsletterWindow::Label4_DblClick);
-    connect(HelpImg, &EventLabel::clicked, this, &NewsletterWindow::HelpImg_Click);
-    connect(DLDBtn, &QPushButton::clicked, this, &NewsletterWindow::DLDBtn_Click);
-    connect(&service_, &TimeSyncService::finished, this, &NewsletterWindow::downloadFinished);
+    connect(printLabel_, &EventLabel::doubleClicked, this, &NewsletterWindow::printPage);
+    connect(helpPicture_, &EventLabel::clicked, this,
+            [this] { requests_.showHelp(kTopicNewsletter); });
+    connect(downloadButton_, &QPushButton::clicked, this, &NewsletterWindow::download);
+    connect(&timeSync_, &TimeSyncService::finished, this, &NewsletterWindow::downloadFinished);
 }
 
 void NewsletterWindow::load() {
-    DateLbl->setText(QLocale::c().toString(Now().date(), QStringLiteral("dddd dd MMM yyyy")));
+    dateLabel_->setText(QLocale::c().toString(Now().date(), QStringLiteral("dddd dd MMM yyyy")));
 }
 
-bool NewsletterWindow::Form_QueryUnload() {
-    if (downloading_) service_.stop();
+void NewsletterWindow::minimiseAndStop() {
+    if (downloading_) timeSync_.stop();
     showMinimized();
-    return true;
 }
 
 void NewsletterWindow::closeEvent(QCloseEvent* e) {
-    Form_QueryUnload();
+    minimiseAndStop();
     e->accept();
 }
 
-void NewsletterWindow::HelpImg_Click() {
-    Requests().showHelp(kTopicNewsletter);
-}
-
-void NewsletterWindow::Label4_DblClick() {
-    if (WaitLbl->isVisible()) return;
+void NewsletterWindow::printPage() {
+    if (waitLabel_->isVisible()) return;
     const QPixmap page = grab();
     PrintTarget target;
     if (printerFactory())
@@ -171,24 +168,24 @@ void NewsletterWindow::Label4_DblClick() {
                vbInformation, tr("Printing TIKU Times"));
 }
 
-void NewsletterWindow::DLDBtn_Click() {
+void NewsletterWindow::download() {
     if (downloading_) return;
-    DLDBtn->hide();
-    WaitLbl->show();
+    downloadButton_->hide();
+    waitLabel_->show();
 
-    if (WindowAlarm().armed()) {
+    if (alarm_.armed()) {
         const int answer = MsgBox(tr("A TIKU reminder alarm has been set. If you proceed the "
                                      "alarm will be cancelled, do you want to proceed?"),
                                   vbYesNo | vbCritical, tr("Warning"));
         if (answer != vbYes) return downloadEnded();
-        WindowAlarm().cancel();
+        alarm_.cancel();
     }
 
-    buttonCaption_ = DLDBtn->text();
-    DLDBtn->setText(tr("WAIT"));
+    buttonCaption_ = downloadButton_->text();
+    downloadButton_->setText(tr("WAIT"));
     downloading_ = true;
     // Whatever the system time window is fetching is stopped for this download.
-    service_.downloadInstaller();
+    timeSync_.downloadInstaller();
 }
 
 void NewsletterWindow::downloadFinished(TimeSyncResult result) {
@@ -196,16 +193,16 @@ void NewsletterWindow::downloadFinished(TimeSyncResult result) {
     if (result != TimeSyncResult::InstallerArrived && result != TimeSyncResult::InstallerFailed)
         return;
     downloading_ = false;
-    WaitLbl->hide();
-    DLDBtn->setText(buttonCaption_);
+    waitLabel_->hide();
+    downloadButton_->setText(buttonCaption_);
     if (result == TimeSyncResult::InstallerFailed) {
-        DLDBtn->show();
+        downloadButton_->show();
         MsgBox(tr("Sorry - your file could not be downloaded.") + QLatin1Char('\n') +
-                   service_.downloadError(),
+                   timeSync_.downloadError(),
                vbExclamation, tr("Download Failed"));
         return;
     }
-    const QString path = service_.downloadedPath();
+    const QString path = timeSync_.downloadedPath();
     MsgBox(update_texts::PackageArrived(QFileInfo(path).fileName()), vbInformation,
            tr("TIKU Pagelume"));
     OfferPackage(path);
@@ -213,15 +210,15 @@ void NewsletterWindow::downloadFinished(TimeSyncResult result) {
 
 // The user declined: the window goes back to how it was.
 void NewsletterWindow::downloadEnded() {
-    WaitLbl->hide();
-    DLDBtn->show();
+    waitLabel_->hide();
+    downloadButton_->show();
 }
 
 void NewsletterWindow::showNewsletter(const Newsletter& news) {
-    ParagLbl->setText(news.text);
-    HeadLbl->setText(news.headline);
-    Image1->setPixmap(QPixmap(news.picturePath));
-    DLDBtn->setVisible(news.offersDownload);
+    textLabel_->setText(news.text);
+    headlineLabel_->setText(news.headline);
+    pictureLabel_->setPixmap(QPixmap(news.picturePath));
+    downloadButton_->setVisible(news.offersDownload);
 }
 
 } // namespace tiku

@@ -10,21 +10,20 @@ class QPushButton;
 
 namespace tiku {
 
+class AlarmService;
 class EventLabel;
 class PrintJob;
 struct Newsletter;
 class TimeSyncService;
 enum class TimeSyncResult;
+class WindowRequests;
 
+// The classic TTimesFrm.
 class NewsletterWindow : public QWidget {
     Q_OBJECT
 public:
-    NewsletterWindow();
+    NewsletterWindow(TimeSyncService& timeSync, AlarmService& alarm, WindowRequests& requests);
     void load();
-    bool Form_QueryUnload();
-    void HelpImg_Click();
-    void Label4_DblClick();
-    void DLDBtn_Click();
     // A retrieved newsletter: headline, text, picture and the download offer.
     void showNewsletter(const Newsletter& news);
 
@@ -33,25 +32,35 @@ public:
     using PrinterFactory = std::function<std::unique_ptr<PrintJob>()>;
     static void SetPrinterFactory(PrinterFactory factory);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* DateLbl = nullptr;
-    QWidget* Line1 = nullptr;
-    QLabel* HeadLbl = nullptr;
-    QLabel* ParagLbl = nullptr;
-    QLabel* Image1 = nullptr;
-    QPushButton* DLDBtn = nullptr;
-    QLabel* WaitLbl = nullptr;
-    EventLabel* Label4 = nullptr;
-    EventLabel* HelpImg = nullptr;
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Closing minimises first and stops a download under way.
+    void minimiseAndStop();
+    // An image of the window on paper.
+    void printPage();
+    // The program's installer, after the alarm's question when one is set.
+    void download();
     void downloadEnded();
     void downloadFinished(TimeSyncResult result);
-    TimeSyncService& service_;
+
+    TimeSyncService& timeSync_;
+    AlarmService& alarm_;
+    WindowRequests& requests_;
+
+    QLabel* mastheadTheLabel_ = nullptr;
+    QLabel* mastheadLabel_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QWidget* rule_ = nullptr;
+    QLabel* headlineLabel_ = nullptr;
+    QLabel* textLabel_ = nullptr;
+    QLabel* pictureLabel_ = nullptr;
+    QPushButton* downloadButton_ = nullptr;
+    QLabel* waitLabel_ = nullptr;
+    EventLabel* printLabel_ = nullptr;
+    EventLabel* helpPicture_ = nullptr;
+
     bool downloading_ = false;
     QString buttonCaption_;
 };

@@ -1,9 +1,9 @@
+// The classic ACTdoneFrm.
 #include "ui/systime/schedule_note.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QDrag>
@@ -58,7 +58,7 @@ QPixmap ScheduleNote::BinPicture(bool full) {
     return pm;
 }
 
-ScheduleNote::ScheduleNote() {
+ScheduleNote::ScheduleNote(WindowRequests& requests) : requests_(requests) {
     setObjectName(QStringLiteral("ACTdoneFrm"));
     setWindowTitle(tr("note"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -70,99 +70,99 @@ ScheduleNote::ScheduleNote() {
     setPalette(pal);
     setGeometry(QRect(QPoint(tw(5190), tw(1005)), twRect(0, 0, 2460, 1695).size()));
 
-    Shape2 = shape(this, "Shape2", twRect(150, 150, 2220, 1440),
-                   "background: rgb(64, 64, 0); border-radius: 6px;");
-    Shape1 = shape(this, "Shape1", twRect(90, 90, 2220, 1440),
+    paperShadow_ = shape(this, "Shape2", twRect(150, 150, 2220, 1440),
+                         "background: rgb(64, 64, 0); border-radius: 6px;");
+    paper_ = shape(this, "Shape1", twRect(90, 90, 2220, 1440),
                    "background: rgb(255, 255, 192); border: 1px solid rgb(160, 160, 96);"
                    " border-radius: 6px;");
-    Shape3 = shape(this, "Shape3", twRect(1110, 45, 180, 180),
-                   "background: rgb(192, 0, 0); border-radius: 6px;");
+    pin_ = shape(this, "Shape3", twRect(1110, 45, 180, 180),
+                 "background: rgb(192, 0, 0); border-radius: 6px;");
 
-    Label1 = new EventLabel(this, QStringLiteral("Label1"));
-    Label1->setGeometry(twRect(105, 210, 2190, 1305));
-    Label1->setFont(BundledFont(Face::Sans, 12, false, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
+    noteLabel_ = new EventLabel(this, QStringLiteral("Label1"));
+    noteLabel_->setGeometry(twRect(105, 210, 2190, 1305));
+    noteLabel_->setFont(BundledFont(Face::Sans, 12, false, true));
+    noteLabel_->setAlignment(Qt::AlignCenter);
+    noteLabel_->setWordWrap(true);
+    noteLabel_->setAttribute(Qt::WA_TranslucentBackground);
+    noteLabel_->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
 
-    Trash = new EventLabel(this, QStringLiteral("Trash"));
-    Trash->setPixmap(BinPicture(false));
-    Trash->setGeometry(twRect(1830, 1035, 480, 540));
-    Trash->setAlignment(Qt::AlignCenter);
-    Trash->hide();
-    Trash2 = new QLabel(this);
-    Trash2->setObjectName(QStringLiteral("Trash2"));
-    Trash2->setPixmap(BinPicture(true));
-    Trash2->setGeometry(Trash->geometry());
-    Trash2->hide();
+    binPicture_ = new EventLabel(this, QStringLiteral("Trash"));
+    binPicture_->setPixmap(BinPicture(false));
+    binPicture_->setGeometry(twRect(1830, 1035, 480, 540));
+    binPicture_->setAlignment(Qt::AlignCenter);
+    binPicture_->hide();
+    fullBinPicture_ = new QLabel(this);
+    fullBinPicture_->setObjectName(QStringLiteral("Trash2"));
+    fullBinPicture_->setPixmap(BinPicture(true));
+    fullBinPicture_->setGeometry(binPicture_->geometry());
+    fullBinPicture_->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(150);
+    binTimer_ = new QTimer(this);
+    binTimer_->setObjectName(QStringLiteral("Timer1"));
+    binTimer_->setInterval(150);
 
-    connect(Timer1, &QTimer::timeout, this, &ScheduleNote::Timer1_Timer);
-    connect(Trash, &EventLabel::doubleClicked, this, &ScheduleNote::Trash_DblClick);
-    connect(Label1, &EventLabel::mouseDown, this, [this](int button) {
+    connect(binTimer_, &QTimer::timeout, this, &ScheduleNote::binTick);
+    connect(binPicture_, &EventLabel::doubleClicked, this, &ScheduleNote::whoosh);
+    connect(noteLabel_, &EventLabel::mouseDown, this, [this](int button) {
         if (button == 1) startDrag();
     });
-    connect(Label1, &EventLabel::mouseUp, this, [this](int) { Label1_MouseUp(); });
+    connect(noteLabel_, &EventLabel::mouseUp, this, [this](int) { hideBin(); });
 }
 
 void ScheduleNote::load() {
-    if (!Requests().reminderShowing()) MakeTopmost(this);
+    if (!requests_.reminderShowing()) MakeTopmost(this);
 }
 
 void ScheduleNote::startDrag() {
-    auto* drag = new QDrag(Label1);
+    auto* drag = new QDrag(noteLabel_);
     auto* mime = new QMimeData;
     mime->setData(kNoteMime, QByteArray());
     drag->setMimeData(mime);
-    drag->setPixmap(Label1->grab());
-    drag->setHotSpot(Label1->mapFromGlobal(QCursor::pos()));
+    drag->setPixmap(noteLabel_->grab());
+    drag->setHotSpot(noteLabel_->mapFromGlobal(QCursor::pos()));
     dropped_ = false;
-    Label1_DragOver();
+    showBin();
     QPointer<ScheduleNote> self(this);
     drag->exec(Qt::MoveAction);
     // A drop outside the note leaves it as it was rather than blank.
-    if (self && !dropped_) Form_DragDrop();
+    if (self && !dropped_) restoreText();
 }
 
-void ScheduleNote::Label1_DragOver() {
-    Label1->hide();
-    Trash->show();
+void ScheduleNote::showBin() {
+    noteLabel_->hide();
+    binPicture_->show();
 }
 
-void ScheduleNote::Label1_DragDrop() {
-    Trash->hide();
+void ScheduleNote::dropOnText() {
+    binPicture_->hide();
 }
 
-void ScheduleNote::Label1_MouseUp() {
-    Trash->hide();
+void ScheduleNote::hideBin() {
+    binPicture_->hide();
 }
 
-void ScheduleNote::Form_DragDrop() {
-    Trash->hide();
-    Label1->show();
+void ScheduleNote::restoreText() {
+    binPicture_->hide();
+    noteLabel_->show();
 }
 
-void ScheduleNote::Trash_DragDrop() {
-    Trash->setPixmap(Trash2->pixmap());
-    Timer1->start();
+void ScheduleNote::dropOnBin() {
+    binPicture_->setPixmap(fullBinPicture_->pixmap());
+    binTimer_->start();
 }
 
-void ScheduleNote::Timer1_Timer() {
-    TrashTicks = qint16(TrashTicks + 1);
-    if (TrashTicks > 2) throwAway();
+void ScheduleNote::binTick() {
+    binTicks_ = qint16(binTicks_ + 1);
+    if (binTicks_ > 2) throwAway();
 }
 
-void ScheduleNote::Trash_DblClick() {
+void ScheduleNote::whoosh() {
     setWindowTitle(tr("whooosh!"));
     throwAway();
 }
 
 void ScheduleNote::throwAway() {
-    Timer1->stop();
+    binTimer_->stop();
     showMinimized();
     close();
 }
@@ -180,16 +180,16 @@ void ScheduleNote::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
     dropped_ = true;
     const QPoint at = e->position().toPoint();
-    if (Trash->isVisible() && Trash->geometry().contains(at))
-        Trash_DragDrop();
-    else if (Label1->isVisible() && Label1->geometry().contains(at))
-        Label1_DragDrop();
+    if (binPicture_->isVisible() && binPicture_->geometry().contains(at))
+        dropOnBin();
+    else if (noteLabel_->isVisible() && noteLabel_->geometry().contains(at))
+        dropOnText();
     else
-        Form_DragDrop();
+        restoreText();
 }
 
 void ScheduleNote::showNote(const QString& text) {
-    Label1->setText(text);
+    noteLabel_->setText(text);
 }
 
 } // namespace tiku

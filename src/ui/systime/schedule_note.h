@@ -9,34 +9,22 @@ class QTimer;
 namespace tiku {
 
 class EventLabel;
+class WindowRequests;
 
 class ScheduleNote : public QWidget {
     Q_OBJECT
 public:
-    ScheduleNote();
+    explicit ScheduleNote(WindowRequests& requests);
     void load();
 
-    void Label1_DragOver();
-    void Label1_DragDrop();
-    void Label1_MouseUp();
     // The note's text, as the scheduler writes it.
     void showNote(const QString& text);
-    void Form_DragDrop();
-    void Trash_DragDrop();
-    void Trash_DblClick();
-    void Timer1_Timer();
+    // The text picked up: the bin shows in its place until the drop. A drag started on the text
+    // does this; public because a test cannot run a drag.
+    void showBin();
 
     // The bin pictures, drawn here: empty and full.
     static QPixmap BinPicture(bool full);
-
-    EventLabel* Label1 = nullptr;
-    EventLabel* Trash = nullptr;
-    QLabel* Trash2 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QWidget* Shape1 = nullptr;
-    QWidget* Shape2 = nullptr;
-    QWidget* Shape3 = nullptr;
-    qint16 TrashTicks = 0;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -45,7 +33,24 @@ protected:
 
 private:
     void startDrag();
+    void hideBin();
+    void dropOnText();
+    void dropOnBin();
+    // Dropped elsewhere: the text shows again.
+    void restoreText();
+    void binTick();
+    void whoosh();
     void throwAway();
+
+    WindowRequests& requests_;
+    QWidget* paperShadow_ = nullptr;
+    QWidget* paper_ = nullptr;
+    QWidget* pin_ = nullptr;
+    EventLabel* noteLabel_ = nullptr;
+    EventLabel* binPicture_ = nullptr;
+    QLabel* fullBinPicture_ = nullptr;
+    QTimer* binTimer_ = nullptr;
+    qint16 binTicks_ = 0;
     bool dropped_ = false;
 };
 

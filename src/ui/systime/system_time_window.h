@@ -17,74 +17,29 @@ class QTimer;
 
 namespace tiku {
 
+class ClockService;
 struct ClockReadings;
 class EventLabel;
+class Settings;
 class TimeSyncService;
 struct TimeSyncProgress;
 enum class TimeSyncResult;
+class WindowRequests;
 
-// A view of the time sync service: it shows the service's progress and results and turns the
-// buttons into calls of it.
+// A view of the time sync service (the classic SystTimeFrm): it shows the service's progress and
+// results and turns the buttons into calls of it.
 class SystemTimeWindow : public QWidget {
     Q_OBJECT
 public:
-    SystemTimeWindow();
+    SystemTimeWindow(TimeSyncService& timeSync, ClockService& clocks, Settings& settings,
+                     WindowRequests& requests);
     ~SystemTimeWindow() override;
     void load();
 
-    // Manual setting and the local caption. The time box runs with the clocks until the user
-    // clicks or types in it.
-    void showRunningTime(const ClockReadings& readings);
+    // The time box runs with the clocks until the user clicks or types in it.
     bool timeRunning() const { return timeRunning_; }
-    void Text1_Click();
-    void Command1_Click();
-    void Text2_Change();
-    void HlpImg2_Click();
-    void HlpImg3_Click();
-    void HelpImg_MouseDown(int button);
-    // Closing is never refused; it stops a transfer under way.
-    bool Form_QueryUnload();
-
-    // Internet time: one attempt; the outcome comes by the service's finished.
-    void AutoSetBtn_Click();
-    void Command2_Click();
-    void Command2_MouseDown(int button);
-    void LinkAniTimer_Timer();
-    void LinkAniImg_DblClick();
-    // Shows a cell of the connection strip in LinkAniImg (0..3 running, 4 success, 5 failure).
-    void ShowLinkCell(int cell);
-
-    // Update retrieval: the first call arms, the next retrieves (the index has no effect).
-    void TIKULBL_DblClick(int index);
     // The scheduler's attempt is under way: its panel shows.
     void showAutoPanel();
-    void Image1_DblClick();
-
-    // Controls, named as the window's design names them.
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label1[2] = {nullptr, nullptr};
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    EventLabel* HlpImg2 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* AutoSetBtn = nullptr;
-    EventLabel* HlpImg3 = nullptr;
-    QWidget* AutoPanel = nullptr;
-    QListWidget* Stat = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* WaitLbl = nullptr;
-    EventLabel* HelpImg = nullptr;
-    PictureClip PictureClip1;
-    QTimer* LinkAniTimer = nullptr;
-    QLabel* Label3 = nullptr;
-    EventLabel* Image1 = nullptr;
-    EventLabel* LinkAniImg = nullptr;
-
-    // Status list helpers for the internet features.
-    void AddStat(const QString& line);
-    QStringList StatLines() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -93,13 +48,60 @@ protected:
 private:
     void buildControls();
     void playSound(const char* file);
+
+    // Manual setting and the local caption.
+    void showRunningTime(const ClockReadings& readings);
+    void stopRunningTime();
+    // The running time shows the clocks' seconds, which keeps them ticking every second.
+    void setTimeRunning(bool running);
+    void keepTypedTime();
+    void onCaptionEdited();
+    // Closing is never refused; it stops a transfer under way.
+    void stopWork();
+
+    // Internet time: one attempt; the outcome comes by the service's finished.
+    void autoSet();
+    void onRetryClicked();
+    // The right button tries a time source chosen at random.
+    void onRetryPressed(int button);
+    // Update retrieval from the logo: the first double-click arms, the next retrieves.
+    void requestUpdates();
+    void animateLink();
+    void stopTransfer();
+    // Shows a cell of the connection strip (0..3 running, 4 success, 5 failure).
+    void showLinkCell(int cell);
+    void addStatusLine(const QString& line);
     void showProgress(const TimeSyncProgress& progress);
     void showResult(TimeSyncResult result);
     void programArrived();
-    // The running time shows the clocks' seconds, which keeps them ticking every second.
-    void setTimeRunning(bool running);
 
-    TimeSyncService& service_;
+    TimeSyncService& timeSync_;
+    ClockService& clocks_;
+    Settings& settings_;
+    WindowRequests& requests_;
+
+    QGroupBox* manualFrame_ = nullptr;
+    QLabel* manualHintLabel_ = nullptr;
+    QLineEdit* timeBox_ = nullptr;
+    QPushButton* keepButton_ = nullptr;
+    QLineEdit* captionBox_ = nullptr;
+    EventLabel* manualHelpPicture_ = nullptr;
+    QGroupBox* internetFrame_ = nullptr;
+    QLabel* internetHintLabel_ = nullptr;
+    QPushButton* autoSetButton_ = nullptr;
+    EventLabel* internetHelpPicture_ = nullptr;
+    QWidget* statusPanel_ = nullptr; // takes the frames' place while internet work runs
+    QListWidget* statusList_ = nullptr;
+    QPushButton* retryButton_ = nullptr; // "Retry", or "FETCH" when a new program is offered
+    QLabel* newsflashLabel_ = nullptr;
+    QLabel* waitLabel_ = nullptr;
+    EventLabel* autoSetHelpPicture_ = nullptr;
+    PictureClip linkCells_;
+    QTimer* linkTimer_ = nullptr;
+    QLabel* brandLabel_ = nullptr;
+    EventLabel* updatesLogo_ = nullptr;
+    EventLabel* linkPicture_ = nullptr;
+
     qint16 linkAnimFrame_ = 0; // the connection animation's frame
     bool timeRunning_ = false;
 };

@@ -6,7 +6,6 @@
 #include "core/timesync/updates.h"
 #include "platform/msgbox.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/systime/newsletter_window.h"
 #include "ui/systime/package_offer.h"
@@ -31,82 +30,78 @@ int cellOf(TimeSyncOutcome outcome) {
 
 } // namespace
 
-void SystemTimeWindow::AutoSetBtn_Click() {
-    service_.autoSet();
+void SystemTimeWindow::autoSet() {
+    timeSync_.autoSet();
 }
 
-void SystemTimeWindow::Command2_Click() {
-    if (service_.fetchOffered()) return service_.downloadProgram();
-    AutoSetBtn_Click();
+void SystemTimeWindow::onRetryClicked() {
+    if (timeSync_.fetchOffered()) return timeSync_.downloadProgram();
+    autoSet();
 }
 
-void SystemTimeWindow::Command2_MouseDown(int button) {
+void SystemTimeWindow::onRetryPressed(int button) {
     if (button != 2) return;
-    service_.autoSetFromRandomSource();
+    timeSync_.autoSetFromRandomSource();
 }
 
-void SystemTimeWindow::TIKULBL_DblClick(int) {
-    service_.requestUpdates(UpdateRequest::Scheduler);
+void SystemTimeWindow::requestUpdates() {
+    timeSync_.requestUpdates(UpdateRequest::Logo);
 }
 
-void SystemTimeWindow::Image1_DblClick() {
-    service_.requestUpdates(UpdateRequest::Logo);
-}
-
-void SystemTimeWindow::LinkAniTimer_Timer() {
+void SystemTimeWindow::animateLink() {
     if (linkAnimFrame_ > 4) linkAnimFrame_ = 0;
     linkAnimFrame_ = qint16(linkAnimFrame_ + 1);
     if (linkAnimFrame_ == 4) linkAnimFrame_ = 0;
-    ShowLinkCell(linkAnimFrame_);
+    showLinkCell(linkAnimFrame_);
 }
 
-void SystemTimeWindow::LinkAniImg_DblClick() {
-    service_.stop();
-    LinkAniTimer->stop();
+void SystemTimeWindow::stopTransfer() {
+    timeSync_.stop();
+    linkTimer_->stop();
 }
 
 void SystemTimeWindow::showProgress(const TimeSyncProgress& p) {
     using Step = TimeSyncProgress::Step;
     switch (p.step) {
     case Step::AttemptStarted:
-        AutoPanel->show();
-        PictureClip1.setCols(6);
-        Frame1->hide();
-        Frame2->hide();
+        statusPanel_->show();
+        linkCells_.setCols(6);
+        manualFrame_->hide();
+        internetFrame_->hide();
         return;
     case Step::UpdatesTriggered:
         setWindowTitle(p.text);
         return;
     case Step::LinesCleared:
-        Stat->clear();
+        statusList_->clear();
         return;
     case Step::LineAdded:
-        AddStat(p.text);
+        addStatusLine(p.text);
         return;
     case Step::TransferStarted:
-        LinkAniTimer->start();
+        linkTimer_->start();
         return;
     case Step::TransferEnded:
-        LinkAniTimer->stop();
+        linkTimer_->stop();
         return;
     case Step::ClockSet:
-        Requests().refreshStripDate();
+        requests_.refreshStripDate();
         return;
     case Step::NewsflashArrived:
-        Label2->setText(p.text);
-        Label2->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+        newsflashLabel_->setText(p.text);
+        newsflashLabel_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
         return;
     case Step::FetchOffered:
-        Command2->setText(QStringLiteral("FETCH"));
-        Command2->setToolTip(QString());
+        retryButton_->setText(QStringLiteral("FETCH"));
+        retryButton_->setToolTip(QString());
         return;
     case Step::DownloadStarted:
-        WaitLbl->show();
-        Label2->setText(update_texts::DownloadDashes());
-        Command2->setText(QStringLiteral("===="));
+        waitLabel_->show();
+        newsflashLabel_->setText(update_texts::DownloadDashes());
+        retryButton_->setText(QStringLiteral("===="));
         return;
     case Step::DownloadEnded:
-        WaitLbl->hide();
+        waitLabel_->hide();
         return;
     }
 }
@@ -114,16 +109,16 @@ void SystemTimeWindow::showProgress(const TimeSyncProgress& p) {
 void SystemTimeWindow::showResult(TimeSyncResult result) {
     switch (result) {
     case TimeSyncResult::ConnectionHint: {
-        Requests().showPreferences();
+        requests_.showPreferences();
         MakeNotTopmost(this);
-        Requests().preferencesLeaveTopBand();
+        requests_.preferencesLeaveTopBand();
         MsgBox(tr("If you are consistently unable to connect with the current setting, you may "
                   "need to alter the 'Internet Connection' settings in 'Preferences'."),
                vbInformation, tr("For your information..."));
         return;
     }
     case TimeSyncResult::ProxyNotConfigured:
-        Requests().showPreferences();
+        requests_.showPreferences();
         MsgBox(tr("You are attempting to connect via a proxy server but you have not configured "
                   "the server path correctly. Alter the 'Internet Connection' settings in "
                   "'Preferences'."),
@@ -137,27 +132,27 @@ void SystemTimeWindow::showResult(TimeSyncResult result) {
         return;
     case TimeSyncResult::TransferFailed:
     case TimeSyncResult::UpdatesFailed:
-        if (isVisible()) ShowLinkCell(5);
+        if (isVisible()) showLinkCell(5);
         return;
     case TimeSyncResult::TimeSet:
     case TimeSyncResult::NoUsableTime:
-        ShowLinkCell(cellOf(service_.outcome()));
+        showLinkCell(cellOf(timeSync_.outcome()));
         // A refusal to set the clock is told once the attempt is over, and not from inside it,
         // so that an unattended attempt (the scheduler's) is not held up by the question.
-        if (const QString refusal = service_.refusal(); !refusal.isEmpty())
+        if (const QString refusal = timeSync_.refusal(); !refusal.isEmpty())
             QTimer::singleShot(0, qApp, [refusal] {
                 MsgBox(refusal, vbExclamation, tr("System Time Not Changed"));
             });
         return;
     case TimeSyncResult::UpdatesRetrieved:
-        ShowLinkCell(cellOf(service_.outcome()));
-        if (const std::optional<Newsletter> news = service_.newsletter()) {
-            Requests().showNewsletter(*news);
+        showLinkCell(cellOf(timeSync_.outcome()));
+        if (const std::optional<Newsletter> news = timeSync_.newsletter()) {
+            requests_.showNewsletter(*news);
             close();
         }
         return;
     case TimeSyncResult::ProgramFailed:
-        ShowLinkCell(5);
+        showLinkCell(5);
         return;
     case TimeSyncResult::ProgramArrived:
         return programArrived();
@@ -167,10 +162,10 @@ void SystemTimeWindow::showResult(TimeSyncResult result) {
 // The package is in the downloads folder; the program starts nothing: the user may hand it to
 // the desktop's software installer, or install it by hand.
 void SystemTimeWindow::programArrived() {
-    ShowLinkCell(4);
+    showLinkCell(4);
     MakeNotTopmost(this);
     QPointer<SystemTimeWindow> self(this);
-    const QString path = service_.downloadedPath();
+    const QString path = timeSync_.downloadedPath();
     MsgBox(update_texts::PackageArrived(QFileInfo(path).fileName()), vbInformation,
            tr("Download Successful"));
     OfferPackage(path);

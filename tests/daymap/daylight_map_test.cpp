@@ -86,7 +86,7 @@ TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
     }
     EXPECT_EQ(movedAfter, 5);
     EXPECT_EQ(shadingLeft(), tw(-130));
-    EXPECT_EQ(map->GmtHour, 0);
+    EXPECT_EQ(shadingLeft(), tw(ShadingLeftForHour(0))); // the hour read is GMT's 0
 
     // Minutes do not move it.
     second(QDateTime(QDate(2026, 3, 11), QTime(0, 59, 0)));
@@ -143,12 +143,27 @@ TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
 }
 
 TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
+    setNow(2026, 12, 16, 10, 0, 0);
+    strip->Timer1_Timer();
     openMap();
     MoveOuterTw(map, 6000, 4500);
-    map->TickCount = 3;
+    // Any button refreshes the shading: it takes the GMT hour at once, and the next look comes
+    // five seconds later.
+    setNow(2026, 12, 16, 14, 0, 0);
+    strip->Timer1_Timer();
+    for (int s = 0; s < 3; ++s)
+        map->tick(); // the count somewhere between its looks
+    ASSERT_EQ(shadingLeft(), tw(ShadingLeftForHour(10)));
     QTest::mouseClick(shading(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(openedPalette(), nullptr);
-    EXPECT_EQ(map->TickCount, 60); // any button refreshes the shading
+    EXPECT_EQ(shadingLeft(), tw(ShadingLeftForHour(14)));
+    setNow(2026, 12, 16, 18, 0, 0);
+    strip->Timer1_Timer();
+    for (int s = 0; s < 4; ++s)
+        map->tick();
+    EXPECT_EQ(shadingLeft(), tw(ShadingLeftForHour(14)));
+    map->tick();
+    EXPECT_EQ(shadingLeft(), tw(ShadingLeftForHour(18)));
 
     QTest::mousePress(shading(), Qt::RightButton, {}, QPoint(20, 20));
     MapPalette* palette = openedPalette();

@@ -48,7 +48,6 @@ QStringList unnamedInputs(QWidget* window) {
 
 TEST_F(TikuTest, EveryEntryBoxAndListOfEveryWindowIsNamed) {
     Window<StripWindow>();
-    Window<ClockSettingsWindow>()->clockId = QStringLiteral("C");
     Window<DaylightMapWindow>()->openPalette();
     const QList<QWidget*> windows = {
         Window<ControlPanel>(),

@@ -187,7 +187,7 @@ TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
     auto settingsWindow = [](const char* id, const char* caption) {
         return [id, caption] {
             EXPECT_TRUE(shown<ClockSettingsWindow>());
-            EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clockId, QLatin1String(id));
+            EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clock(), QLatin1String(id));
             EXPECT_EQ(Control<QLineEdit>(LoadedWindow<ClockSettingsWindow>(), "LTxt")->text(),
                       QLatin1String(caption));
         };

@@ -108,7 +108,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
     settings().updateWorldClock(3, [](WorldClock& c) { c.caption = QStringLiteral("Tokyo"); });
     auto settingsFor = [](const QString& id, const QString& caption) {
         EXPECT_TRUE(shown<ClockSettingsWindow>());
-        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clockId, id);
+        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->clock(), id);
         EXPECT_EQ(Control<QLineEdit>(LoadedWindow<ClockSettingsWindow>(), "LTxt")->text(), caption);
     };
     const QString captionOf[] = {QStringLiteral("Oslo"), QString(), QString(),

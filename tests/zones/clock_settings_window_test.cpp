@@ -31,11 +31,11 @@ TEST_F(ZonesTest, OpeningAWorldClockShowsItsStoredSettings) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.dstHour = 0; });
     ClockSettingsWindow* w = open("C", QStringLiteral("NEWFOUNDLAND"));
     expectShown(w, {"-3", "30", "0"});
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -3.5f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, -3.5f);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Settings for Clock 3"));
     EXPECT_EQ(applyButton(w)->toolTip(), QStringLiteral("Save changes to clock 3"));
     EXPECT_EQ(captionBox(w)->text(), QStringLiteral("NEWFOUNDLAND"));
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("NEWFOUNDLAND"));
+    EXPECT_EQ(w->pendingSetting().caption, QStringLiteral("NEWFOUNDLAND"));
     EXPECT_FALSE(localZonePanel(w)->isVisible());
     EXPECT_EQ(places(w),
               (QStringList{QStringLiteral("Newfoundland"), QStringLiteral("St JOHN'S")}));
@@ -57,7 +57,7 @@ TEST_F(ZonesTest, StoredOffsetsAreShownAndForcedToHalfHours) {
         settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = c.stored; });
         ClockSettingsWindow* w = open("E");
         expectShown(w, c.shown);
-        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, c.pending) << c.stored;
+        EXPECT_EQ(w->pendingSetting().offsetHours, c.pending) << c.stored;
         delete w;
     }
 }
@@ -106,12 +106,12 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
     ClockSettingsWindow* w = open("D");
     click(hoursDisplay(w), Qt::RightButton);
     expectShown(w, {"-12", "00", "0"});
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -12.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, -12.0f);
     click(hoursDisplay(w), Qt::LeftButton);
     expectShown(w, {"+12", "00", "0"});
     click(hoursDisplay(w), Qt::MiddleButton);
     expectShown(w, {"+12", "00", "0"});
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 12.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 12.0f);
 
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 0; });
     delete w;
@@ -119,18 +119,18 @@ TEST_F(ZonesTest, HourPressesWrapAndHalfHoursFollowTheOffsetsSign) {
     clearRecords();
     click(minutesDisplay(w)); // "0" with "30" is half an hour east
     EXPECT_EQ(minutesDisplay(w)->text(), QStringLiteral("30"));
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 0.5f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 0.5f);
     click(hoursDisplay(w), Qt::LeftButton); // -1 and 30: the half hour goes west too
     expectShown(w, {"-1", "30", "0"});
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, -1.5f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, -1.5f);
     click(hoursDisplay(w), Qt::RightButton);
     expectShown(w, {"0", "30", "0"});
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 0.5f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 0.5f);
     click(hoursDisplay(w), Qt::RightButton);
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 1.5f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 1.5f);
     EXPECT_EQ(places(w), QStringList()); // no places at +1:30
     click(minutesDisplay(w));
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 1.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 1.0f);
     EXPECT_EQ(places(w).size(), 75); // every click on the labels refreshes the list
     EXPECT_EQ(places(w).first(), QStringLiteral("ALBANIA"));
     const std::vector<QString> expected(5, sound("a.wav"));
@@ -158,10 +158,10 @@ TEST_F(ZonesTest, ReactivationDiscardsUnappliedHoursButKeepsTheCaption) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     expectShown(w, {"+2", "00", "0"});
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 2.0f);
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingDst, 0);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 2.0f);
+    EXPECT_EQ(w->pendingSetting().dstHour, 0);
     EXPECT_EQ(captionBox(w)->text(), QStringLiteral("My place"));
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("My place"));
+    EXPECT_EQ(w->pendingSetting().caption, QStringLiteral("My place"));
 }
 
 TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
@@ -192,7 +192,10 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     EXPECT_EQ(sounds().back(), sound("b.wav"));
     EXPECT_EQ(applyButton(w)->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
-    EXPECT_EQ(w->ChangesApplied, -1);
+    // Applied: from now on an edit is announced (one that changes nothing stored).
+    click(dstHourDisplay(w));
+    EXPECT_EQ(applyButton(w)->toolTip(), QStringLiteral("save new changes"));
+    click(dstHourDisplay(w));
 
     // The strip shows the caption at once and the new time at its next tick: GMT 10:20,
     // +5:30 and one summer hour make 16:50.
@@ -248,7 +251,9 @@ TEST_F(ZonesTest, FailedSaveIsReportedNotClaimed) {
     EXPECT_EQ(settings().worldClock(0).offsetHours, 1.0f); // the clock does show the new zone
     EXPECT_NE(applyButton(w)->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
-    EXPECT_EQ(w->ChangesApplied, 0);
+    // Nothing was applied: a further edit is not announced as new.
+    click(hoursDisplay(w), Qt::RightButton);
+    EXPECT_EQ(applyButton(w)->toolTip(), QStringLiteral("Save changes to clock 3"));
 }
 
 TEST_F(ZonesTest, PlaceFromTheListBecomesTheCaption) {

@@ -67,8 +67,8 @@ TEST_F(DstPanelTest, SearchWalksTheMatchesThenStartsAgain) {
 
     search(w, QStringLiteral("gmt+1"));
     EXPECT_EQ(searchStatusLabel(w)->text(), QStringLiteral("No further matches were found."));
-    EXPECT_EQ(w->DstSearch.SearchPos, 0);
 
+    // The next search starts at the top again.
     search(w, QStringLiteral("gmt+1"));
     EXPECT_TRUE(selectedLine(w).startsWith(QLatin1String("Tirana")));
 }
@@ -78,13 +78,14 @@ TEST_F(DstPanelTest, ShortUnknownAndChangedSearches) {
     search(w, QStringLiteral("tokyo"));
     EXPECT_EQ(selected(w), QStringLiteral("Tokyo"));
     EXPECT_EQ(searchButton(w)->toolTip(), QStringLiteral("Search for 'TOKYO'"));
-    const int after = w->DstSearch.SearchPos;
 
-    // One letter and a blank: trimmed to one character, the search does not run.
+    // One letter and a blank: trimmed to one character, the search does not run, so the one
+    // that follows goes on after the match, past the only Tokyo.
     search(w, QStringLiteral("t "));
     EXPECT_EQ(searchBox(w)->text(), QStringLiteral("t"));
-    EXPECT_EQ(w->DstSearch.SearchPos, after);
     EXPECT_EQ(searchStatusLabel(w)->text(), QString());
+    search(w, QStringLiteral("tokyo"));
+    EXPECT_EQ(searchStatusLabel(w)->text(), QStringLiteral("No further matches were found."));
 
     search(w, QStringLiteral("zz"));
     EXPECT_EQ(searchStatusLabel(w)->text(), QStringLiteral("Sorry, no match found."));

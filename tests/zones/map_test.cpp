@@ -30,6 +30,7 @@ TEST_F(ZonesTest, MapStartsAtTheWestEndAndScrollsToTheClocksZone) {
 }
 
 TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 13; }); // no hotspot's
     ClockSettingsWindow* w = open("C");
     const struct {
         const char* where;
@@ -46,9 +47,10 @@ TEST_F(ZonesTest, HotspotsOnTopTakeTheClick) {
         {"Image75, an eastern extra, alone", 5055, 150, 10},
     };
     for (const auto& c : clicks) {
-        LoadedWindow<ClockSettingsWindow>()->pendingOffset = 99;
+        Requests().showClockSettings(QStringLiteral("C"), QString()); // back to the stored +13
+        ASSERT_EQ(w->pendingSetting().offsetHours, 13.0f);
         mapClick(w, c.x, c.y);
-        EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, c.offset) << c.where;
+        EXPECT_EQ(w->pendingSetting().offsetHours, c.offset) << c.where;
     }
 }
 
@@ -57,50 +59,49 @@ TEST_F(ZonesTest, MapClickPicksZonePlacesAndCaption) {
     ClockSettingsWindow* w = open("C", QStringLiteral("OLD"));
     clearRecords();
     mapPress(w, 5400, 2000); // Image61: central Australia, on the press already
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 9.5f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 9.5f);
     mapRelease(w, 5400, 2000);
     EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+9"));
     EXPECT_EQ(minutesDisplay(w)->text(), QStringLiteral("30"));
     EXPECT_EQ(dstHourDisplay(w)->text(), QStringLiteral("+1")); // the DST hour stays
     EXPECT_EQ(captionBox(w)->text(), QStringLiteral("ADELAIDE"));
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingCaption, QStringLiteral("ADELAIDE"));
+    EXPECT_EQ(w->pendingSetting().caption, QStringLiteral("ADELAIDE"));
     EXPECT_EQ(places(w).size(), 5);
     EXPECT_EQ(w->focusWidget(), placesList(w));
-    EXPECT_TRUE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(sounds(), std::vector<QString>{sound("a.wav")});
     const int scroll = mapScrollBar(w)->mapValue();
 
-    // After a map click a new activation does not move the map; a press on the hours does.
+    // The map set the hour: it already shows the place, so a new activation that shows other
+    // hours does not move the map; a press on the hours does.
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 9; });
     Requests().showClockSettings(QStringLiteral("C"), QStringLiteral("OLD"));
     EXPECT_EQ(hoursDisplay(w)->text(), QStringLiteral("+9"));
     EXPECT_EQ(mapScrollBar(w)->mapValue(), scroll);
     click(hoursDisplay(w), Qt::RightButton);
-    EXPECT_FALSE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
     EXPECT_EQ(mapScrollBar(w)->mapValue(), -4600);
 
     // Nothing lies at the bottom of the far west.
     clearRecords();
-    LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
+    const float before = w->pendingSetting().offsetHours;
     mapClick(w, 100, 2700);
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, before);
     EXPECT_TRUE(sounds().empty());
 }
 
 TEST_F(ZonesTest, ClickOnlyHotspotActsOnRelease) {
+    settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 13; });
     ClockSettingsWindow* w = open("C");
-    LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
     mapPress(w, 3300, 2450); // Image87, +2
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 13.0f);
     mapRelease(w, 3300, 2450);
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 2.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 2.0f);
     EXPECT_EQ(captionBox(w)->text(), QStringLiteral("ANKARA"));
 
     // Released elsewhere it is no click.
-    LoadedWindow<ClockSettingsWindow>()->pendingOffset = 42;
+    Requests().showClockSettings(QStringLiteral("C"), QString()); // back to the stored +13
     mapPress(w, 3300, 2450);
     mapRelease(w, 3300, 2200);
-    EXPECT_EQ(LoadedWindow<ClockSettingsWindow>()->pendingOffset, 42.0f);
+    EXPECT_EQ(w->pendingSetting().offsetHours, 13.0f);
 }
 
 TEST_F(ZonesTest, LocalZoneMapClickChangesNoStoredCaption) {
@@ -122,7 +123,6 @@ TEST_F(ZonesTest, ScrollBarWrapsAroundAndKeysStopAutoScrolling) {
     QTest::keyClick(mapScrollBar(w), Qt::Key_Right); // the thumb goes right, the value falls
     EXPECT_EQ(mapScrollBar(w)->mapValue(), -2050);
     EXPECT_EQ(mapLeftTw(w), -2055);
-    EXPECT_TRUE(LoadedWindow<ClockSettingsWindow>()->hourSetByMap);
 
     QTest::keyClick(mapScrollBar(w), Qt::Key_End); // eastern end: the western end comes in view
     EXPECT_EQ(mapScrollBar(w)->mapValue(), 1350);

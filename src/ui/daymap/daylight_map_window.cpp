@@ -104,16 +104,15 @@ void DaylightMapWindow::setShadingTop(int twips) {
 }
 
 void DaylightMapWindow::refreshShading() {
-    TickCount = 59;
+    secondsCounted_ = 59;
     tick();
 }
 
 void DaylightMapWindow::tick() {
-    if (!AdvanceMapTick(&TickCount)) return;
-    GmtHour = clocks_.current().gmt.time.hour;
-    WantedLeft = qint16(ShadingLeftForHour(GmtHour));
-    if (nightShading_->x() != tw(WantedLeft))
-        nightShading_->move(tw(WantedLeft), nightShading_->y());
+    if (!AdvanceMapTick(&secondsCounted_)) return;
+    const int shadingLeft = ShadingLeftForHour(clocks_.current().gmt.time.hour);
+    if (nightShading_->x() != tw(shadingLeft))
+        nightShading_->move(tw(shadingLeft), nightShading_->y());
 }
 
 void DaylightMapWindow::onActivated() {

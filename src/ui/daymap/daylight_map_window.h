@@ -35,12 +35,6 @@ public:
     // The map's background colour: it shows through the sea of the map picture.
     QColor mapBackground() const;
 
-    // The seconds counted towards the next look at the GMT hour, the hour last read, and the
-    // shading's left edge (twips) for it.
-    qint16 TickCount = 0;
-    qint16 GmtHour = 0;
-    qint16 WantedLeft = 0;
-
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -65,6 +59,8 @@ private:
     EventLabel* directionLabel_ = nullptr; // "<<<< ": the way daylight moves
     SecondTimer* secondTimer_ = nullptr;
     QPointer<MapPalette> palette_; // the map's own, made on first use
+    // The seconds counted, 1..60: at every fifth the shading looks at the GMT hour.
+    qint16 secondsCounted_ = 0;
 };
 
 } // namespace tiku

@@ -228,7 +228,7 @@ void ClockSettingsWindow::playSound(const char* file) {
 }
 
 void ClockSettingsWindow::markUnsaved() {
-    if (ChangesApplied) applyButton_->setToolTip(tr("save new changes"));
+    if (changesApplied_) applyButton_->setToolTip(tr("save new changes"));
 }
 
 void ClockSettingsWindow::showPendingHours(HoursFrom from) {
@@ -240,7 +240,7 @@ void ClockSettingsWindow::showPendingHours(HoursFrom from) {
 }
 
 void ClockSettingsWindow::onCaptionEdited() {
-    pendingCaption = captionBox_->text();
+    pendingCaption_ = captionBox_->text();
     markUnsaved();
     showFollowing();
 }
@@ -252,7 +252,7 @@ void ClockSettingsWindow::markEditedByHand() {
 
 void ClockSettingsWindow::showFollowing() {
     if (followLabel_)
-        followLabel_->setText(FollowText(settings_, clockId, pendingCaption, zoneEditedByHand_));
+        followLabel_->setText(FollowText(settings_, clock_, pendingCaption_, zoneEditedByHand_));
 }
 
 void ClockSettingsWindow::readStoredSettings() {
@@ -260,8 +260,8 @@ void ClockSettingsWindow::readStoredSettings() {
     zoneEditedByHand_ = false;
     if (editingLocalZone()) {
         const LocalZone& local = settings_.localZone();
-        pendingDst = qint16(-local.localDst);
-        pendingOffset = 0.0f - local.localToGmt;
+        pendingDst_ = qint16(-local.localDst);
+        pendingOffset_ = 0.0f - local.localToGmt;
         setWindowTitle(tr("Settings for GMT / UTC Clock"));
         applyButton_->setToolTip(tr("save settings for GMT/UTC clock"));
         placesList_->setToolTip(
@@ -271,10 +271,10 @@ void ClockSettingsWindow::readStoredSettings() {
         mapHintLabel_->setText(
             tr("USE THE SCROLL BAR TO FIND YOUR PRESENT LOCATION ON THE MAP THEN "
                "CLICK ON THAT AREA."));
-    } else if (const WorldClockRow* clock = WorldClockById(clockId)) {
+    } else if (const WorldClockRow* clock = WorldClockById(clock_)) {
         const WorldClock& stored = settings_.worldClock(clock->index);
-        pendingOffset = stored.offsetHours;
-        pendingDst = stored.dstHour;
+        pendingOffset_ = stored.offsetHours;
+        pendingDst_ = stored.dstHour;
         setWindowTitle(tr("Settings for Clock ") + QString::number(clock->number));
         applyButton_->setToolTip(tr("Save changes to clock ") + QString::number(clock->number));
         // The same window may have been open for the local zone before.
@@ -283,22 +283,22 @@ void ClockSettingsWindow::readStoredSettings() {
         mapHintLabel_->setText(
             tr("IF YOU WISH, USE THE SCROLL BAR TO FIND THE LOCATION ON THE MAP."));
     }
-    pending_.hours = WholeHours(pendingOffset);
+    pending_.hours = WholeHours(pendingOffset_);
     showPendingHours(HoursFrom::Whole);
-    pending_.dst = pendingDst;
+    pending_.dst = pendingDst_;
     dstHourDisplay_->setText(pending_.dstText());
     pending_.halfHour = false;
     minutesDisplay_->setText(pending_.minuteText());
     // A stored fraction that passes the half-hour test is shown, and kept, as a half hour.
-    if (HasHalfHour(pendingOffset) && pendingOffset >= 0) {
+    if (HasHalfHour(pendingOffset_) && pendingOffset_ >= 0) {
         pending_.halfHour = true;
         minutesDisplay_->setText(pending_.minuteText());
-        pendingOffset = float(pending_.hours) + 0.5f;
+        pendingOffset_ = float(pending_.hours) + 0.5f;
     }
-    if (HasHalfHour(pendingOffset) && pendingOffset < 0) {
+    if (HasHalfHour(pendingOffset_) && pendingOffset_ < 0) {
         pending_.halfHour = true;
         minutesDisplay_->setText(pending_.minuteText());
-        pendingOffset = float(pending_.hours) - 0.5f;
+        pendingOffset_ = float(pending_.hours) - 0.5f;
     }
     mapHintLabel_->setFont(font()); // start again from the full size for the new text
     fitText(mapHintLabel_);
@@ -309,17 +309,17 @@ void ClockSettingsWindow::readStoredSettings() {
 }
 
 void ClockSettingsWindow::onHoursPressed(int button) {
-    hourSetByMap = false;
+    hourSetByMap_ = false;
     if (button != 1 && button != 2) return;
     pending_.hours = HoursAfterPress(pending_.hours, button == 2);
     showPendingHours(HoursFrom::Whole);
-    pendingOffset = float(pending_.hours);
+    pendingOffset_ = float(pending_.hours);
     settlePendingOffset();
     markEditedByHand();
 }
 
 void ClockSettingsWindow::onHoursShownChanged() {
-    if (!hourSetByMap) scrollMapToHours();
+    if (!hourSetByMap_) scrollMapToHours();
     markUnsaved();
 }
 
@@ -332,7 +332,7 @@ void ClockSettingsWindow::toggleHalfHour() {
     playSound("a.wav");
     pending_.halfHour = !pending_.halfHour;
     minutesDisplay_->setText(pending_.minuteText());
-    pendingOffset = float(pending_.hours);
+    pendingOffset_ = float(pending_.hours);
     settlePendingOffset();
     fillPlaces();
     markUnsaved();
@@ -344,7 +344,7 @@ void ClockSettingsWindow::toggleDstHour() {
     // Only the two values the label offers toggle; another stored hour stays as it is.
     if (pending_.dst == 0 || pending_.dst == 1) {
         pending_.dst = pending_.dst == 0 ? 1 : 0;
-        pendingDst = pending_.dst;
+        pendingDst_ = pending_.dst;
         dstHourDisplay_->setText(pending_.dstText());
     }
     markUnsaved();
@@ -352,12 +352,12 @@ void ClockSettingsWindow::toggleDstHour() {
 }
 
 void ClockSettingsWindow::settlePendingOffset() {
-    pendingOffset = tiku::AnalyseTimeDiff(pendingOffset, pending_.hours, pending_.halfHour);
+    pendingOffset_ = tiku::AnalyseTimeDiff(pendingOffset_, pending_.hours, pending_.halfHour);
 }
 
 void ClockSettingsWindow::fillPlaces() {
     placesList_->clear();
-    placesList_->addItems(PlacesFor(pendingOffset));
+    placesList_->addItems(PlacesFor(pendingOffset_));
 }
 
 void ClockSettingsWindow::onPlaceChosen() {
@@ -371,22 +371,22 @@ void ClockSettingsWindow::apply() {
     settlePendingOffset();
     ZoneReading before;
     bool captionChanged = false;
-    if (const WorldClockRow* clock = WorldClockById(clockId)) {
+    if (const WorldClockRow* clock = WorldClockById(clock_)) {
         const WorldClock& stored = settings_.worldClock(clock->index);
         before = {stored.offsetHours, stored.dstHour};
-        captionChanged = pendingCaption != stored.caption;
+        captionChanged = pendingCaption_ != stored.caption;
     }
     if (editingLocalZone()) {
         settings_.updateLocalZone([this](LocalZone& z) {
-            z.localDst = qint16(-pendingDst);
-            z.localToGmt = 0.0f - pendingOffset; // no negative zero in the settings file
+            z.localDst = qint16(-pendingDst_);
+            z.localToGmt = 0.0f - pendingOffset_; // no negative zero in the settings file
         });
-    } else if (const WorldClockRow* clock = WorldClockById(clockId)) {
-        settings_.setWorldClock(clock->index, {pendingCaption, pendingOffset, pendingDst});
+    } else if (const WorldClockRow* clock = WorldClockById(clock_)) {
+        settings_.setWorldClock(clock->index, {pendingCaption_, pendingOffset_, pendingDst_});
     }
     // A zone set by hand stops the clock following; a new caption that names a place starts
     // it, and the place's zone takes over at once.
-    NoteAppliedByHand(settings_, clockId, before, captionChanged, zoneEditedByHand_);
+    NoteAppliedByHand(settings_, clock_, before, captionChanged, zoneEditedByHand_);
     zoneEditedByHand_ = false; // applied: the stored state tells from here on
     const bool followed = FollowZones(settings_);
     if (FileResult kept = SaveFollowState(settings_); !kept)
@@ -394,8 +394,7 @@ void ClockSettingsWindow::apply() {
     playSound("b.wav");
     requests_.refreshStripCaptions();
     const FileResult saved = SaveSettings(settings_);
-    requests_.redrawStripFace(FaceRedraw::AppliedClock,
-                              clockId.isEmpty() ? QChar() : clockId.at(0));
+    requests_.redrawStripFace(FaceRedraw::AppliedClock, clock_.isEmpty() ? QChar() : clock_.at(0));
     if (!saved) {
         // The clock shows the new setting, but it was not kept: never claim it was.
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
@@ -404,7 +403,7 @@ void ClockSettingsWindow::apply() {
     if (followed) readStoredSettings(); // show what the zone set
     showFollowing();
     applyButton_->setToolTip(tr("settings saved - use the X button to close this window."));
-    ChangesApplied = -1;
+    changesApplied_ = true;
 }
 
 void ClockSettingsWindow::showZoneHelp() {
@@ -451,7 +450,7 @@ void ClockSettingsWindow::closeEvent(QCloseEvent* e) {
 void ClockSettingsWindow::openFor(const QString& clock, const QString& caption) {
     const bool local = clock == QLatin1String("B");
     if (local) settings_.updateStrip([](StripSetup& s) { s.usedBefore = true; });
-    clockId = clock;
+    clock_ = clock;
     captionBox_->setText(local ? QStringLiteral("GMT / UTC") : caption);
     const bool wasShown = isVisible();
     show();

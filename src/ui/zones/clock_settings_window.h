@@ -5,6 +5,7 @@
 #pragma once
 #include "core/clocks/dst_search.h"
 #include "core/clocks/zone_offset.h"
+#include "core/settings/settings_values.h"
 
 #include <QWidget>
 #include <optional>
@@ -37,22 +38,14 @@ public:
     // strip used, else "C".."G"), the caption box taking `caption` ("GMT / UTC" for "B").
     void openFor(const QString& clock, const QString& caption);
 
-    // Set by Apply; never cleared while the window stays loaded.
-    qint16 ChangesApplied = 0;
-    // SearchPos and LastSearch of the DST search.
-    DstSearchState DstSearch;
-
-    // The clock being set: "B" (the GMT/UTC clock, which sets the local zone) or "C".."G".
-    QString clockId;
-    bool editingLocalZone() const { return clockId == QLatin1String("B"); }
-    // What Apply stores: the caption typed, the zone offset (hours from GMT) and DST hour (0 or
-    // 1) chosen here.
-    QString pendingCaption;
-    float pendingOffset = 0;
-    qint16 pendingDst = 0;
-    // The map (a click, or a key on its scroll bar) set the hour last: the map already shows
-    // the place, so hour changes do not scroll it; a press on the hour label clears it.
-    bool hourSetByMap = false;
+    // The clock being set: "B" (the GMT/UTC clock, which sets the local zone) or "C".."G";
+    // empty until the window is first opened for one.
+    const QString& clock() const { return clock_; }
+    // What Apply would store, before it settles the offset: the caption typed, the zone offset
+    // (hours east of GMT) and the DST hour (0 or 1) chosen here. For the GMT/UTC clock the
+    // offset and DST hour are the local zone's, and the caption is not stored. The hours and
+    // minutes shown do not tell all of it: "0" and "30" is half an hour either side of GMT.
+    WorldClock pendingSetting() const { return {pendingCaption_, pendingOffset_, pendingDst_}; }
 
 protected:
     bool event(QEvent* e) override;
@@ -61,6 +54,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool editingLocalZone() const { return clock_ == QLatin1String("B"); }
+
     void buildSettingsView();
     void buildMap();
     void buildDstPanel();
@@ -141,12 +136,25 @@ private:
     // The next change of the followed zone's clocks.
     EventLabel* nextChangeLabel_ = nullptr;
 
+    QString clock_;
+    // What Apply stores (see pendingSetting()).
+    QString pendingCaption_;
+    float pendingOffset_ = 0;
+    qint16 pendingDst_ = 0;
     // Hours, half hour and DST hour being edited; the three displays show it.
     PendingZone pending_;
     std::optional<int> shownHours_; // none until the first showing
     bool shownOnce_ = false;
     bool zoneEditedByHand_ = false;
     bool otherWindowActive_ = false;
+    // The map (a click, or a key on its scroll bar) set the hour last: the map already shows
+    // the place, so hour changes do not scroll it; a press on the hour label clears it.
+    bool hourSetByMap_ = false;
+    // Set by Apply; never cleared while the window stays loaded. From then on every edit is
+    // announced on the Apply button.
+    bool changesApplied_ = false;
+    // Where the next search of the DST text starts, and what was searched last.
+    DstSearchState dstSearch_;
 };
 
 } // namespace tiku

@@ -90,7 +90,7 @@ void ClockSettingsWindow::showDstPanel() {
     setWindowTitle(tr("DST Information"));
     dstText_->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     // A clock that follows a zone tells when its clocks change next.
-    const QByteArray zone = FollowedZone(settings_, clockId);
+    const QByteArray zone = FollowedZone(settings_, clock_);
     nextChangeLabel_->setText(zone.isEmpty() ? QString() : NextChangeText(zone, NowInstant()));
     dstPanel_->show();
     dstPanel_->raise();
@@ -111,7 +111,7 @@ void ClockSettingsWindow::onSearchClicked() {
 void ClockSettingsWindow::seek() {
     const QString trimmed = TrimTrailingSpaces(searchBox_->text());
     if (trimmed != searchBox_->text()) searchBox_->setText(trimmed);
-    const DstSeekResult found = GoSeekIn(dstText_->toPlainText(), trimmed, DstSearch);
+    const DstSeekResult found = GoSeekIn(dstText_->toPlainText(), trimmed, dstSearch_);
     switch (found.kind) {
     case DstSeekResult::TooShort:
         searchBox_->setFocus();
@@ -136,11 +136,11 @@ void ClockSettingsWindow::seek() {
     dstText_->ensureCursorVisible();
     dstText_->setFocus();
     searchStatusLabel_->clear();
-    DstSearch.SearchPos = dstText_->textCursor().selectionStart() + 1;
+    dstSearch_.SearchPos = dstText_->textCursor().selectionStart() + 1;
 }
 
 void ClockSettingsWindow::onDstTextClicked() {
-    DstSearch.SearchPos = dstText_->textCursor().selectionStart() + 1;
+    dstSearch_.SearchPos = dstText_->textCursor().selectionStart() + 1;
     searchBox_->setFocus();
 }
 

@@ -75,10 +75,10 @@ void ClockSettingsWindow::buildMap() {
 
 void ClockSettingsWindow::onMapClicked(float offset) {
     playSound("a.wav");
-    hourSetByMap = true; // the map already shows the place: the hour change must not scroll it
-    pendingOffset = offset;
+    hourSetByMap_ = true; // the map already shows the place: the hour change must not scroll it
+    pendingOffset_ = offset;
     fillPlaces();
-    pending_.halfHour = HasHalfHour(pendingOffset);
+    pending_.halfHour = HasHalfHour(pendingOffset_);
     minutesDisplay_->setText(pending_.minuteText());
     pending_.hours = WholeHours(offset);
     showPendingHours(HoursFrom::Map);
@@ -99,7 +99,7 @@ void ClockSettingsWindow::onMapScrolled() {
 }
 
 void ClockSettingsWindow::onMapKeyPressed() {
-    hourSetByMap = true;
+    hourSetByMap_ = true;
 }
 
 } // namespace tiku

@@ -186,9 +186,10 @@ void Windows::followServices(WebClocksService& webClocks, AlarmService& alarm,
     connect(&webClocks, &WebClocksService::clearFailed, this,
             [this] { panel()->showClearFailed(); });
     // The clock window and later saves see the caption the page shows.
-    connect(&webClocks, &WebClocksService::firstCaptionDefaulted, this, [](const QString& caption) {
-        WindowSettings().updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
-    });
+    connect(&webClocks, &WebClocksService::firstCaptionDefaulted, this,
+            [this](const QString& caption) {
+                context_->settings.updateWorldClock(0, [&](WorldClock& c) { c.caption = caption; });
+            });
     // A server not trusted yet: the user decides, after the transfer's handler has returned.
     webClocks.setAsking(true);
     connect(
@@ -407,13 +408,13 @@ void Windows::alarmWindowDiscarded() {
     StripWindow* strip = loaded<StripWindow>();
     if (!strip) return;
     std::optional<WebClockStatus> status;
-    if (loaded<ControlPanel>()) status = WebClocks().status().state();
+    if (loaded<ControlPanel>()) status = context_->webClocks.status().state();
     strip->showTitle(StripTitleChange::AlarmWindowClosed, status);
 }
 
 void Windows::webClocksStatusChanged() {
     if (StripWindow* strip = loaded<StripWindow>())
-        strip->showTitle(StripTitleChange::WebClocksStatus, WebClocks().status().state());
+        strip->showTitle(StripTitleChange::WebClocksStatus, context_->webClocks.status().state());
 }
 
 // ---- The control panel ----------------------------------------------------------------------
@@ -433,8 +434,8 @@ void Windows::webClocksMinute(const ClockReadings& minute) {
 bool Windows::clearWebClocksAtExit() {
     // Loading the panel here is what a closed panel's clocks do at exit: a new panel is idle.
     panel();
-    WebClocks().setPageSetup(WindowSettings().page());
-    return WebClocks().clearAtExit();
+    context_->webClocks.setPageSetup(context_->settings.page());
+    return context_->webClocks.clearAtExit();
 }
 
 bool Windows::controlPanelLoaded() {

@@ -46,6 +46,15 @@ template <class W> W* Windows::create() {
     return new W();
 }
 
+template <> StripWindow* Windows::create<StripWindow>() {
+    return new StripWindow(context_->settings, context_->seconds, context_->clocks, context_->alarm,
+                           context_->webClocks, context_->scheduler, *this);
+}
+
+template <> PreferencesWindow* Windows::create<PreferencesWindow>() {
+    return new PreferencesWindow(context_->settings, *this);
+}
+
 template <class W> W* Windows::window() {
     QPointer<W>& s = slot<W>();
     if (!s) {
@@ -300,15 +309,15 @@ void Windows::showStripLocalCaption(const QString& caption) {
 }
 
 void Windows::refreshStripDate() {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->DoCalDate();
+    if (StripWindow* strip = loaded<StripWindow>()) strip->showToday();
 }
 
 void Windows::refreshStripCaptions() {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->UpdateCaptions();
+    if (StripWindow* strip = loaded<StripWindow>()) strip->showCaptions();
 }
 
 void Windows::redrawStripFace(FaceRedraw redraw, QChar clock) {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->RequestFaceRedraw(redraw, clock);
+    if (StripWindow* strip = loaded<StripWindow>()) strip->redrawFaces(redraw, clock);
 }
 
 void Windows::setStripLayout(StripLayout layout) {
@@ -324,7 +333,7 @@ void Windows::runSchedulerTimer(bool on) {
 }
 
 void Windows::toggleStripWidth() {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->ChangeWinwidth();
+    if (StripWindow* strip = loaded<StripWindow>()) strip->toggleWidth();
 }
 
 void Windows::setStripCalendarShown(bool shown) {
@@ -342,12 +351,12 @@ void Windows::openMenu(const MenuOpening& opening) {
         return;
     }
     delete menu.data(); // a menu still open from before: the new one replaces it
-    menu = new PopupMenu();
+    menu = new PopupMenu(context_->settings, *this);
     menu->open(opening);
 }
 
 void Windows::closeMenu() {
-    if (PopupMenu* menu = loaded<PopupMenu>()) menu->Unload();
+    if (PopupMenu* menu = loaded<PopupMenu>()) menu->unload();
 }
 
 void Windows::alarmArmedFromWindow() {

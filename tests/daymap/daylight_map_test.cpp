@@ -48,7 +48,7 @@ protected:
     // One second: the clocks tick (the local zone is GMT here), then the map ticks.
     void second(const QDateTime& t) {
         setNow(t);
-        strip->Timer1_Timer();
+        strip->tickClocks();
         map->Timer1_Timer();
     }
 
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
     setNow(2026, 3, 10, 23, 59, 30);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     openMap(); // placed at once on load
     EXPECT_EQ(shadingLeft(), tw(-3200));
 

@@ -48,7 +48,7 @@ protected:
             p.imageBase = "TKG3";
             p.imageExt = ".gif";
         });
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
 
     // The page in folder, as the file setup leaves it chosen.
@@ -71,7 +71,7 @@ protected:
     }
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
     bool markShown() const { return panel->ErLbl->isVisibleTo(panel); }
     // Everything in the page's folder apart from the ballast that fills the disk and the
@@ -130,7 +130,7 @@ protected:
         EXPECT_TRUE(panel->ClearBtn->isVisibleTo(panel));
         EXPECT_TRUE(WebClocks().ftpOn());
 
-        strip->ExitWithoutQuestions();
+        strip->exitWithoutQuestions();
         EXPECT_EQ(readFile(page()), before);
         EXPECT_EQ(readFile(uploaded), before);
         EXPECT_TRUE(boxes().empty()) << "file errors show the mark, not a message";

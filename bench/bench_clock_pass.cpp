@@ -124,7 +124,7 @@ void BM_SteadyPassRepaints(benchmark::State& state) {
     }
     state.counters["widgets_repainted"] = double(counter.painted.size());
     bool onlyFaces = true;
-    const auto faces = w->faces();
+    const auto faces = w->findChildren<tiku::ClockFace*>();
     for (QObject* o : counter.painted)
         onlyFaces = onlyFaces && std::any_of(faces.begin(), faces.end(), [o](tiku::ClockFace* f) {
                         return static_cast<QObject*>(f) == o;

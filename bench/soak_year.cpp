@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     tiku::ProgramServices services(settings); // the clocks ticked by this program
     tiku::ClockService& clocks = services.clocks;
     auto* strip = tiku::Window<tiku::StripWindow>(); // loads the settings and opens the panel
-    strip->ACTTimer->stop();
+    strip->runSchedulerTimer(false);
     settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
 
     const std::array<Zone, 5> zones = {{

@@ -151,7 +151,7 @@ int main(int argc, char* argv[]) {
     tiku::Windows& windows = services.windows();
     auto exitQuietly = [&windows] {
         if (tiku::StripWindow* strip = windows.loaded<tiku::StripWindow>())
-            strip->ExitWithoutQuestions();
+            strip->exitWithoutQuestions();
     };
     tiku::OnTermination(exitQuietly);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,

@@ -40,12 +40,7 @@ template <class W> const QPointer<W>& Windows::slot() const {
     return std::get<QPointer<W>>(slots_);
 }
 
-// Each window is made with the services it shows; until it takes them in its constructor it
-// reaches them through the installed context.
-template <class W> W* Windows::create() {
-    return new W();
-}
-
+// Each window is made with the services it shows.
 template <> AlarmWindow* Windows::create<AlarmWindow>() {
     return new AlarmWindow(context_->alarm, *this);
 }
@@ -93,6 +88,15 @@ template <> NewsletterWindow* Windows::create<NewsletterWindow>() {
 
 template <> ScheduleNote* Windows::create<ScheduleNote>() {
     return new ScheduleNote(*this);
+}
+
+template <> StripWindow* Windows::create<StripWindow>() {
+    return new StripWindow(context_->settings, context_->seconds, context_->clocks, context_->alarm,
+                           context_->webClocks, context_->scheduler, *this);
+}
+
+template <> PreferencesWindow* Windows::create<PreferencesWindow>() {
+    return new PreferencesWindow(context_->settings, *this);
 }
 
 template <class W> W* Windows::window() {
@@ -348,15 +352,15 @@ void Windows::showStripLocalCaption(const QString& caption) {
 }
 
 void Windows::refreshStripDate() {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->DoCalDate();
+    if (StripWindow* strip = loaded<StripWindow>()) strip->showToday();
 }
 
 void Windows::refreshStripCaptions() {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->UpdateCaptions();
+    if (StripWindow* strip = loaded<StripWindow>()) strip->showCaptions();
 }
 
 void Windows::redrawStripFace(FaceRedraw redraw, QChar clock) {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->RequestFaceRedraw(redraw, clock);
+    if (StripWindow* strip = loaded<StripWindow>()) strip->redrawFaces(redraw, clock);
 }
 
 void Windows::setStripLayout(StripLayout layout) {
@@ -372,7 +376,7 @@ void Windows::runSchedulerTimer(bool on) {
 }
 
 void Windows::toggleStripWidth() {
-    if (StripWindow* strip = loaded<StripWindow>()) strip->ChangeWinwidth();
+    if (StripWindow* strip = loaded<StripWindow>()) strip->toggleWidth();
 }
 
 void Windows::setStripCalendarShown(bool shown) {
@@ -390,12 +394,12 @@ void Windows::openMenu(const MenuOpening& opening) {
         return;
     }
     delete menu.data(); // a menu still open from before: the new one replaces it
-    menu = new PopupMenu();
+    menu = new PopupMenu(context_->settings, *this);
     menu->open(opening);
 }
 
 void Windows::closeMenu() {
-    if (PopupMenu* menu = loaded<PopupMenu>()) menu->Unload();
+    if (PopupMenu* menu = loaded<PopupMenu>()) menu->unload();
 }
 
 void Windows::alarmArmedFromWindow() {

@@ -61,7 +61,7 @@ protected:
     // One second of the program: the clocks read the local time, the alarm checks it.
     void second(int h, int m, int s) {
         setNow(2026, 12, 16, h, m, s);
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
 
     bool ringing() const {
@@ -359,7 +359,7 @@ TEST_F(AlarmWindows, TheStripsExitQuestionKeepsTheAlarmOnNo) {
     setTimed("0", "10");
     clickSet();
     answerNext(vbNo);
-    EXPECT_FALSE(strip->Form_QueryUnload());
+    EXPECT_FALSE(strip->close());
     EXPECT_TRUE(alarmService().armed());
 }
 

@@ -49,7 +49,7 @@ protected:
     // One second: the clocks tick (the local zone is GMT here), then the map ticks.
     void second(const QDateTime& t) {
         setNow(t);
-        strip->Timer1_Timer();
+        strip->tickClocks();
         map->tick();
     }
 
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(DaylightMap, ShadingFollowsTheGmtHourEveryFiveSeconds) {
     setNow(2026, 3, 10, 23, 59, 30);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     openMap(); // placed at once on load
     EXPECT_EQ(shadingLeft(), tw(-3200));
 
@@ -144,13 +144,13 @@ TEST_F(DaylightMap, ClosingKeepsThePlaceForTheSettingsAndClosesThePalette) {
 
 TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
     setNow(2026, 12, 16, 10, 0, 0);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     openMap();
     MoveOuterTw(map, 6000, 4500);
     // Any button refreshes the shading: it takes the GMT hour at once, and the next look comes
     // five seconds later.
     setNow(2026, 12, 16, 14, 0, 0);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     for (int s = 0; s < 3; ++s)
         map->tick(); // the count somewhere between its looks
     ASSERT_EQ(shadingLeft(), tw(ShadingLeftForHour(10)));
@@ -158,7 +158,7 @@ TEST_F(DaylightMap, RightButtonOrDoubleClickOpensThePaletteByTheMap) {
     EXPECT_EQ(openedPalette(), nullptr);
     EXPECT_EQ(shadingLeft(), tw(ShadingLeftForHour(14)));
     setNow(2026, 12, 16, 18, 0, 0);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     for (int s = 0; s < 4; ++s)
         map->tick();
     EXPECT_EQ(shadingLeft(), tw(ShadingLeftForHour(14)));

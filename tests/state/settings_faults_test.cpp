@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
+#include "support/controls.h"
 #include "support/fault_fs.h"
 #include "support/fixtures.h"
 #include "ui/strip/strip_window.h"
@@ -46,7 +47,7 @@ TEST_F(SettingsFaults, ReadOnlyFolderKeepsThePreviousFileAndTheStripStillStarts)
     // The strip reads what is there, tells the user its start-up save failed, and runs.
     resetState();
     StripWindow* strip = Window<StripWindow>();
-    EXPECT_EQ(strip->DCap->text(), QStringLiteral("Before"));
+    EXPECT_EQ(Control<EventLabel>(strip, "DCap")->text(), QStringLiteral("Before"));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].style, vbExclamation);
     EXPECT_TRUE(strip->close()); // the exit save fails quietly and the exit goes on

@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "core/clocks/clock_math.h"
 #include "platform/event_controls.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/strip_window.h"
@@ -45,8 +46,8 @@ protected:
     }
     std::vector<QImage> snapshot() const {
         std::vector<QImage> images;
-        for (ClockFace* f : strip->faces())
-            images.push_back(f->image().copy());
+        for (const char* face : {"LC", "GMTc", "CC", "DC", "EC", "FC", "GC"})
+            images.push_back(Control<ClockFace>(strip, face)->image().copy());
         return images;
     }
     StripWindow* strip = nullptr;
@@ -54,78 +55,94 @@ protected:
 
 TEST_F(Drawing, SecondHandMovesWithoutLeavingATrace) {
     setNow(2026, 12, 16, 10, 20, 30);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     for (int s = 31; s <= 45; ++s) {
         setNow(2026, 12, 16, 10, 20, s);
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
-    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 45)), 0);
-    EXPECT_EQ(strip->SecondHandX, -13);
-    EXPECT_EQ(strip->SecondHandY, 0);
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "LC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "LC"), 10, 20, 45)),
+              0);
+    EXPECT_EQ(Control<ClockFace>(strip, "LC")->secondHand(), std::optional<QPoint>(QPoint(-13, 0)));
     // Every face shows the local second.
-    EXPECT_EQ(strip->GC->secondHand(), std::optional<QPoint>(QPoint(-13, 0)));
+    EXPECT_EQ(Control<ClockFace>(strip, "GC")->secondHand(), std::optional<QPoint>(QPoint(-13, 0)));
 }
 
 TEST_F(Drawing, MinuteChangeRedrawsEveryFaceInFull) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.75f; });
     setNow(2026, 12, 16, 10, 20, 59);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     setNow(2026, 12, 16, 10, 21, 0);
-    strip->Timer1_Timer();
-    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 21, 0)), 0);
-    EXPECT_EQ(pixelDiff(strip->CC->image(), expectedFace(strip->CC, 16, 6, 0)),
+    strip->tickClocks();
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "LC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "LC"), 10, 21, 0)),
+              0);
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "CC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "CC"), 16, 6, 0)),
               0); // 10:21 + 5 h 45 min
-    EXPECT_EQ(strip->CTime->text(), QStringLiteral("16:06"));
-    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("10:21"));
+    EXPECT_EQ(Control<EventLabel>(strip, "CTime")->text(), QStringLiteral("16:06"));
+    EXPECT_EQ(Control<EventLabel>(strip, "LocTime")->text(), QStringLiteral("10:21"));
 }
 
 TEST_F(Drawing, RequestOneRedrawsOnlyTheNamedFace) {
     setNow(2026, 12, 16, 10, 20, 30);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     const auto before = snapshot();
     // Clock D gets a new zone; the local minute stays the same.
     settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 3; });
-    strip->RequestFaceRedraw(FaceRedraw::AppliedClock, QLatin1Char('D'));
+    strip->redrawFaces(FaceRedraw::AppliedClock, QLatin1Char('D'));
     setNow(2026, 12, 16, 10, 20, 31);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     const auto after = snapshot();
     for (int i : {0, 1, 2, 4, 5, 6})
         EXPECT_EQ(pixelDiff(after[i], before[i]), 0) << "face " << i;
-    EXPECT_EQ(pixelDiff(after[3], expectedFace(strip->DC, 13, 20, std::nullopt)), 0);
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
+    EXPECT_EQ(
+        pixelDiff(after[3], expectedFace(Control<ClockFace>(strip, "DC"), 13, 20, std::nullopt)),
+        0);
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::None);
     // The next second moves every second hand; face D has no stale one to undo.
     setNow(2026, 12, 16, 10, 20, 32);
-    strip->Timer1_Timer();
-    EXPECT_EQ(pixelDiff(strip->DC->image(), expectedFace(strip->DC, 13, 20, 32)), 0);
+    strip->tickClocks();
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "DC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "DC"), 13, 20, 32)),
+              0);
     // D's hours differ from the local ones, so that pass was a full redraw of every face.
-    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 10, 20, 32)), 0);
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "LC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "LC"), 10, 20, 32)),
+              0);
 }
 
 TEST_F(Drawing, RequestThreeHoldsSecondHandsUntilTheMinute) {
     setNow(2026, 12, 16, 10, 20, 30);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     settings().updateStrip([&](StripSetup& v) { v.redBackground = true; });
-    strip->ColChg(); // wipes the faces
-    strip->RequestFaceRedraw(FaceRedraw::AllFaces);
+    strip->recolour(); // wipes the faces and has the next pass draw them all again
     setNow(2026, 12, 16, 10, 20, 31);
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
-    EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 20, std::nullopt)), 0);
+    strip->tickClocks();
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::AllFaces);
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "EC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "EC"), 10, 20, std::nullopt)),
+              0);
     setNow(2026, 12, 16, 10, 21, 0);
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
-    EXPECT_EQ(pixelDiff(strip->EC->image(), expectedFace(strip->EC, 10, 21, 0)), 0);
+    strip->tickClocks();
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::None);
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "EC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "EC"), 10, 21, 0)),
+              0);
 }
 
 TEST_F(Drawing, NoSecondHandsWhenSwitchedOff) {
     settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = false; });
     setNow(2026, 12, 16, 7, 30, 15);
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->SecondHandX, -999);
-    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 7, 30, std::nullopt)), 0);
+    strip->tickClocks();
+    EXPECT_EQ(Control<ClockFace>(strip, "LC")->secondHand(), std::nullopt);
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "LC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "LC"), 7, 30, std::nullopt)),
+              0);
     // The hands really are on the dial: a pixel along the hour hand towards (-6, -6) is black.
-    const QPointF mid = strip->LC->toPixel(QPoint(-3, -3));
-    EXPECT_EQ(strip->LC->image().pixelColor(mid.toPoint()), QColor(Qt::black));
+    const QPointF mid = Control<ClockFace>(strip, "LC")->toPixel(QPoint(-3, -3));
+    EXPECT_EQ(Control<ClockFace>(strip, "LC")->image().pixelColor(mid.toPoint()),
+              QColor(Qt::black));
 }
 
 TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
@@ -135,15 +152,19 @@ TEST_F(Drawing, LabelsOfEveryZoneAndTheWeekdayCorrection) {
     settings().updateWorldClock(3, [&](WorldClock& v) { v.offsetHours = -12; });
     settings().updateWorldClock(3, [&](WorldClock& v) { v.dstHour = 1; });
     setNow(2026, 12, 16, 3, 0, 0); // a Wednesday
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("03:00"));
-    EXPECT_EQ(strip->GMTtime->text(), QStringLiteral("21:30"));
-    EXPECT_EQ(strip->GMTDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
-    EXPECT_EQ(strip->ETime->text(), QStringLiteral("10:30")); // 21:30 + 13 h
-    EXPECT_EQ(strip->EDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
-    EXPECT_EQ(strip->FTime->text(), QStringLiteral("10:30")); // 21:30 - 11 h
-    EXPECT_EQ(strip->FDay->text(), locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
-    EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+    strip->tickClocks();
+    EXPECT_EQ(Control<EventLabel>(strip, "LocTime")->text(), QStringLiteral("03:00"));
+    EXPECT_EQ(Control<EventLabel>(strip, "GMTtime")->text(), QStringLiteral("21:30"));
+    EXPECT_EQ(Control<EventLabel>(strip, "GMTDay")->text(),
+              locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
+    EXPECT_EQ(Control<EventLabel>(strip, "ETime")->text(), QStringLiteral("10:30")); // 21:30 + 13 h
+    EXPECT_EQ(Control<EventLabel>(strip, "EDay")->text(),
+              locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
+    EXPECT_EQ(Control<EventLabel>(strip, "FTime")->text(), QStringLiteral("10:30")); // 21:30 - 11 h
+    EXPECT_EQ(Control<EventLabel>(strip, "FDay")->text(),
+              locale.toString(QDate(2026, 12, 15), QStringLiteral("ddd")));
+    EXPECT_EQ(Control<EventLabel>(strip, "LocDay")->text(),
+              locale.toString(QDate(2026, 12, 16), QStringLiteral("ddd")));
 }
 
 TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
@@ -151,8 +172,8 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
     // seconds of the same minute shows at the next one.
     const QLocale locale;
     setNow(2026, 12, 16, 23, 10, 5);
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->CTime->text(), QStringLiteral("23:10"));
+    strip->tickClocks();
+    EXPECT_EQ(Control<EventLabel>(strip, "CTime")->text(), QStringLiteral("23:10"));
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -162,28 +183,28 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
     const Change changes[] = {
         {"clock C one hour east",
          [this] { settings().updateWorldClock(0, [](WorldClock& c) { c.offsetHours = 1; }); },
-         strip->CTime, QStringLiteral("00:10")},
+         Control<EventLabel>(strip, "CTime"), QStringLiteral("00:10")},
         {"and a summer-time hour",
          [this] { settings().updateWorldClock(0, [](WorldClock& c) { c.dstHour = 1; }); },
-         strip->CTime, QStringLiteral("01:10")},
-        {"which crosses midnight", [] {}, strip->CDay,
+         Control<EventLabel>(strip, "CTime"), QStringLiteral("01:10")},
+        {"which crosses midnight", [] {}, Control<EventLabel>(strip, "CDay"),
          locale.toString(QDate(2026, 12, 17), QStringLiteral("ddd"))},
         {"the local zone moves",
          [this] { settings().updateLocalZone([](LocalZone& z) { z.localToGmt = 2; }); },
-         strip->GMTtime, QStringLiteral("01:10")},
+         Control<EventLabel>(strip, "GMTtime"), QStringLiteral("01:10")},
         {"local summer time",
          [this] { settings().updateLocalZone([](LocalZone& z) { z.localDst = 1; }); },
-         strip->GMTtime, QStringLiteral("02:10")},
+         Control<EventLabel>(strip, "GMTtime"), QStringLiteral("02:10")},
         {"clock G half an hour west",
          [this] { settings().updateWorldClock(4, [](WorldClock& c) { c.offsetHours = -0.5f; }); },
-         strip->GTime, QStringLiteral("01:40")},
+         Control<EventLabel>(strip, "GTime"), QStringLiteral("01:40")},
     };
     int second = 6;
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply();
         setNow(2026, 12, 16, 23, 10, second++);
-        strip->Timer1_Timer();
+        strip->tickClocks();
         EXPECT_EQ(c.label->text(), c.text);
     }
 }
@@ -191,18 +212,23 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
 TEST_F(Drawing, MidnightTurnsTheDayAndTheCalendar) {
     const QLocale locale;
     setNow(2026, 12, 31, 23, 59, 59);
-    strip->DoCalDate();
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("31"));
+    strip->showToday();
+    strip->tickClocks();
+    EXPECT_EQ(Control<EventLabel>(strip, "DateLbl")->text(), QStringLiteral("31"));
     setNow(2027, 1, 1, 0, 0, 0);
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->LocTime->text(), QStringLiteral("00:00"));
-    EXPECT_EQ(strip->LocDay->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("ddd")));
-    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("1"));
-    EXPECT_EQ(strip->DayLbl->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("dddd")));
-    EXPECT_EQ(strip->MonthLbl->text(), locale.toString(QDate(2027, 1, 1), QStringLiteral("MMMM")));
-    EXPECT_EQ(strip->YrLbl->text(), QStringLiteral("2027"));
-    EXPECT_EQ(pixelDiff(strip->LC->image(), expectedFace(strip->LC, 0, 0, 0)), 0);
+    strip->tickClocks();
+    EXPECT_EQ(Control<EventLabel>(strip, "LocTime")->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(Control<EventLabel>(strip, "LocDay")->text(),
+              locale.toString(QDate(2027, 1, 1), QStringLiteral("ddd")));
+    EXPECT_EQ(Control<EventLabel>(strip, "DateLbl")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Control<EventLabel>(strip, "DayLbl")->text(),
+              locale.toString(QDate(2027, 1, 1), QStringLiteral("dddd")));
+    EXPECT_EQ(Control<EventLabel>(strip, "MonthLbl")->text(),
+              locale.toString(QDate(2027, 1, 1), QStringLiteral("MMMM")));
+    EXPECT_EQ(Control<EventLabel>(strip, "YrLbl")->text(), QStringLiteral("2027"));
+    EXPECT_EQ(pixelDiff(Control<ClockFace>(strip, "LC")->image(),
+                        expectedFace(Control<ClockFace>(strip, "LC"), 0, 0, 0)),
+              0);
 }
 
 } // namespace

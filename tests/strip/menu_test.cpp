@@ -17,6 +17,7 @@
 #include "ui/zones/clock_settings_window.h"
 
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +29,15 @@ namespace tiku::test {
 namespace {
 
 using Menu = StripTest;
+
+// The nine items, top to bottom.
+std::vector<EventLabel*> items(const PopupMenu* menu) {
+    std::vector<EventLabel*> found;
+    for (const char* name : {"CalOrUTCItem", "sunlightItem", "AlarmItem", "WinWidthLbl",
+                             "SetClockItem", "minimizeItem", "PrefsItem", "HelpItem", "ExitItem"})
+        found.push_back(Control<EventLabel>(menu, name));
+    return found;
+}
 
 // Counts the windows shown while it lives, and those shown while the menu was still visible.
 class ShowWatcher : public QObject {
@@ -104,18 +114,18 @@ TEST_F(Menu, ItemsSitInTheirPlacesAndHighlightOneAtATime) {
         const char* design;
         QColor highlight;
     } rows[] = {
-        {menu->CalOrUTCItem, 37, " Display Calendar", caption},
-        {menu->sunlightItem, 310, " Daylight Map", caption},
-        {menu->AlarmItem, 600, " Alarm Settings", caption},
-        {menu->WinWidthLbl, 880, " More or Less Clocks", caption},
-        {menu->SetClockItem, 1245, " Settings for this Clock", navy},
-        {menu->minimizeItem, 1530, " Pagelume Control Panel", maroon},
-        {menu->PrefsItem, 1810, " Preferences", navy},
-        {menu->HelpItem, 2180, " Get Help", green},
-        {menu->ExitItem, 2460, " Exit TIKU Pagelume", maroon},
+        {Control<EventLabel>(menu, "CalOrUTCItem"), 37, " Display Calendar", caption},
+        {Control<EventLabel>(menu, "sunlightItem"), 310, " Daylight Map", caption},
+        {Control<EventLabel>(menu, "AlarmItem"), 600, " Alarm Settings", caption},
+        {Control<EventLabel>(menu, "WinWidthLbl"), 880, " More or Less Clocks", caption},
+        {Control<EventLabel>(menu, "SetClockItem"), 1245, " Settings for this Clock", navy},
+        {Control<EventLabel>(menu, "minimizeItem"), 1530, " Pagelume Control Panel", maroon},
+        {Control<EventLabel>(menu, "PrefsItem"), 1810, " Preferences", navy},
+        {Control<EventLabel>(menu, "HelpItem"), 2180, " Get Help", green},
+        {Control<EventLabel>(menu, "ExitItem"), 2460, " Exit TIKU Pagelume", maroon},
     };
-    PopupMenu design; // texts before loading
-    const QColor normalInk = menu->Xlabel->palette().color(QPalette::WindowText);
+    PopupMenu design(settings(), Requests()); // texts before loading
+    const QColor normalInk = Control<QLabel>(menu, "Xlabel")->palette().color(QPalette::WindowText);
     const QColor lit = menu->palette().color(QPalette::Active, QPalette::HighlightedText);
     for (const auto& r : rows) {
         const QString name = r.item->objectName();
@@ -123,27 +133,30 @@ TEST_F(Menu, ItemsSitInTheirPlacesAndHighlightOneAtATime) {
         EXPECT_EQ(r.item->geometry(), twRect(30, r.y, 2000, 255));
         EXPECT_EQ(design.findChild<EventLabel*>(name)->text(), QLatin1String(r.design));
         move(r.item);
-        for (EventLabel* other : menu->items()) {
+        for (EventLabel* other : items(menu)) {
             const bool on = other == r.item;
             EXPECT_EQ(other->autoFillBackground(), on) << other->objectName().toStdString();
             EXPECT_EQ(other->palette().color(QPalette::WindowText), on ? lit : normalInk);
         }
         EXPECT_EQ(r.item->palette().color(QPalette::Window), r.highlight);
     }
-    EXPECT_FALSE(menu->Xlabel->isVisible());
-    EXPECT_EQ(menu->Image4->geometry().size(), twRect(0, 0, 1960, 45).size());
-    EXPECT_EQ(menu->Image3->geometry().size(), twRect(0, 0, 1960, 45).size());
-    EXPECT_EQ(menu->Shape1->width(), tw(340));
-    EXPECT_EQ(menu->Shape1->geometry().right(), menu->Image1->geometry().right());
-    EXPECT_FALSE(menu->Image6->pixmap().isNull());
-    EXPECT_FALSE(menu->Image5->pixmap().isNull());
+    EXPECT_FALSE(Control<QLabel>(menu, "Xlabel")->isVisible());
+    EXPECT_EQ(Control<EventLabel>(menu, "Image4")->geometry().size(),
+              twRect(0, 0, 1960, 45).size());
+    EXPECT_EQ(Control<EventLabel>(menu, "Image3")->geometry().size(),
+              twRect(0, 0, 1960, 45).size());
+    EXPECT_EQ(Control<QWidget>(menu, "Shape1")->width(), tw(340));
+    EXPECT_EQ(Control<QWidget>(menu, "Shape1")->geometry().right(),
+              Control<EventLabel>(menu, "Image1")->geometry().right());
+    EXPECT_FALSE(Control<EventLabel>(menu, "Image6")->pixmap().isNull());
+    EXPECT_FALSE(Control<EventLabel>(menu, "Image5")->pixmap().isNull());
 
-    for (QWidget* clearing :
-         {static_cast<QWidget*>(menu->Image1), static_cast<QWidget*>(menu->Image5),
-          static_cast<QWidget*>(menu->Image6)}) {
-        move(menu->HelpItem);
+    for (QWidget* clearing : {static_cast<QWidget*>(Control<EventLabel>(menu, "Image1")),
+                              static_cast<QWidget*>(Control<EventLabel>(menu, "Image5")),
+                              static_cast<QWidget*>(Control<EventLabel>(menu, "Image6"))}) {
+        move(Control<EventLabel>(menu, "HelpItem"));
         move(clearing);
-        for (EventLabel* item : menu->items())
+        for (EventLabel* item : items(menu))
             EXPECT_FALSE(item->autoFillBackground()) << clearing->objectName().toStdString();
         EXPECT_TRUE(menuOpen());
     }
@@ -151,33 +164,33 @@ TEST_F(Menu, ItemsSitInTheirPlacesAndHighlightOneAtATime) {
 
 TEST_F(Menu, CalendarItemTogglesTheCalendarAndNamesWhatItWillShow) {
     PopupMenu* menu = openMenu(1100);
-    EXPECT_EQ(menu->CalOrUTCItem->text(), QStringLiteral(" Calendar"));
-    click(menu->CalOrUTCItem);
+    EXPECT_EQ(Control<EventLabel>(menu, "CalOrUTCItem")->text(), QStringLiteral(" Calendar"));
+    click(Control<EventLabel>(menu, "CalOrUTCItem"));
     EXPECT_FALSE(menuOpen());
-    EXPECT_TRUE(strip->DateFrame->isVisible());
+    EXPECT_TRUE(Control<DatePanel>(strip, "DateFrame")->isVisible());
     EXPECT_TRUE(settings().strip().calendarShown);
 
     menu = openMenu(1100);
-    EXPECT_EQ(menu->CalOrUTCItem->text(), QStringLiteral(" GMT/UTC Clock"));
-    click(menu->CalOrUTCItem);
+    EXPECT_EQ(Control<EventLabel>(menu, "CalOrUTCItem")->text(), QStringLiteral(" GMT/UTC Clock"));
+    click(Control<EventLabel>(menu, "CalOrUTCItem"));
     EXPECT_FALSE(menuOpen());
-    EXPECT_FALSE(strip->DateFrame->isVisible());
+    EXPECT_FALSE(Control<DatePanel>(strip, "DateFrame")->isVisible());
     EXPECT_FALSE(settings().strip().calendarShown);
 }
 
 TEST_F(Menu, WidthItemOffersMoreOrLessClocks) {
     PopupMenu* menu = openMenu(2100);
-    EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" More Clocks"));
-    choose(menu->WinWidthLbl);
+    EXPECT_EQ(Control<EventLabel>(menu, "WinWidthLbl")->text(), QStringLiteral(" More Clocks"));
+    choose(Control<EventLabel>(menu, "WinWidthLbl"));
     EXPECT_FALSE(menuOpen());
     EXPECT_EQ(OuterWidthTw(strip), 7625);
 
     menu = openMenu(2100);
-    EXPECT_EQ(menu->WinWidthLbl->text(), QStringLiteral(" Less Clocks"));
-    choose(menu->WinWidthLbl);
+    EXPECT_EQ(Control<EventLabel>(menu, "WinWidthLbl")->text(), QStringLiteral(" Less Clocks"));
+    choose(Control<EventLabel>(menu, "WinWidthLbl"));
     EXPECT_EQ(OuterWidthTw(strip), 5495);
     EXPECT_EQ(settings().strip().width, 5495);
-    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->widthToggleOffered(), WidthToggle::MoreClocks);
 }
 
 TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
@@ -235,8 +248,8 @@ TEST_F(Menu, EveryItemClosesTheMenuFirstAndThenActs) {
 
 TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
     const std::function<void(PopupMenu*)> closing[] = {
-        [](PopupMenu* m) { click(m->Image3); },
-        [](PopupMenu* m) { click(m->Image5); },
+        [](PopupMenu* m) { click(Control<EventLabel>(m, "Image3")); },
+        [](PopupMenu* m) { click(Control<EventLabel>(m, "Image5")); },
         [](PopupMenu* m) { move(m); }, // the window's own edge
         [](PopupMenu* m) { send(m, QEvent::MouseButtonRelease, Qt::RightButton, {}); },
     };
@@ -245,9 +258,9 @@ TEST_F(Menu, ClosesWithoutAChoiceFromItsEdgesAndQuietParts) {
         EXPECT_FALSE(menuOpen());
     }
     const std::function<void(PopupMenu*)> staying[] = {
-        [](PopupMenu* m) { move(m->Image1); },
-        [](PopupMenu* m) { click(m->Image4); },
-        [](PopupMenu* m) { click(m->Image1); },
+        [](PopupMenu* m) { move(Control<EventLabel>(m, "Image1")); },
+        [](PopupMenu* m) { click(Control<EventLabel>(m, "Image4")); },
+        [](PopupMenu* m) { click(Control<EventLabel>(m, "Image1")); },
     };
     for (const auto& act : staying) {
         act(openMenu(3300));
@@ -260,7 +273,7 @@ TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
     Window<ControlPanel>();
     WebClocks().status().setState(WebClockStatus::Running);
     answerNext(vbNo);
-    choose(openMenu(0)->ExitItem);
+    choose(Control<EventLabel>(openMenu(0), "ExitItem"));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Warning"));
     EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("TIKU Pagelume is is updating")));
@@ -268,7 +281,7 @@ TEST_F(Menu, ExitAsksTheStripsQuestionsAndNoKeepsTheProgramRunning) {
     EXPECT_FALSE(menuOpen());
 
     answerNext(vbYes);
-    choose(openMenu(0)->ExitItem);
+    choose(Control<EventLabel>(openMenu(0), "ExitItem"));
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(menuOpen());
     EXPECT_TRUE(settings().strip().usedBefore); // the exit path ran
@@ -280,24 +293,26 @@ TEST_F(Menu, SurvivesBeingClosedOrReopenedBeforeItsActionRuns) {
     PopupMenu* menu = openMenu(2100);
     QMetaObject::invokeMethod(
         strip, [] { Requests().closeMenu(); }, Qt::QueuedConnection);
-    choose(menu->HelpItem);
+    choose(Control<EventLabel>(menu, "HelpItem"));
     EXPECT_FALSE(menuOpen());
     EXPECT_TRUE(shown<HelpTopicsWindow>());
 
     menu = openMenu(2100);
     QMetaObject::invokeMethod(
-        strip, [this] { press(strip->GC, Qt::RightButton); }, Qt::QueuedConnection);
-    choose(menu->PrefsItem);
+        strip, [this] { press(Control<ClockFace>(strip, "GC"), Qt::RightButton); },
+        Qt::QueuedConnection);
+    choose(Control<EventLabel>(menu, "PrefsItem"));
     EXPECT_TRUE(shown<PreferencesWindow>());
     ASSERT_TRUE(menuOpen());
-    EXPECT_EQ(LoadedWindow<PopupMenu>()->SetClockItem->text(),
+    EXPECT_EQ(Control<EventLabel>(LoadedWindow<PopupMenu>(), "SetClockItem")->text(),
               QStringLiteral(" Settings for Clock 7"));
 }
 
 TEST_F(Menu, HandsTheKeyboardBackToTheStrip) {
     PopupMenu* menu = openMenu(2100);
     menu->activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return strip->Keepfcs->hasFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Control<QPushButton>(strip, "Keepfcs")->hasFocus(); }, 2000));
     EXPECT_TRUE(menuOpen());
 }
 

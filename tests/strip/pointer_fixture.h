@@ -56,7 +56,7 @@ protected:
 
     // The menu as the strip's right-button handlers open it.
     PopupMenu* openMenu(float anchor) {
-        LoadedWindow<StripWindow>()->OpenMenuAt(anchor);
+        LoadedWindow<StripWindow>()->openMenuAt(anchor);
         return LoadedWindow<PopupMenu>();
     }
     // Open means loaded and on the screen.

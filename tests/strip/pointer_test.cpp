@@ -73,7 +73,8 @@ QString itemForColumnOf(std::string_view control) {
 }
 
 TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
-    strip->DateFrame->show(); // the calendar's controls take presses only while it shows
+    Control<DatePanel>(strip, "DateFrame")
+        ->show(); // the calendar's controls take presses only while it shows
     const int stripLeftPx = strip->frameGeometry().left();
     int pressed = 0;
     for (const StripPointer& r : kStripPointer) {
@@ -93,8 +94,9 @@ TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
         press(c, Qt::RightButton);
         ASSERT_TRUE(menuOpen()) << name;
         PopupMenu* menu = LoadedWindow<PopupMenu>();
-        EXPECT_EQ(strip->MenuAnchorTw(), *r.menuAnchor) << name;
-        EXPECT_EQ(menu->SetClockItem->text(), itemForColumnOf(r.control)) << name;
+        EXPECT_EQ(strip->menuAnchorTw(), *r.menuAnchor) << name;
+        EXPECT_EQ(Control<EventLabel>(menu, "SetClockItem")->text(), itemForColumnOf(r.control))
+            << name;
         EXPECT_EQ(menu->frameGeometry().left(), stripLeftPx + tw(*r.menuAnchor)) << name;
         Requests().closeMenu();
     }
@@ -102,7 +104,7 @@ TEST_F(Pointer, RightButtonPressesOpenTheMenuAtTheirClock) {
 }
 
 TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
-    strip->BCap->setText(QStringLiteral("shown otherwise"));
+    Control<EventLabel>(strip, "BCap")->setText(QStringLiteral("shown otherwise"));
     settings().updateWorldClock(0, [](WorldClock& c) { c.caption = QStringLiteral("Oslo"); });
     settings().updateWorldClock(1, [](WorldClock& c) { c.caption.clear(); });
     settings().updateWorldClock(3, [](WorldClock& c) { c.caption = QStringLiteral("Tokyo"); });
@@ -118,7 +120,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
         switch (r.open) {
         case StripOpen::Nothing:
             EXPECT_EQ(otherWindowsShown(), 0);
-            EXPECT_FALSE(strip->DateFrame->isVisible());
+            EXPECT_FALSE(Control<DatePanel>(strip, "DateFrame")->isVisible());
             break;
         case StripOpen::SetTimeWindow:
             EXPECT_TRUE(shown<SystemTimeWindow>());
@@ -134,7 +136,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
             EXPECT_TRUE(settings().strip().usedBefore);
             break;
         case StripOpen::ShowCalendar:
-            EXPECT_TRUE(strip->DateFrame->isVisible());
+            EXPECT_TRUE(Control<DatePanel>(strip, "DateFrame")->isVisible());
             EXPECT_TRUE(settings().strip().calendarShown);
             break;
         case StripOpen::WorldClockSettings:
@@ -150,7 +152,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
             EXPECT_TRUE(shown<AboutWindow>());
             break;
         case StripOpen::HideCalendar:
-            EXPECT_FALSE(strip->DateFrame->isVisible());
+            EXPECT_FALSE(Control<DatePanel>(strip, "DateFrame")->isVisible());
             EXPECT_FALSE(settings().strip().calendarShown);
             break;
         }
@@ -163,7 +165,7 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
         settings().updateStrip([&](StripSetup& v) { v.usedBefore = false; });
         const bool calendarFirst = r.open == StripOpen::HideCalendar;
         settings().updateStrip([&](StripSetup& v) { v.calendarShown = calendarFirst; });
-        strip->DateFrame->setVisible(calendarFirst);
+        Control<DatePanel>(strip, "DateFrame")->setVisible(calendarFirst);
         if (r.open == StripOpen::LeaveTopmost) MakeTopmost(strip);
         if (r.openOnClick)
             click(control(name.c_str()));
@@ -178,12 +180,12 @@ TEST_F(Pointer, DoubleClicksAndClicksOpenWhatTheTableSays) {
 TEST_F(Pointer, DoubleClickOnTheLocalCaptionTakesTheStripOutOfTheTopmostBand) {
     MakeTopmost(strip);
     ASSERT_TRUE(strip->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    doubleClick(strip->LocCap);
+    doubleClick(Control<EventLabel>(strip, "LocCap"));
     EXPECT_FALSE(strip->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(Pointer, MovesCloseTheMenuUnlessOnlyTheRightButtonIsHeldWhereTheTableSaysSo) {
-    strip->DateFrame->show();
+    Control<DatePanel>(strip, "DateFrame")->show();
     const Qt::MouseButtons held[] = {Qt::NoButton, Qt::RightButton,
                                      Qt::LeftButton | Qt::RightButton, Qt::LeftButton};
     for (const StripPointer& r : kStripPointer) {
@@ -211,7 +213,8 @@ TEST_F(Pointer, AQuickRightClickOnAFaceOpensTheMenuAndItStaysOpen) {
             windowSystemMouse(QEvent::MouseButtonRelease, at); // the button is up for Qt too
         },
     };
-    for (QWidget* face : {static_cast<QWidget*>(strip->LC), static_cast<QWidget*>(strip->CC)})
+    for (QWidget* face : {static_cast<QWidget*>(Control<ClockFace>(strip, "LC")),
+                          static_cast<QWidget*>(Control<ClockFace>(strip, "CC"))})
         for (const auto& release : releases) {
             const std::string name = face->objectName().toStdString() + " release " +
                                      std::to_string(&release - releases);
@@ -246,41 +249,53 @@ TEST_F(Pointer, KeysAndFocusCloseTheMenu) {
 
 TEST_F(Pointer, MovesShowDateToolTips) {
     setNow(2026, 12, 6, 9, 5, 7);
-    strip->DateFrame->show();
-    EXPECT_TRUE(strip->DateLbl->toolTip().isEmpty()); // until the weekday name is passed
-    move(strip->LC);
-    move(strip->Image3);
-    move(strip->LocDay);
-    move(strip->DayLbl);
-    move(strip->MonthLbl);
-    move(strip->YrLbl);
-    EXPECT_EQ(strip->LC->toolTip(), QStringLiteral("Local Time 12/6/26 9:05:07 AM"));
-    EXPECT_EQ(strip->Image3->toolTip(), QStringLiteral("Sunday December 06 2026"));
-    EXPECT_EQ(strip->LocDay->toolTip(), QStringLiteral("12/6/26"));
-    EXPECT_EQ(strip->DateLbl->toolTip(), QStringLiteral("December 2026"));
-    EXPECT_EQ(strip->MonthLbl->toolTip(), QStringLiteral("Sunday 06 2026"));
-    EXPECT_EQ(strip->YrLbl->toolTip(), QStringLiteral("Sunday December 06"));
+    Control<DatePanel>(strip, "DateFrame")->show();
+    EXPECT_TRUE(Control<EventLabel>(strip, "DateLbl")
+                    ->toolTip()
+                    .isEmpty()); // until the weekday name is passed
+    move(Control<ClockFace>(strip, "LC"));
+    move(Control<EventLabel>(strip, "Image3"));
+    move(Control<EventLabel>(strip, "LocDay"));
+    move(Control<EventLabel>(strip, "DayLbl"));
+    move(Control<EventLabel>(strip, "MonthLbl"));
+    move(Control<EventLabel>(strip, "YrLbl"));
+    EXPECT_EQ(Control<ClockFace>(strip, "LC")->toolTip(),
+              QStringLiteral("Local Time 12/6/26 9:05:07 AM"));
+    EXPECT_EQ(Control<EventLabel>(strip, "Image3")->toolTip(),
+              QStringLiteral("Sunday December 06 2026"));
+    EXPECT_EQ(Control<EventLabel>(strip, "LocDay")->toolTip(), QStringLiteral("12/6/26"));
+    EXPECT_EQ(Control<EventLabel>(strip, "DateLbl")->toolTip(), QStringLiteral("December 2026"));
+    EXPECT_EQ(Control<EventLabel>(strip, "MonthLbl")->toolTip(), QStringLiteral("Sunday 06 2026"));
+    EXPECT_EQ(Control<EventLabel>(strip, "YrLbl")->toolTip(), QStringLiteral("Sunday December 06"));
 
     setNow(2026, 12, 7, 15, 0, 0); // tips follow the clock
-    move(strip->Image3);
-    EXPECT_EQ(strip->Image3->toolTip(), QStringLiteral("Monday December 07 2026"));
+    move(Control<EventLabel>(strip, "Image3"));
+    EXPECT_EQ(Control<EventLabel>(strip, "Image3")->toolTip(),
+              QStringLiteral("Monday December 07 2026"));
 }
 
 TEST_F(Pointer, HotAreasLieUnderTheLabelsExceptTheWeekdayRow) {
-    QWidget* panel = strip->Cpanel;
+    QWidget* panel = Control<QWidget>(strip, "Cpanel");
     auto at = [panel](int xTw, int yTw) { return panel->childAt(tw(xTw), tw(yTw)); };
     auto centreOf = [panel](QWidget* w) { return panel->childAt(w->geometry().center()); };
-    for (QWidget* day : {strip->CDay, strip->DDay, strip->EDay, strip->FDay, strip->GDay})
-        EXPECT_EQ(centreOf(day), strip->Image1) << day->objectName().toStdString();
-    for (QWidget* own :
-         {static_cast<QWidget*>(strip->LocTime), static_cast<QWidget*>(strip->LocDay),
-          static_cast<QWidget*>(strip->GMTtime), static_cast<QWidget*>(strip->BCap),
-          static_cast<QWidget*>(strip->GMTc), static_cast<QWidget*>(strip->CTime)})
+    for (QWidget* day : {Control<EventLabel>(strip, "CDay"), Control<EventLabel>(strip, "DDay"),
+                         Control<EventLabel>(strip, "EDay"), Control<EventLabel>(strip, "FDay"),
+                         Control<EventLabel>(strip, "GDay")})
+        EXPECT_EQ(centreOf(day), Control<EventLabel>(strip, "Image1"))
+            << day->objectName().toStdString();
+    for (QWidget* own : {static_cast<QWidget*>(Control<EventLabel>(strip, "LocTime")),
+                         static_cast<QWidget*>(Control<EventLabel>(strip, "LocDay")),
+                         static_cast<QWidget*>(Control<EventLabel>(strip, "GMTtime")),
+                         static_cast<QWidget*>(Control<EventLabel>(strip, "BCap")),
+                         static_cast<QWidget*>(Control<ClockFace>(strip, "GMTc")),
+                         static_cast<QWidget*>(Control<EventLabel>(strip, "CTime"))})
         EXPECT_EQ(centreOf(own), own) << own->objectName().toStdString();
-    EXPECT_EQ(at(1600, 950), strip->Image5); // between the GMT/UTC face and its caption
-    EXPECT_EQ(at(540, 1250), strip->Image3); // above the local time
-    strip->DateFrame->show();
-    EXPECT_EQ(at(1600, 950), strip->Image4); // the calendar covers the column
+    EXPECT_EQ(at(1600, 950),
+              Control<EventLabel>(strip, "Image5")); // between the GMT/UTC face and its caption
+    EXPECT_EQ(at(540, 1250), Control<EventLabel>(strip, "Image3")); // above the local time
+    Control<DatePanel>(strip, "DateFrame")->show();
+    EXPECT_EQ(at(1600, 950),
+              Control<EventLabel>(strip, "Image4")); // the calendar covers the column
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 #include "pointer_fixture.h"
+#include "support/controls.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/preferences_window.h"
 
@@ -29,30 +30,38 @@ protected:
         p->show();
         return p;
     }
-    QColor captionInk() const { return strip->CCap->palette().color(QPalette::WindowText); }
+    // Display button `index` (0..4) of the "Clocks to Display" frame.
+    static QPushButton* displayButton(PreferencesWindow* p, int index) {
+        const std::string name = "ClockDispCmd(" + std::to_string(index) + ")";
+        return Control<QPushButton>(p, name.c_str());
+    }
+    QColor captionInk() const {
+        return Control<EventLabel>(strip, "CCap")->palette().color(QPalette::WindowText);
+    }
     QColor stripBack() const { return strip->palette().color(QPalette::Window); }
 };
 
 TEST_F(Prefs, NewUserSeesTheDefaults) {
     PreferencesWindow* p = open();
     EXPECT_EQ(p->windowTitle(), QStringLiteral("TIKU Pagelume Preferences"));
-    EXPECT_TRUE(p->Option2->isChecked());
-    EXPECT_EQ(p->Option2->text(), QStringLiteral("Black"));
-    EXPECT_EQ(p->Black->text(), QStringLiteral("White"));
-    EXPECT_EQ(p->Frame5->title(), QStringLiteral("Clock Captions && Clock Window Background"));
-    EXPECT_TRUE(p->NormOpt->isChecked());
-    EXPECT_FALSE(p->TranspCheck->isChecked());
-    EXPECT_FALSE(p->AutoChk->isChecked());
-    EXPECT_FALSE(p->AutCorrTime->isEnabled());
-    EXPECT_FALSE(p->GetCTchk->isEnabled());
-    EXPECT_EQ(p->AutCorrTime->text(), QStringLiteral("05:45"));
+    EXPECT_TRUE(Control<QRadioButton>(p, "Option2")->isChecked());
+    EXPECT_EQ(Control<QRadioButton>(p, "Option2")->text(), QStringLiteral("Black"));
+    EXPECT_EQ(Control<QRadioButton>(p, "Black")->text(), QStringLiteral("White"));
+    EXPECT_EQ(Control<QGroupBox>(p, "Frame5")->title(),
+              QStringLiteral("Clock Captions && Clock Window Background"));
+    EXPECT_TRUE(Control<QRadioButton>(p, "NormOpt")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(p, "TranspCheck")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(p, "AutoChk")->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(p, "AutCorrTime")->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(p, "GetCTchk")->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(p, "AutCorrTime")->text(), QStringLiteral("05:45"));
     EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QStringLiteral("05:45"));
-    EXPECT_TRUE(p->SystemOpt->isChecked());
-    EXPECT_EQ(p->Frame4->height(), tw(630));
-    EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
+    EXPECT_TRUE(Control<QRadioButton>(p, "SystemOpt")->isChecked());
+    EXPECT_EQ(Control<QGroupBox>(p, "Frame4")->height(), tw(630));
+    EXPECT_EQ(Control<QLineEdit>(p, "Text1")->text(), QStringLiteral("www.proxy."));
     EXPECT_EQ(settings().connection().proxyName, QStringLiteral("www.proxy."));
-    EXPECT_EQ(p->ClockDispCmd[3]->text(), QStringLiteral(" Show Days"));
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
+    EXPECT_EQ(displayButton(p, 3)->text(), QStringLiteral(" Show Days"));
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::None);
 }
 
 TEST_F(Prefs, OpeningShowsTheStoredChoicesWithoutApplyingThemAgain) {
@@ -69,27 +78,30 @@ TEST_F(Prefs, OpeningShowsTheStoredChoicesWithoutApplyingThemAgain) {
         c.proxyName = QStringLiteral("cache.example");
     });
     const QColor ink = captionInk(), back = stripBack();
-    const QImage face = strip->CC->image();
+    const QImage face = Control<ClockFace>(strip, "CC")->image();
 
     PreferencesWindow* p = open();
-    EXPECT_TRUE(p->Black->isChecked()); // "White"
-    EXPECT_TRUE(p->TranspCheck->isChecked());
-    EXPECT_TRUE(p->MinOpt->isChecked());
-    EXPECT_TRUE(p->AutoChk->isChecked());
-    EXPECT_TRUE(p->AutCorrTime->isEnabled());
-    EXPECT_TRUE(p->GetCTchk->isChecked());
-    EXPECT_TRUE(p->GetCTchk->isEnabled());
-    EXPECT_EQ(p->AutCorrTime->text(), QStringLiteral("7:30"));
-    EXPECT_TRUE(p->Proxy->isChecked());
-    EXPECT_EQ(p->Frame4->height(), tw(1215));
-    EXPECT_EQ(p->Text1->text(), QStringLiteral("cache.example"));
-    EXPECT_EQ(p->WhiteArmed, 0);
+    EXPECT_TRUE(Control<QRadioButton>(p, "Black")->isChecked()); // "White"
+    EXPECT_TRUE(Control<QCheckBox>(p, "TranspCheck")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(p, "MinOpt")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(p, "AutoChk")->isChecked());
+    EXPECT_TRUE(Control<QLineEdit>(p, "AutCorrTime")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(p, "GetCTchk")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(p, "GetCTchk")->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(p, "AutCorrTime")->text(), QStringLiteral("7:30"));
+    EXPECT_TRUE(Control<QRadioButton>(p, "Proxy")->isChecked());
+    EXPECT_EQ(Control<QGroupBox>(p, "Frame4")->height(), tw(1215));
+    EXPECT_EQ(Control<QLineEdit>(p, "Text1")->text(), QStringLiteral("cache.example"));
     // Nothing was recoloured and the hands were not wiped.
     EXPECT_EQ(captionInk(), ink);
     EXPECT_EQ(stripBack(), back);
-    EXPECT_EQ(strip->CC->image(), face);
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::None);
+    EXPECT_EQ(Control<ClockFace>(strip, "CC")->image(), face);
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::None);
     EXPECT_EQ(settings().strip().captionColour, 1);
+    // The load armed nothing: "White" chosen again without the pointer over it does nothing.
+    Control<QRadioButton>(p, "Option2")->click();
+    Control<QRadioButton>(p, "Black")->click();
+    EXPECT_EQ(settings().strip().captionColour, 0);
 }
 
 TEST_F(Prefs, DisplayButtonsPressTheStripsArrowsInOrder) {
@@ -106,51 +118,52 @@ TEST_F(Prefs, DisplayButtonsPressTheStripsArrowsInOrder) {
         {4, 1940, false}, // No Days
     };
     for (const auto& s : steps) {
-        p->ClockDispCmd[s.index]->click();
+        displayButton(p, s.index)->click();
         EXPECT_EQ(OuterHeightTw(strip), s.height) << s.index;
         EXPECT_EQ(settings().strip().analogHidden, s.analogHidden) << s.index;
-        EXPECT_EQ(p->focusWidget(), p->dummy) << s.index;
+        EXPECT_EQ(p->focusWidget(), Control<QPushButton>(p, "dummy")) << s.index;
     }
-    EXPECT_FALSE(strip->upgreen->isVisible()); // "Analogue Only" left the green down arrow
-    EXPECT_TRUE(strip->dngreen->isVisible());
+    EXPECT_FALSE(Control<EventLabel>(strip, "upgreen")
+                     ->isVisible()); // "Analogue Only" left the green down arrow
+    EXPECT_TRUE(Control<EventLabel>(strip, "dngreen")->isVisible());
 }
 
 TEST_F(Prefs, ColoursActAtOnceAndWhiteOnlyOnceThePointerWasOverIt) {
     PreferencesWindow* p = open();
-    p->Black->click(); // "White" chosen without the pointer over it: nothing happens
+    Control<QRadioButton>(p, "Black")
+        ->click(); // "White" chosen without the pointer over it: nothing happens
     EXPECT_EQ(settings().strip().captionColour, 0);
     EXPECT_EQ(captionInk(), QColor(Qt::black));
 
-    p->Option2->click();
-    move(p->Black);
-    EXPECT_EQ(p->WhiteArmed, -1);
-    strip->RequestFaceRedraw(FaceRedraw::None);
-    p->Black->click();
+    Control<QRadioButton>(p, "Option2")->click();
+    move(Control<QRadioButton>(p, "Black"));
+    strip->redrawFaces(FaceRedraw::None);
+    Control<QRadioButton>(p, "Black")->click();
     EXPECT_EQ(settings().strip().captionColour, 1);
     EXPECT_EQ(captionInk(), QColor(Qt::white));
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces); // the new colours wiped the hands
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::AllFaces); // the new colours wiped the hands
 
-    strip->RequestFaceRedraw(FaceRedraw::None);
-    p->Option2->click();
+    strip->redrawFaces(FaceRedraw::None);
+    Control<QRadioButton>(p, "Option2")->click();
     EXPECT_EQ(settings().strip().captionColour, 0);
     EXPECT_EQ(captionInk(), QColor(Qt::black));
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::AllFaces);
 
-    strip->RequestFaceRedraw(FaceRedraw::None);
-    p->TranspCheck->click();
+    strip->redrawFaces(FaceRedraw::None);
+    Control<QCheckBox>(p, "TranspCheck")->click();
     EXPECT_TRUE(settings().strip().redBackground);
     EXPECT_EQ(stripBack(), QColor(255, 0, 0));
-    EXPECT_EQ(strip->GC->background(), QColor(255, 0, 0));
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
-    strip->RequestFaceRedraw(FaceRedraw::None);
-    p->TranspCheck->click();
+    EXPECT_EQ(Control<ClockFace>(strip, "GC")->background(), QColor(255, 0, 0));
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::AllFaces);
+    strip->redrawFaces(FaceRedraw::None);
+    Control<QCheckBox>(p, "TranspCheck")->click();
     EXPECT_FALSE(settings().strip().redBackground);
     EXPECT_NE(stripBack(), QColor(255, 0, 0));
-    EXPECT_EQ(strip->PendingFaceRedraw(), FaceRedraw::AllFaces);
+    EXPECT_EQ(strip->pendingFaceRedraw(), FaceRedraw::AllFaces);
 
-    p->MinOpt->click();
+    Control<QRadioButton>(p, "MinOpt")->click();
     EXPECT_TRUE(settings().strip().secondHandsShown);
-    p->NormOpt->click();
+    Control<QRadioButton>(p, "NormOpt")->click();
     EXPECT_FALSE(settings().strip().secondHandsShown);
 }
 
@@ -161,60 +174,63 @@ TEST_F(Prefs, ProxyOptionShowsTheNameBoxTheOthersCutItOff) {
         QRadioButton* option;
         Access access;
         int height;
-    } rows[] = {{p->Proxy, Access::NamedProxy, 1215},
-                {p->DirectOpt, Access::Direct, 630},
-                {p->Proxy, Access::NamedProxy, 1215},
-                {p->SystemOpt, Access::SystemDefault, 630}};
+    } rows[] = {{Control<QRadioButton>(p, "Proxy"), Access::NamedProxy, 1215},
+                {Control<QRadioButton>(p, "DirectOpt"), Access::Direct, 630},
+                {Control<QRadioButton>(p, "Proxy"), Access::NamedProxy, 1215},
+                {Control<QRadioButton>(p, "SystemOpt"), Access::SystemDefault, 630}};
     for (const auto& r : rows) {
         r.option->click();
         EXPECT_EQ(settings().connection().access, r.access);
-        EXPECT_EQ(p->Frame4->height(), tw(r.height));
-        const bool boxShows = p->Text1->geometry().bottom() < p->Frame4->height();
+        EXPECT_EQ(Control<QGroupBox>(p, "Frame4")->height(), tw(r.height));
+        const bool boxShows = Control<QLineEdit>(p, "Text1")->geometry().bottom() <
+                              Control<QGroupBox>(p, "Frame4")->height();
         EXPECT_EQ(boxShows, r.access == Access::NamedProxy);
-        EXPECT_LE(p->Frame4->geometry().bottom(), p->height()); // the window holds the frame
+        EXPECT_LE(Control<QGroupBox>(p, "Frame4")->geometry().bottom(),
+                  p->height()); // the window holds the frame
     }
 }
 
 TEST_F(Prefs, ProxyNameFollowsTheBoxAndGetsItsPlaceholderBackOnlyOnReopening) {
     PreferencesWindow* p = open();
-    p->Text1->setText(QStringLiteral("  proxy.example  "));
+    Control<QLineEdit>(p, "Text1")->setText(QStringLiteral("  proxy.example  "));
     EXPECT_EQ(settings().connection().proxyName, QStringLiteral("proxy.example"));
-    p->Text1->clear();
-    QTest::keyClicks(p->Text1, QStringLiteral("a"));
+    Control<QLineEdit>(p, "Text1")->clear();
+    QTest::keyClicks(Control<QLineEdit>(p, "Text1"), QStringLiteral("a"));
     QKeyEvent notStorable(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                           QStringLiteral("\u6771"));
-    QApplication::sendEvent(p->Text1, &notStorable); // no Windows-1252 byte: refused
-    QTest::keyClicks(p->Text1, QStringLiteral("b"));
-    EXPECT_EQ(p->Text1->text(), QStringLiteral("ab"));
-    p->Text1->clear();
+    QApplication::sendEvent(Control<QLineEdit>(p, "Text1"),
+                            &notStorable); // no Windows-1252 byte: refused
+    QTest::keyClicks(Control<QLineEdit>(p, "Text1"), QStringLiteral("b"));
+    EXPECT_EQ(Control<QLineEdit>(p, "Text1")->text(), QStringLiteral("ab"));
+    Control<QLineEdit>(p, "Text1")->clear();
     EXPECT_TRUE(settings().connection().proxyName.isEmpty());
-    QTest::keyClicks(p->Text1, QString(40, QLatin1Char('x')));
+    QTest::keyClicks(Control<QLineEdit>(p, "Text1"), QString(40, QLatin1Char('x')));
     EXPECT_EQ(settings().connection().proxyName.size(), 30);
-    p->Text1->clear();
+    Control<QLineEdit>(p, "Text1")->clear();
 
     ASSERT_TRUE(p->close());
     EXPECT_TRUE(settings().connection().proxyName.isEmpty());
     flushUnloads();
     p = open();
-    EXPECT_EQ(p->Text1->text(), QStringLiteral("www.proxy."));
+    EXPECT_EQ(Control<QLineEdit>(p, "Text1")->text(), QStringLiteral("www.proxy."));
 }
 
 TEST_F(Prefs, SchedulerBoxEnablesItsTimeAndNewsletterBoxes) {
     PreferencesWindow* p = open();
-    p->AutoChk->click();
-    EXPECT_TRUE(p->AutCorrTime->isEnabled());
-    EXPECT_TRUE(p->GetCTchk->isEnabled());
-    p->AutoChk->click();
-    EXPECT_FALSE(p->AutCorrTime->isEnabled());
-    EXPECT_FALSE(p->GetCTchk->isEnabled());
+    Control<QCheckBox>(p, "AutoChk")->click();
+    EXPECT_TRUE(Control<QLineEdit>(p, "AutCorrTime")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(p, "GetCTchk")->isEnabled());
+    Control<QCheckBox>(p, "AutoChk")->click();
+    EXPECT_FALSE(Control<QLineEdit>(p, "AutCorrTime")->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(p, "GetCTchk")->isEnabled());
 
     // Over the scheduler frame, the strip's timer follows the stored setting, not the box.
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = true; });
-    move(p->Frame7);
-    EXPECT_TRUE(strip->ACTTimer->isActive());
+    move(Control<QGroupBox>(p, "Frame7"));
+    EXPECT_TRUE(Control<SecondTimer>(strip, "ACTTimer")->isActive());
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = false; });
-    move(p->Frame7);
-    EXPECT_FALSE(strip->ACTTimer->isActive());
+    move(Control<QGroupBox>(p, "Frame7"));
+    EXPECT_FALSE(Control<SecondTimer>(strip, "ACTTimer")->isActive());
 }
 
 TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
@@ -228,8 +244,9 @@ TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
         SCOPED_TRACE(r.typed);
         clearRecords();
         PreferencesWindow* p = open();
-        p->AutoChk->setChecked(true);
-        p->AutCorrTime->setText(QLatin1String(r.typed));
+        Control<QCheckBox>(p, "AutoChk")->setChecked(true);
+        Control<QLineEdit>(p, "AutCorrTime")->setText(QLatin1String(r.typed));
+        move(Control<QRadioButton>(p, "Black")); // "White" armed: a close disarms it
         const bool closed = p->close();
         EXPECT_EQ(closed, r.stored != nullptr);
         if (r.stored) {
@@ -245,28 +262,30 @@ TEST_F(Prefs, ClosingChecksTheSchedulerTime) {
             EXPECT_EQ(boxes()[0].style, vbInformation);
             EXPECT_TRUE(p->isVisible());
             EXPECT_EQ(settings().timeSync().autoTime.value_or(QString()), QStringLiteral("05:45"));
-            EXPECT_EQ(p->AutCorrTime->text(), QLatin1String(r.typed).trimmed());
-            EXPECT_EQ(p->WhiteArmed, 0);
+            EXPECT_EQ(Control<QLineEdit>(p, "AutCorrTime")->text(),
+                      QLatin1String(r.typed).trimmed());
+            Control<QRadioButton>(p, "Black")->click(); // no longer armed: nothing happens
+            EXPECT_EQ(settings().strip().captionColour, 0);
             delete p;
         }
         // Either way the scheduler follows the box.
         EXPECT_TRUE(settings().timeSync().autoEnabled.isOn());
-        EXPECT_TRUE(strip->ACTTimer->isActive());
+        EXPECT_TRUE(Control<SecondTimer>(strip, "ACTTimer")->isActive());
     }
 }
 
 TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
-    strip->ACTTimer->start();
+    Control<SecondTimer>(strip, "ACTTimer")->start();
     settings().updateTimeSync([&](TimeSyncSetup& t) { t.autoEnabled = true; });
     PreferencesWindow* p = open();
-    p->MinOpt->click();
-    p->Proxy->click();
-    p->Text1->setText(QStringLiteral("proxy.example"));
-    p->AutCorrTime->setText(QStringLiteral("6:05"));
-    p->AutoChk->click(); // off
-    p->GetCTchk->setChecked(true);
+    Control<QRadioButton>(p, "MinOpt")->click();
+    Control<QRadioButton>(p, "Proxy")->click();
+    Control<QLineEdit>(p, "Text1")->setText(QStringLiteral("proxy.example"));
+    Control<QLineEdit>(p, "AutCorrTime")->setText(QStringLiteral("6:05"));
+    Control<QCheckBox>(p, "AutoChk")->click(); // off
+    Control<QCheckBox>(p, "GetCTchk")->setChecked(true);
     ASSERT_TRUE(p->close());
-    EXPECT_FALSE(strip->ACTTimer->isActive());
+    EXPECT_FALSE(Control<SecondTimer>(strip, "ACTTimer")->isActive());
 
     resetState();
     LoadSettings(settings());
@@ -281,16 +300,19 @@ TEST_F(Prefs, ClosingSavesEverythingAndStopsAnUncheckedScheduler) {
 TEST_F(Prefs, LoginBoxWritesAndRemovesTheAutostartEntry) {
     const QString entry = configDir() + QStringLiteral("autostart/tikupage.desktop");
     PreferencesWindow* p = open();
-    EXPECT_EQ(p->LoginChk->text(), QStringLiteral("Start TIKU Pagelume when I log in"));
-    EXPECT_FALSE(p->LoginChk->isChecked());
+    EXPECT_EQ(Control<QCheckBox>(p, "LoginChk")->text(),
+              QStringLiteral("Start TIKU Pagelume when I log in"));
+    EXPECT_FALSE(Control<QCheckBox>(p, "LoginChk")->isChecked());
     // Below the connection frame and inside the window, whichever height the frame has.
-    for (QRadioButton* option : {p->Proxy, p->SystemOpt}) {
+    for (QRadioButton* option :
+         {Control<QRadioButton>(p, "Proxy"), Control<QRadioButton>(p, "SystemOpt")}) {
         option->click();
-        EXPECT_GT(p->LoginChk->y(), p->Frame4->geometry().bottom());
-        EXPECT_LE(p->LoginChk->geometry().bottom(), p->height());
+        EXPECT_GT(Control<QCheckBox>(p, "LoginChk")->y(),
+                  Control<QGroupBox>(p, "Frame4")->geometry().bottom());
+        EXPECT_LE(Control<QCheckBox>(p, "LoginChk")->geometry().bottom(), p->height());
     }
 
-    p->LoginChk->click();
+    Control<QCheckBox>(p, "LoginChk")->click();
     ASSERT_TRUE(QFileInfo(entry).isFile());
     const QString text = QString::fromUtf8(readFile(entry));
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
@@ -304,8 +326,9 @@ TEST_F(Prefs, LoginBoxWritesAndRemovesTheAutostartEntry) {
 
     ASSERT_TRUE(p->close());
     p = open();
-    EXPECT_TRUE(p->LoginChk->isChecked()) << "the box shows the entry that is there";
-    p->LoginChk->click();
+    EXPECT_TRUE(Control<QCheckBox>(p, "LoginChk")->isChecked())
+        << "the box shows the entry that is there";
+    Control<QCheckBox>(p, "LoginChk")->click();
     EXPECT_FALSE(QFileInfo::exists(entry));
     EXPECT_TRUE(boxes().empty());
 }
@@ -313,8 +336,8 @@ TEST_F(Prefs, LoginBoxWritesAndRemovesTheAutostartEntry) {
 TEST_F(Prefs, LoginEntryThatCannotBeWrittenIsReportedAndTheBoxStaysClear) {
     writeFile(configDir() + QStringLiteral("autostart"), "a file where the folder belongs");
     PreferencesWindow* p = open();
-    p->LoginChk->click();
-    EXPECT_FALSE(p->LoginChk->isChecked());
+    Control<QCheckBox>(p, "LoginChk")->click();
+    EXPECT_FALSE(Control<QCheckBox>(p, "LoginChk")->isChecked());
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("autostart/tikupage.desktop")));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("TIKU Pagelume Preferences"));

@@ -50,17 +50,21 @@ const ShownPicture kPictures[] = {
 std::vector<std::pair<const char*, QLabel*>> labelsShowing() {
     StripWindow* strip = Window<StripWindow>();
     strip->show();
-    strip->Timer1_Timer();
+    strip->tickClocks();
     std::vector<std::pair<const char*, QLabel*>> labels = {
-        {"dial", strip->LC},         {"upgrey", strip->upgrey}, {"upgreen", strip->upgreen},
-        {"dngreen", strip->dngreen}, {"upred", strip->upred},   {"dnred", strip->dnred}};
-    strip->OpenMenuAt(0);
+        {"dial", Control<ClockFace>(strip, "LC")},
+        {"upgrey", Control<EventLabel>(strip, "upgrey")},
+        {"upgreen", Control<EventLabel>(strip, "upgreen")},
+        {"dngreen", Control<EventLabel>(strip, "dngreen")},
+        {"upred", Control<EventLabel>(strip, "upred")},
+        {"dnred", Control<EventLabel>(strip, "dnred")}};
+    strip->openMenuAt(0);
     PopupMenu* menu = LoadedWindow<PopupMenu>();
-    labels.emplace_back("menu_product", menu->Image6);
-    labels.emplace_back("menu_edition", menu->Image5);
+    labels.emplace_back("menu_product", Control<EventLabel>(menu, "Image6"));
+    labels.emplace_back("menu_edition", Control<EventLabel>(menu, "Image5"));
     auto* prefs = Window<PreferencesWindow>();
     prefs->show();
-    labels.emplace_back("help_bubble", prefs->HelpImg);
+    labels.emplace_back("help_bubble", Control<EventLabel>(prefs, "HelpImg"));
     auto* alarm = Window<AlarmWindow>();
     alarm->show();
     labels.emplace_back("help_icon", Control<QLabel>(alarm, "HelpImg"));

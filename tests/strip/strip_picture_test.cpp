@@ -4,6 +4,7 @@
 #include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "platform/event_controls.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/strip_window.h"
@@ -34,12 +35,14 @@ TEST_F(TikuTest, DISABLED_StripPictureChild) {
     StripWindow* w = Window<StripWindow>();
     w->show();
     settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = true; });
-    w->Timer1_Timer();
+    w->tickClocks();
     const QPixmap picture = w->grab();
     ASSERT_TRUE(picture.toImage().save(QString::fromLocal8Bit(out), "PNG"));
-    const QRect face(w->LC->mapTo(w, QPoint(0, 0)), w->LC->size());
+    const QRect face(Control<ClockFace>(w, "LC")->mapTo(w, QPoint(0, 0)),
+                     Control<ClockFace>(w, "LC")->size());
     std::printf("face %d %d %d %d\n", face.x(), face.y(), face.width(), face.height());
-    for (EventLabel* l : {w->DayLbl, w->DateLbl, w->CCap, w->LocTime})
+    for (EventLabel* l : {Control<EventLabel>(w, "DayLbl"), Control<EventLabel>(w, "DateLbl"),
+                          Control<EventLabel>(w, "CCap"), Control<EventLabel>(w, "LocTime")})
         std::printf("family %s\n", qPrintable(QFontInfo(l->font()).family()));
     std::fflush(stdout);
 }

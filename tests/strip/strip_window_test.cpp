@@ -13,9 +13,11 @@
 #include "ui/systime/newsletter_window.h"
 #include "ui/webclocks/control_panel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace tiku::test {
@@ -36,9 +38,17 @@ protected:
         return start();
     }
     int height(StripWindow* w) const { return OuterHeightTw(w); }
-    int panelTopPx(StripWindow* w) const { return w->Cpanel->y(); }
+    int panelTopPx(StripWindow* w) const { return Control<QWidget>(w, "Cpanel")->y(); }
     QString status() const {
         return test::Control<QLabel>(Window<ControlPanel>(), "OffLBL")->text();
+    }
+    // A press on a layout arrow, as the pointer gives it.
+    static void pressArrow(StripWindow* w, const char* arrow) {
+        QWidget* a = Control<EventLabel>(w, arrow);
+        const QPointF at = QRectF(a->rect()).center();
+        QMouseEvent e(QEvent::MouseButtonPress, at, a->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(a, &e);
     }
 };
 
@@ -49,21 +59,22 @@ TEST_F(Strip, NewUserGetsTheDefaultsAndA969ByteSettingsFile) {
     EXPECT_EQ(OuterLeftTw(w), 0);
     EXPECT_EQ(OuterTopTw(w), 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Pagelume DHTML IDLE"));
-    EXPECT_EQ(w->CCap->text(), QStringLiteral("WELCOME"));
-    EXPECT_EQ(w->LocCap->text(), QStringLiteral("LOCAL"));
-    EXPECT_EQ(w->BCap->text(), QStringLiteral("GMT / UTC"));
-    EXPECT_TRUE(w->DCap->text().isEmpty());
-    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
-    EXPECT_FALSE(w->DateFrame->isVisible());
-    EXPECT_TRUE(w->upgreen->isVisible());
-    EXPECT_FALSE(w->dngreen->isVisible());
-    EXPECT_FALSE(w->dnred->isVisible());
+    EXPECT_EQ(Control<EventLabel>(w, "CCap")->text(), QStringLiteral("WELCOME"));
+    EXPECT_EQ(Control<EventLabel>(w, "LocCap")->text(), QStringLiteral("LOCAL"));
+    EXPECT_EQ(Control<EventLabel>(w, "BCap")->text(), QStringLiteral("GMT / UTC"));
+    EXPECT_TRUE(Control<EventLabel>(w, "DCap")->text().isEmpty());
+    EXPECT_EQ(LoadedWindow<StripWindow>()->widthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_FALSE(Control<DatePanel>(w, "DateFrame")->isVisible());
+    EXPECT_TRUE(Control<EventLabel>(w, "upgreen")->isVisible());
+    EXPECT_FALSE(Control<EventLabel>(w, "dngreen")->isVisible());
+    EXPECT_FALSE(Control<EventLabel>(w, "dnred")->isVisible());
     EXPECT_EQ(panelTopPx(w), tw(20));
-    EXPECT_FALSE(w->ACTTimer->isActive());
-    w->Timer1_Timer(); // the clocks' next tick shows on the strip
-    EXPECT_EQ(w->LocTime->text(), QStringLiteral("10:20"));
+    EXPECT_FALSE(Control<SecondTimer>(w, "ACTTimer")->isActive());
+    w->tickClocks(); // the clocks' next tick shows on the strip
+    EXPECT_EQ(Control<EventLabel>(w, "LocTime")->text(), QStringLiteral("10:20"));
     EXPECT_TRUE(Window<ControlPanel>()->isVisible());
-    EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(Control<EventLabel>(w, "CCap")->palette().color(QPalette::WindowText),
+              QColor(Qt::black));
 
     w->close();
     const QByteArray f = readFile(settingsPath());
@@ -93,7 +104,7 @@ TEST_F(Strip, NewAccountWithoutAConfigFolderGetsOneAndItsSettingsWithoutABox) {
     EXPECT_EQ(readFile(settingsPath()).size(), 969) << "saved while loading";
 
     w->showLocalCaption(QStringLiteral("HOME"));
-    w->ExitWithoutQuestions();
+    w->exitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
     resetState();
     LoadSettings(settings());
@@ -117,17 +128,18 @@ TEST_F(Strip, RestoresSizePlaceAndLayoutAndAppliesColours) {
     EXPECT_EQ(OuterLeftTw(w), 1500);
     EXPECT_EQ(OuterTopTw(w), 3000);
     EXPECT_EQ(panelTopPx(w), tw(-950));
-    EXPECT_TRUE(w->dngreen->isVisible());
-    EXPECT_FALSE(w->upgreen->isVisible());
-    EXPECT_FALSE(w->dnred->isVisible()); // 1315 shows the weekday row
-    EXPECT_TRUE(w->DateFrame->isVisible());
-    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::LessClocks);
-    EXPECT_EQ(w->LocCap->text(), QStringLiteral("HOME"));
-    EXPECT_EQ(w->ECap->text(), QStringLiteral("Oslo"));
-    EXPECT_EQ(w->CCap->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_TRUE(Control<EventLabel>(w, "dngreen")->isVisible());
+    EXPECT_FALSE(Control<EventLabel>(w, "upgreen")->isVisible());
+    EXPECT_FALSE(Control<EventLabel>(w, "dnred")->isVisible()); // 1315 shows the weekday row
+    EXPECT_TRUE(Control<DatePanel>(w, "DateFrame")->isVisible());
+    EXPECT_EQ(LoadedWindow<StripWindow>()->widthToggleOffered(), WidthToggle::LessClocks);
+    EXPECT_EQ(Control<EventLabel>(w, "LocCap")->text(), QStringLiteral("HOME"));
+    EXPECT_EQ(Control<EventLabel>(w, "ECap")->text(), QStringLiteral("Oslo"));
+    EXPECT_EQ(Control<EventLabel>(w, "CCap")->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_EQ(w->LC->background(), QColor(255, 0, 0));
-    EXPECT_TRUE(w->ACTTimer->isActive());
+    EXPECT_EQ(Control<ClockFace>(w, "LC")->background(), QColor(255, 0, 0));
+    EXPECT_TRUE(Control<SecondTimer>(w, "ACTTimer")->isActive());
 }
 
 TEST_F(Strip, StartUpRepairsSizesAndSetsTheRedArrowFromTheHeight) {
@@ -153,8 +165,8 @@ TEST_F(Strip, StartUpRepairsSizesAndSetsTheRedArrowFromTheHeight) {
         StripWindow* w = start();
         EXPECT_EQ(OuterWidthTw(w), c.shownWidth) << c.width;
         EXPECT_EQ(height(w), c.shownHeight) << c.height;
-        EXPECT_EQ(w->dnred->isVisible(), c.dnred) << c.height;
-        EXPECT_EQ(WidthItemText(LoadedWindow<StripWindow>()->WidthToggleOffered()).mid(1),
+        EXPECT_EQ(Control<EventLabel>(w, "dnred")->isVisible(), c.dnred) << c.height;
+        EXPECT_EQ(WidthItemText(LoadedWindow<StripWindow>()->widthToggleOffered()).mid(1),
                   QLatin1String(c.toggle))
             << c.width;
         delete w;
@@ -165,62 +177,60 @@ TEST_F(Strip, StartUpRepairsSizesAndSetsTheRedArrowFromTheHeight) {
 TEST_F(Strip, WidthToggleSwitchesBetweenFiveAndSevenClocks) {
     StripWindow* w =
         startWith([](Settings& s) { s.updateStrip([](StripSetup& v) { v.width = 7500; }); });
-    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
-    w->ChangeWinwidth();
+    EXPECT_EQ(LoadedWindow<StripWindow>()->widthToggleOffered(), WidthToggle::MoreClocks);
+    w->toggleWidth();
     EXPECT_EQ(OuterWidthTw(w), 7625);
     EXPECT_EQ(settings().strip().width, 7625);
-    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::LessClocks);
-    w->ChangeWinwidth();
+    EXPECT_EQ(LoadedWindow<StripWindow>()->widthToggleOffered(), WidthToggle::LessClocks);
+    w->toggleWidth();
     EXPECT_EQ(OuterWidthTw(w), 5495);
     EXPECT_EQ(settings().strip().width, 5495);
-    EXPECT_EQ(LoadedWindow<StripWindow>()->WidthToggleOffered(), WidthToggle::MoreClocks);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->widthToggleOffered(), WidthToggle::MoreClocks);
 }
 
 TEST_F(Strip, LayoutArrowsFollowTheirTable) {
     StripWindow* w = start();
     const QString chime = programDir() + QStringLiteral("b.wav");
-    using Press = void (StripWindow::*)(int);
     struct Step {
-        Press press;
+        const char* arrow;
         int height;
         bool analogHidden;
         int panelTop;
         bool dnred, upgreen, dngreen, sound;
     } steps[] = {
-        {&StripWindow::dnred_MouseDown, 2275, false, 20, false, true, false, true},
-        {&StripWindow::upred_MouseDown, 1940, false, 20, true, true, false, true},
-        {&StripWindow::dnred_MouseDown, 2275, false, 20, false, true, false, true},
-        {&StripWindow::upgrey_MouseDown, 1315, true, -950, false, false, true, true}, // 2275 - 960
-        {&StripWindow::upgrey_MouseDown, 1315, true, -950, false, false, true,
-         true}, // only the sound
-        {&StripWindow::upred_MouseDown, 960, true, -950, true, false, true, true},
-        {&StripWindow::dnred_MouseDown, 1315, true, -950, false, false, true, true},
-        {&StripWindow::dngreen_MouseDown, 2275, false, 20, false, true, false, true}, // + 960
-        {&StripWindow::upgreen_MouseDown, 1530, false, 20, false, false, true, false},
-        {&StripWindow::dngreen_MouseDown, 1930, false, 20, true, true, false, true},
-        {&StripWindow::upred_MouseDown, 1940, false, 20, true, true, false, true},
-        {&StripWindow::upgrey_MouseDown, 980, true, -950, true, false, true, true}, // 1940 - 960
+        {"dnred", 2275, false, 20, false, true, false, true},
+        {"upred", 1940, false, 20, true, true, false, true},
+        {"dnred", 2275, false, 20, false, true, false, true},
+        {"upgrey", 1315, true, -950, false, false, true, true}, // 2275 - 960
+        {"upgrey", 1315, true, -950, false, false, true, true}, // only the sound
+        {"upred", 960, true, -950, true, false, true, true},
+        {"dnred", 1315, true, -950, false, false, true, true},
+        {"dngreen", 2275, false, 20, false, true, false, true}, // + 960
+        {"upgreen", 1530, false, 20, false, false, true, false},
+        {"dngreen", 1930, false, 20, true, true, false, true},
+        {"upred", 1940, false, 20, true, true, false, true},
+        {"upgrey", 980, true, -950, true, false, true, true}, // 1940 - 960
     };
     int i = 0;
     for (const Step& s : steps) {
         clearRecords();
-        (w->*s.press)(1);
+        pressArrow(w, s.arrow);
         EXPECT_EQ(height(w), s.height) << "step " << i;
         EXPECT_EQ(settings().strip().height, s.height) << "step " << i;
         EXPECT_EQ(settings().strip().analogHidden, s.analogHidden) << "step " << i;
         EXPECT_EQ(panelTopPx(w), tw(s.panelTop)) << "step " << i;
-        EXPECT_EQ(w->dnred->isVisible(), s.dnred) << "step " << i;
-        EXPECT_EQ(w->upgreen->isVisible(), s.upgreen) << "step " << i;
-        EXPECT_EQ(w->dngreen->isVisible(), s.dngreen) << "step " << i;
+        EXPECT_EQ(Control<EventLabel>(w, "dnred")->isVisible(), s.dnred) << "step " << i;
+        EXPECT_EQ(Control<EventLabel>(w, "upgreen")->isVisible(), s.upgreen) << "step " << i;
+        EXPECT_EQ(Control<EventLabel>(w, "dngreen")->isVisible(), s.dngreen) << "step " << i;
         EXPECT_EQ(sounds() == std::vector<QString>{chime}, s.sound) << "step " << i;
         ++i;
     }
     // Hiding the faces from 1840 or less gives 970, and it is saved at once.
-    w->dngreen_MouseDown(1);
-    w->SetWindowHeight(1840);
-    w->upgrey_MouseDown(1);
+    pressArrow(w, "dngreen");
+    SetOuterHeightTw(w, 1840);
+    pressArrow(w, "upgrey");
     EXPECT_EQ(height(w), 970);
-    EXPECT_TRUE(w->dnred->isVisible());
+    EXPECT_TRUE(Control<EventLabel>(w, "dnred")->isVisible());
     resetState();
     LoadSettings(settings());
     EXPECT_TRUE(settings().strip().analogHidden);
@@ -297,9 +307,9 @@ TEST_F(Strip, ExitWithoutQuestionsSavesTheGeometry) {
     StripWindow* w = start();
     Window<ControlPanel>();
     WebClocks().status().setState(WebClockStatus::Running);
-    w->dnred_MouseDown(1);
+    pressArrow(w, "dnred");
     w->showLocalCaption(QStringLiteral("HERE"));
-    w->ExitWithoutQuestions();
+    w->exitWithoutQuestions();
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(WebClocks().clearing());
     resetState();
@@ -320,9 +330,9 @@ TEST_F(Strip, TheClocksTickEverySecondOnlyForSecondHandsInView) {
     EXPECT_FALSE(everySecond()) << "a new user has no second hands";
     settings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; }); // preferences
     EXPECT_TRUE(everySecond());
-    w->upgrey_MouseDown(1); // the faces scroll out of view
+    pressArrow(w, "upgrey"); // the faces scroll out of view
     EXPECT_FALSE(everySecond());
-    w->dngreen_MouseDown(1); // and back
+    pressArrow(w, "dngreen"); // and back
     EXPECT_TRUE(everySecond());
     settings().updateStrip([](StripSetup& s) { s.secondHandsShown = false; });
     EXPECT_FALSE(everySecond());
@@ -341,7 +351,7 @@ TEST_F(Strip, TheClocksTickEverySecondOnlyForSecondHandsInView) {
 TEST_F(Strip, TitleShowsTheAlarm) {
     StripWindow* w = start();
     alarmService().armAfter(30);
-    w->Form_Resize();
+    pressArrow(w, "dnred"); // a new height: the title is composed again
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TIKU Pagelume DHTML IDLE (alarm set)"));
 }
 

@@ -35,7 +35,7 @@ protected:
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
     // The test's own clocks and alarm, installed as the windows' ones. The clocks follow the
-    // zones of settings() at each tick; they tick when a test asks (strip->Timer1_Timer()) and,
+    // zones of settings() at each tick; they tick when a test asks (strip->tickClocks()) and,
     // while the strip is loaded, at each real second that events are processed, as the program's
     // do. The alarm counts its minutes on virtual time that only passAlarmMinutes() moves.
     ClockService& clockService() { return services_->clocks; }

@@ -8,6 +8,7 @@
 #include "platform/inet.h"
 #include "platform/now.h"
 #include "qt_print.h"
+#include "support/controls.h"
 #include "support/peers.h"
 #include "systime_fixture.h"
 #include "ui/strip/preferences_window.h"
@@ -135,7 +136,8 @@ TEST_F(AutoSet, SetsLocalTimeAndDateAndShowsTheNewsflash) {
     EXPECT_EQ(requests().mid(1), QStringList({QStringLiteral("GET /u1/x__c51/manifest.txt"),
                                               QStringLiteral("GET /u1/x__c51/flash2.txt")}));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(strip->DateLbl->text(), QStringLiteral("17")); // the calendar was refreshed
+    EXPECT_EQ(Control<EventLabel>(strip, "DateLbl")->text(),
+              QStringLiteral("17")); // the calendar was refreshed
 }
 
 TEST_F(AutoSet, ZoneWordsAndTheDateRule) {

@@ -4,6 +4,7 @@
 #include "core/timesync/date_time_text.h"
 #include "platform/event_controls.h"
 #include "qt_print.h"
+#include "support/controls.h"
 #include "systime_fixture.h"
 #include "ui/alarm/reminder_window.h"
 #include "ui/help/help_window.h"
@@ -263,10 +264,10 @@ TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
     Control<QLineEdit>(w, "Text2")->clear();
     QTest::keyClicks(Control<QLineEdit>(w, "Text2"), QStringLiteral("  Lisbon  "));
     EXPECT_EQ(settings().localZone().caption, QStringLiteral("Lisbon"));
-    EXPECT_EQ(strip->LocCap->text(), QStringLiteral("Lisbon"));
+    EXPECT_EQ(Control<EventLabel>(strip, "LocCap")->text(), QStringLiteral("Lisbon"));
     Control<QLineEdit>(w, "Text2")->setText(QStringLiteral("    "));
     EXPECT_EQ(settings().localZone().caption, QString());
-    EXPECT_EQ(strip->LocCap->text(), QString());
+    EXPECT_EQ(Control<EventLabel>(strip, "LocCap")->text(), QString());
 }
 
 TEST_F(SystTimeWindow, HelpPicturesOpenTheirTopics) {

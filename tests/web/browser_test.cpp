@@ -78,7 +78,7 @@ TEST_F(BrowserTest, FiveClocksLoadWithTheirTimesAndCaptions) {
     settings().updateWorldClock(4, [&](WorldClock& v) { v.caption = "Honolulu"; });
     settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -10; });
     panel->showPagePath(settings().page().folder + settings().page().fileName);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
     ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), "RUNNING");
 

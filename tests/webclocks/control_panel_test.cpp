@@ -58,7 +58,7 @@ protected:
         settings().updateWorldClock(2, [&](WorldClock& v) { v.offsetHours = -5; });
         writeFile(page(), kPage);
         panel->showPagePath(page()); // as the file setup leaves it
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
 
     QString page() const { return site.filePath("index.html"); }
@@ -70,7 +70,7 @@ protected:
     // The clock strip's pass at a new time; a new minute rewrites the page while running.
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
 
     QTemporaryDir site;
@@ -348,7 +348,7 @@ TEST_F(GeneratorFrmTest, ClosingWhileRunningOnlyHides) {
 TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
     clickRun();
     clickRun(); // stopped: the exit still clears
-    strip->ExitWithoutQuestions();
+    strip->exitWithoutQuestions();
     EXPECT_EQ(readFile(page()), "<HTML><BODY>\r\nAbove\r\n" + ClearedRegion().toLatin1() +
                                     "\r\nBelow\r\n</BODY></HTML>\r\n");
 }
@@ -357,7 +357,7 @@ TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
 // their new minutes no longer reach the page.
 TEST_F(GeneratorFrmTest, NoMinuteWritesAfterTheExit) {
     clickRun();
-    strip->ExitWithoutQuestions();
+    strip->exitWithoutQuestions();
     ASSERT_TRUE(readFile(page()).contains(ClearedRegion().toLatin1()));
     writeFile(page(), kPage);
     setNow(2026, 3, 9, 16, 42, 0);
@@ -370,7 +370,7 @@ TEST_F(GeneratorFrmTest, ExitWhileIdleLeavesThePage) {
     clickRun();
     QTest::mouseDClick(test::Control<QLabel>(panel, "OffLBL"), Qt::LeftButton);
     writeFile(page(), kPage);
-    strip->ExitWithoutQuestions();
+    strip->exitWithoutQuestions();
     EXPECT_EQ(readFile(page()), kPage);
 }
 

@@ -59,7 +59,7 @@ protected:
         strip = Window<StripWindow>();
         panel = Window<ControlPanel>();
         panel->beep = [] {};
-        strip->Timer1_Timer();
+        strip->tickClocks();
         settings().updatePage([&](PageSetup& p) {
             p.folder = site.path() + QLatin1Char('/');
             p.fileName = QStringLiteral("index.html");
@@ -121,7 +121,7 @@ protected:
     }
     void nextMinute() {
         setNow(now().addSecs(60));
-        strip->Timer1_Timer();
+        strip->tickClocks();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     QString logText() const {
@@ -154,7 +154,7 @@ protected:
         EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
         EXPECT_FALSE(logText().contains(account.password()));
         EXPECT_FALSE(markShown());
-        strip->ExitWithoutQuestions();
+        strip->exitWithoutQuestions();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
         EXPECT_TRUE(fileBytes(remote(account)).contains("<!-Caution"));
         EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
@@ -228,7 +228,7 @@ TEST_F(ServerUpload, VsftpdRefusingRenamesGetsThePageDirectly) {
     EXPECT_EQ(logCount("Web Page Clocks Updated"), 2);
     EXPECT_EQ(remoteFiles(account), QStringList{settings().page().fileName});
     EXPECT_EQ(WebClocks().upload()->faultCount, 0);
-    strip->ExitWithoutQuestions();
+    strip->exitWithoutQuestions();
     ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     EXPECT_TRUE(fileBytes(remote(account)).contains("<!-Caution"));
 }

@@ -64,7 +64,7 @@ protected:
         panel->beep = [] {};
         settings().updateWorldClock(1, [&](WorldClock& v) { v.caption = "Tokyo"; });
         settings().updateWorldClock(1, [&](WorldClock& v) { v.offsetHours = 9; });
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
 
     QString page() const { return site.path() + QLatin1Char('/') + kPageName; }
@@ -92,7 +92,7 @@ protected:
     // The clock strip's pass a minute later: the page is written (and uploaded) again.
     void nextMinute() {
         setNow(now().addSecs(60));
-        strip->Timer1_Timer();
+        strip->tickClocks();
         ASSERT_NO_FATAL_FAILURE(test::WaitForUpload());
     }
     // Clear Web Clocks: the emptied page is written, uploaded, then FTP stops.

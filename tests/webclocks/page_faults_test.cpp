@@ -49,7 +49,7 @@ protected:
             p.imageBase = "TKG3";
             p.imageExt = ".gif";
         });
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
 
     // The page in folder, as the file setup leaves it chosen.
@@ -74,7 +74,7 @@ protected:
     }
     void tickAt(int h, int m, int s) {
         setNow(2026, 3, 9, h, m, s);
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
     bool markShown() const { return test::Control<QLabel>(panel, "ErLbl")->isVisibleTo(panel); }
     // Everything in the page's folder apart from the ballast that fills the disk and the
@@ -137,7 +137,7 @@ protected:
         EXPECT_TRUE(test::Control<QPushButton>(panel, "ClearBtn")->isVisibleTo(panel));
         EXPECT_TRUE(WebClocks().ftpOn());
 
-        strip->ExitWithoutQuestions();
+        strip->exitWithoutQuestions();
         EXPECT_EQ(readFile(page()), before);
         EXPECT_EQ(readFile(uploaded), before);
         EXPECT_TRUE(boxes().empty()) << "file errors show the mark, not a message";

@@ -398,7 +398,7 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
         p.imageExt = ".gif";
     });
     panel->showPagePath(settings().page().folder + settings().page().fileName);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     std::optional<RuntimeFolderOf> runtime;
     std::optional<ActingAs> user;
     if (inPlace) {
@@ -414,7 +414,7 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
     visitor.count(true);
     for (int minute = 42; minute < 60; ++minute) {
         setNow(2026, 3, 9, 16, minute, 0);
-        strip->Timer1_Timer();
+        strip->tickClocks();
         QTest::qWait(15);
     }
     visitor.count(!inPlace);
@@ -425,7 +425,7 @@ TEST_P(ServedPage, EveryVisitorGetsTheWholePageThroughMinutesClearAndExit) {
     QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
     QTest::qWait(30);
     EXPECT_FALSE(test::Control<QLabel>(panel, "ErLbl")->isVisibleTo(panel));
-    strip->ExitWithoutQuestions();
+    strip->exitWithoutQuestions();
     QTest::qWait(30);
     visitor.stop();
     user.reset();

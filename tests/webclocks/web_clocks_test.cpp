@@ -168,18 +168,22 @@ TEST_F(WebClocks, PageClocksAreTheStripsLabels) {
          {QDateTime(QDate(2026, 3, 9), QTime(0, 10)), QDateTime(QDate(2026, 3, 9), QTime(12, 30)),
           QDateTime(QDate(2026, 3, 9), QTime(23, 59))}) {
         setNow(at);
-        strip->Timer1_Timer();
+        strip->tickClocks();
         const WorldClockLabels labels = PageClockLabels(
             ReadClocks(at, settings().localZone(), settings().worldClocks()), settings());
-        const EventLabel* times[5] = {strip->CTime, strip->DTime, strip->ETime, strip->FTime,
-                                      strip->GTime};
-        const EventLabel* days[5] = {strip->CDay, strip->DDay, strip->EDay, strip->FDay,
-                                     strip->GDay};
+        const EventLabel* times[5] = {
+            test::Control<EventLabel>(strip, "CTime"), test::Control<EventLabel>(strip, "DTime"),
+            test::Control<EventLabel>(strip, "ETime"), test::Control<EventLabel>(strip, "FTime"),
+            test::Control<EventLabel>(strip, "GTime")};
+        const EventLabel* days[5] = {
+            test::Control<EventLabel>(strip, "CDay"), test::Control<EventLabel>(strip, "DDay"),
+            test::Control<EventLabel>(strip, "EDay"), test::Control<EventLabel>(strip, "FDay"),
+            test::Control<EventLabel>(strip, "GDay")};
         for (size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(labels.time[i], times[i]->text()) << at.toString().toStdString();
             EXPECT_EQ(labels.day[i], days[i]->text()) << at.toString().toStdString();
         }
-        EXPECT_EQ(labels.gmtDay, strip->GMTDay->text());
+        EXPECT_EQ(labels.gmtDay, test::Control<EventLabel>(strip, "GMTDay")->text());
     }
 }
 
@@ -388,7 +392,7 @@ TEST_F(WebClocks, RunningWriterHoldsThePageAndClearsItOnSigterm) {
 
 // The other way round: the strip's Run holds the page until its region is cleared.
 TEST_F(WebClocks, StripsRunHoldsThePageUntilCleared) {
-    Window<StripWindow>()->Timer1_Timer();
+    Window<StripWindow>()->tickClocks();
     ControlPanel* panel = Window<ControlPanel>();
     panel->beep = [] {};
     panel->showPagePath(settings().page().folder + settings().page().fileName);

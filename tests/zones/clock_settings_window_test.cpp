@@ -188,7 +188,7 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
                     settings().worldClock(3).offsetHours, settings().worldClock(4).offsetHours})
         EXPECT_EQ(o, 1.0f);
     EXPECT_EQ(settings().worldClock(1).caption, QStringLiteral("D"));
-    EXPECT_EQ(LoadedWindow<StripWindow>()->PendingFaceRedraw(), FaceRedraw::AppliedClock);
+    EXPECT_EQ(LoadedWindow<StripWindow>()->pendingFaceRedraw(), FaceRedraw::AppliedClock);
     EXPECT_EQ(sounds().back(), sound("b.wav"));
     EXPECT_EQ(applyButton(w)->toolTip(),
               QStringLiteral("settings saved - use the X button to close this window."));
@@ -200,10 +200,10 @@ TEST_F(ZonesTest, ApplyStoresOneClockSavesItAndRedrawsItOnTheStrip) {
     // The strip shows the caption at once and the new time at its next tick: GMT 10:20,
     // +5:30 and one summer hour make 16:50.
     StripWindow* strip = LoadedWindow<StripWindow>();
-    EXPECT_EQ(strip->ECap->text(), QStringLiteral("DELHI-ish"));
-    strip->Timer1_Timer();
-    EXPECT_EQ(strip->ETime->text(), QStringLiteral("16:50"));
-    EXPECT_EQ(strip->DTime->text(), QStringLiteral("11:20"));
+    EXPECT_EQ(test::Control<EventLabel>(strip, "ECap")->text(), QStringLiteral("DELHI-ish"));
+    strip->tickClocks();
+    EXPECT_EQ(test::Control<EventLabel>(strip, "ETime")->text(), QStringLiteral("16:50"));
+    EXPECT_EQ(test::Control<EventLabel>(strip, "DTime")->text(), QStringLiteral("11:20"));
 
     // It was saved: a fresh start reads it back.
     resetState();

@@ -315,16 +315,16 @@ TEST_F(ZoneFollowTest, StripFollowsSummerTimeAtItsMinuteAndSaves) {
     settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 10; });
     settings().updateWorldClock(
         0, [&](WorldClock& v) { v.dstHour = 0; }); // wrong in March: the first tick puts it right
-    strip->Timer1_Timer();
+    strip->tickClocks();
     EXPECT_EQ(settings().worldClock(0).dstHour, 1);
-    EXPECT_EQ(strip->CTime->text(), "11:59");
+    EXPECT_EQ(test::Control<EventLabel>(strip, "CTime")->text(), "11:59");
     for (int s = -24; s <= 0; ++s) {
         setNow(wall("Europe/Berlin", change.addSecs(s)));
-        strip->Timer1_Timer();
+        strip->tickClocks();
     }
-    EXPECT_EQ(strip->LocTime->text(), "03:00");
-    EXPECT_EQ(strip->GMTtime->text(), "01:00");
-    EXPECT_EQ(strip->CTime->text(), "12:00");
+    EXPECT_EQ(test::Control<EventLabel>(strip, "LocTime")->text(), "03:00");
+    EXPECT_EQ(test::Control<EventLabel>(strip, "GMTtime")->text(), "01:00");
+    EXPECT_EQ(test::Control<EventLabel>(strip, "CTime")->text(), "12:00");
     EXPECT_EQ(settings().localZone().localDst, -1);
     const QByteArray file = readFile(settingsPath());
     ASSERT_EQ(file.size(), kSettingsFileSize);
@@ -360,14 +360,14 @@ TEST_F(ZoneFollowTest, WebPageChangesAtTheTransitionMinute) {
     const QString page = site.filePath("index.html");
     writeFile(page, "<HTML><BODY>\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->\r\n</BODY></HTML>");
     panel->showPagePath(page);
-    strip->Timer1_Timer();
+    strip->tickClocks();
     QTest::mouseClick(test::Control<QPushButton>(panel, "ActivateCheck"), Qt::LeftButton);
     ASSERT_EQ(test::Control<QLabel>(panel, "OffLBL")->text(), kRunning);
 
     QByteArray lastSummerMinute, firstWinterMinute, nextMinute;
     for (int s = -69; s <= 60; ++s) {
         setNow(wall("Europe/Berlin", change.addSecs(s)));
-        strip->Timer1_Timer();
+        strip->tickClocks();
         if (s == -1) lastSummerMinute = readFile(page);
         if (s == 0) firstWinterMinute = readFile(page);
         if (s == 60) nextMinute = readFile(page);
@@ -444,8 +444,8 @@ TEST_F(ZoneFollowTest, LocalZoneSetByHandAndThePreference) {
     // The preference turns all following off, and is kept beside the settings file.
     PreferencesWindow* p = Window<PreferencesWindow>();
     p->show();
-    EXPECT_TRUE(p->ZoneFollowChk->isChecked());
-    click(p->ZoneFollowChk);
+    EXPECT_TRUE(test::Control<QCheckBox>(p, "ZoneFollowChk")->isChecked());
+    click(test::Control<QCheckBox>(p, "ZoneFollowChk"));
     EXPECT_FALSE(settings().zoneFollowing().follow);
     EXPECT_TRUE(readFile(FollowFilePath(settings())).contains("following=off"));
     settings().updateLocalZone([&](LocalZone& v) { v.localDst = 0; });

@@ -7,7 +7,6 @@
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QCoreApplication>
@@ -51,7 +50,8 @@ private:
     PopupMenu* menu_;
 };
 
-PopupMenu::PopupMenu() {
+PopupMenu::PopupMenu(Settings& settings, WindowRequests& requests)
+    : settings_(settings), requests_(requests) {
     setObjectName(QStringLiteral("MenuFrm"));
     // No title bar and no taskbar entry; it never takes the keyboard from the strip. Like any
     // X11 menu it bypasses the window manager, which would otherwise stack a window that does
@@ -64,18 +64,18 @@ PopupMenu::PopupMenu() {
     buildControls();
 }
 
-EventLabel* PopupMenu::item(const char* name, const QString& text, int y, const QColor& highlight,
-                            void (PopupMenu::*onClick)()) {
+EventLabel* PopupMenu::item(const char* name, const QString& text, int y,
+                            const QColor& highlightColour, void (PopupMenu::*onClick)()) {
     auto* l = new EventLabel(client_, QLatin1String(name));
     l->setGeometry(twRect(kItemX, y, kItemW, kItemH));
     l->setText(text);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    l->setProperty("highlight", highlight);
+    l->setProperty("highlight", highlightColour);
     connect(l, &EventLabel::clicked, this, [this, onClick] {
         HandlerScope scope(this);
         (this->*onClick)();
     });
-    connect(l, &EventLabel::mouseMoved, this, [this, l] { Item_MouseMove(l); });
+    connect(l, &EventLabel::mouseMoved, this, [this, l] { highlight(l); });
     return l;
 }
 
@@ -85,42 +85,44 @@ void PopupMenu::buildControls() {
     client_ = new QWidget(this);
     client_->setGeometry(rect().adjusted(kBorderPx, kBorderPx, -kBorderPx, -kBorderPx));
 
-    Image1 = new EventLabel(client_, QStringLiteral("Image1"));
-    Image1->setGeometry(client_->rect());
-    connect(Image1, &EventLabel::mouseMoved, this, &PopupMenu::Image1_MouseMove);
+    background_ = new EventLabel(client_, QStringLiteral("Image1"));
+    background_->setGeometry(client_->rect());
+    connect(background_, &EventLabel::mouseMoved, this, &PopupMenu::resetHighlights);
 
-    Shape1 = new QWidget(client_);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(client_->width() - tw(kStripW), 0, tw(kStripW), client_->height());
-    Shape1->setAutoFillBackground(true);
-    QPalette white = Shape1->palette();
+    whiteStrip_ = new QWidget(client_);
+    whiteStrip_->setObjectName(QStringLiteral("Shape1"));
+    whiteStrip_->setGeometry(client_->width() - tw(kStripW), 0, tw(kStripW), client_->height());
+    whiteStrip_->setAutoFillBackground(true);
+    QPalette white = whiteStrip_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Shape1->setPalette(white);
-    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents); // a shape: the area under it reacts
+    whiteStrip_->setPalette(white);
+    whiteStrip_->setAttribute(
+        Qt::WA_TransparentForMouseEvents); // a shape: the area under it reacts
 
-    Xlabel = new QLabel(client_);
-    Xlabel->setObjectName(QStringLiteral("Xlabel"));
-    QPalette ink = Xlabel->palette();
+    inkSample_ = new QLabel(client_);
+    inkSample_->setObjectName(QStringLiteral("Xlabel"));
+    QPalette ink = inkSample_->palette();
     ink.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
-    Xlabel->setPalette(ink);
-    Xlabel->hide();
+    inkSample_->setPalette(ink);
+    inkSample_->hide();
 
     const QColor caption = palette().color(QPalette::Active, QPalette::Highlight);
-    CalOrUTCItem =
-        item("CalOrUTCItem", tr(" Display Calendar"), 37, caption, &PopupMenu::CalOrUTCItem_Click);
-    sunlightItem =
-        item("sunlightItem", tr(" Daylight Map"), 310, caption, &PopupMenu::sunlightItem_Click);
-    AlarmItem = item("AlarmItem", tr(" Alarm Settings"), 600, caption, &PopupMenu::AlarmItem_Click);
-    WinWidthLbl = item("WinWidthLbl", tr(" More or Less Clocks"), 880, caption,
-                       &PopupMenu::WinWidthLbl_Click);
-    SetClockItem = item("SetClockItem", tr(" Settings for this Clock"), 1245, kNavy,
-                        &PopupMenu::SetClockItem_Click);
-    minimizeItem = item("minimizeItem", tr(" Pagelume Control Panel"), 1530, kMaroon,
-                        &PopupMenu::minimizeItem_Click);
-    PrefsItem = item("PrefsItem", tr(" Preferences"), 1810, kNavy, &PopupMenu::PrefsItem_Click);
-    HelpItem = item("HelpItem", tr(" Get Help"), 2180, kDarkGreen, &PopupMenu::HelpItem_Click);
-    ExitItem =
-        item("ExitItem", tr(" Exit TIKU Pagelume"), 2460, kMaroon, &PopupMenu::ExitItem_Click);
+    calendarItem_ =
+        item("CalOrUTCItem", tr(" Display Calendar"), 37, caption, &PopupMenu::toggleCalendar);
+    daylightMapItem_ =
+        item("sunlightItem", tr(" Daylight Map"), 310, caption, &PopupMenu::openDaylightMap);
+    alarmItem_ =
+        item("AlarmItem", tr(" Alarm Settings"), 600, caption, &PopupMenu::openAlarmSettings);
+    widthItem_ =
+        item("WinWidthLbl", tr(" More or Less Clocks"), 880, caption, &PopupMenu::toggleStripWidth);
+    clockItem_ = item("SetClockItem", tr(" Settings for this Clock"), 1245, kNavy,
+                      &PopupMenu::openClockSettings);
+    controlPanelItem_ = item("minimizeItem", tr(" Pagelume Control Panel"), 1530, kMaroon,
+                             &PopupMenu::openControlPanel);
+    preferencesItem_ =
+        item("PrefsItem", tr(" Preferences"), 1810, kNavy, &PopupMenu::openPreferences);
+    helpItem_ = item("HelpItem", tr(" Get Help"), 2180, kDarkGreen, &PopupMenu::openHelpTopics);
+    exitItem_ = item("ExitItem", tr(" Exit TIKU Pagelume"), 2460, kMaroon, &PopupMenu::exitProgram);
 
     auto separator = [this](const char* name, int y) {
         auto* line = new EventLabel(client_, QLatin1String(name));
@@ -129,32 +131,32 @@ void PopupMenu::buildControls() {
         line->setLineWidth(1);
         return line;
     };
-    Image4 = separator("Image4", 1170);
-    Image3 = separator("Image3", 2100);
-    connect(Image3, &EventLabel::clicked, this, [this] {
+    upperSeparator_ = separator("Image4", 1170);
+    lowerSeparator_ = separator("Image3", 2100);
+    connect(lowerSeparator_, &EventLabel::clicked, this, [this] {
         HandlerScope scope(this);
-        Image3_Click();
+        unload();
     });
 
-    Image6 = new EventLabel(client_, QStringLiteral("Image6"));
-    Image6->setGeometry(twRect(2100, 1600, 315, 1050));
-    Image6->setPixmap(OwnPixmap(QStringLiteral(":/assets/menu_product.png")));
-    Image6->setAccessibleName(QStringLiteral("TIKU"));
-    connect(Image6, &EventLabel::clicked, this, [this] {
+    productPicture_ = new EventLabel(client_, QStringLiteral("Image6"));
+    productPicture_->setGeometry(twRect(2100, 1600, 315, 1050));
+    productPicture_->setPixmap(OwnPixmap(QStringLiteral(":/assets/menu_product.png")));
+    productPicture_->setAccessibleName(QStringLiteral("TIKU"));
+    connect(productPicture_, &EventLabel::clicked, this, [this] {
         HandlerScope scope(this);
-        Image6_Click();
+        openAbout();
     });
-    connect(Image6, &EventLabel::mouseMoved, this, &PopupMenu::Image6_MouseMove);
+    connect(productPicture_, &EventLabel::mouseMoved, this, &PopupMenu::resetHighlights);
 
-    Image5 = new EventLabel(client_, QStringLiteral("Image5"));
-    Image5->setGeometry(twRect(2190, 570, 180, 975));
-    Image5->setPixmap(OwnPixmap(QStringLiteral(":/assets/menu_edition.png")));
-    Image5->setAccessibleName(QStringLiteral("Pagelume"));
-    connect(Image5, &EventLabel::clicked, this, [this] {
+    editionPicture_ = new EventLabel(client_, QStringLiteral("Image5"));
+    editionPicture_->setGeometry(twRect(2190, 570, 180, 975));
+    editionPicture_->setPixmap(OwnPixmap(QStringLiteral(":/assets/menu_edition.png")));
+    editionPicture_->setAccessibleName(QStringLiteral("Pagelume"));
+    connect(editionPicture_, &EventLabel::clicked, this, [this] {
         HandlerScope scope(this);
-        Image5_Click();
+        unload();
     });
-    connect(Image5, &EventLabel::mouseMoved, this, &PopupMenu::Image5_MouseMove);
+    connect(editionPicture_, &EventLabel::mouseMoved, this, &PopupMenu::resetHighlights);
 }
 
 QColor PopupMenu::highlightColour(const EventLabel* item) const {
@@ -167,16 +169,16 @@ void PopupMenu::open(const MenuOpening& opening) {
         MenuTopTw(opening.screenBottomTw, kMenuH, opening.stripTopTw, opening.stripHeightTw);
     MoveOuterTw(this, opening.stripLeftTw + qRound(opening.anchorTw), top);
     MakeTopmost(this);
-    ResetHighlights();
-    WinWidthLbl->setText(WidthItemText(opening.widthToggle));
-    CalOrUTCItem->setText(CalOrUtcItemText(opening.calendarShown));
-    SetClockItem->setText(SetClockItemText(opening.anchorTw));
+    resetHighlights();
+    widthItem_->setText(WidthItemText(opening.widthToggle));
+    calendarItem_->setText(CalOrUtcItemText(opening.calendarShown));
+    clockItem_->setText(SetClockItemText(opening.anchorTw));
     show();
-    if (opening.openingButton != Qt::NoButton) TakeOpeningClick(opening.openingButton);
+    if (opening.openingButton != Qt::NoButton) takeOpeningClick(opening.openingButton);
 }
 
-void PopupMenu::ResetHighlights() {
-    const QColor ink = Xlabel->palette().color(QPalette::WindowText);
+void PopupMenu::resetHighlights() {
+    const QColor ink = inkSample_->palette().color(QPalette::WindowText);
     for (EventLabel* l : items()) {
         l->setAutoFillBackground(false);
         QPalette pal = l->palette();
@@ -185,8 +187,8 @@ void PopupMenu::ResetHighlights() {
     }
 }
 
-void PopupMenu::Item_MouseMove(EventLabel* item) {
-    ResetHighlights();
+void PopupMenu::highlight(EventLabel* item) {
+    resetHighlights();
     QPalette pal = item->palette();
     pal.setColor(QPalette::Window, highlightColour(item));
     pal.setColor(QPalette::WindowText,
@@ -195,17 +197,7 @@ void PopupMenu::Item_MouseMove(EventLabel* item) {
     item->setAutoFillBackground(true);
 }
 
-void PopupMenu::Image1_MouseMove() {
-    ResetHighlights();
-}
-void PopupMenu::Image5_MouseMove() {
-    ResetHighlights();
-}
-void PopupMenu::Image6_MouseMove() {
-    ResetHighlights();
-}
-
-void PopupMenu::Unload() {
+void PopupMenu::unload() {
     hide();
     if (handlerDepth_ > 0)
         unloadWhenDone_ = true;
@@ -219,7 +211,7 @@ void PopupMenu::reopen(const MenuOpening& opening) {
 }
 
 void PopupMenu::closeThen(const std::function<void()>& action) {
-    Unload(); // waits for this handler to return
+    unload(); // waits for this handler to return
     // Queued, so the menu has left the screen before the action opens anything. The strip
     // carries it: an action does not outlive the strip it was chosen on.
     QObject* carrier = opening_.strip;
@@ -228,82 +220,65 @@ void PopupMenu::closeThen(const std::function<void()>& action) {
 
 // ---- the items ----
 
-void PopupMenu::CalOrUTCItem_Click() {
-    Settings& settings = WindowSettings();
-    settings.updateStrip([](StripSetup& s) { s.calendarShown = !s.calendarShown; });
-    Requests().setStripCalendarShown(settings.strip().calendarShown);
-    Unload();
+void PopupMenu::toggleCalendar() {
+    settings_.updateStrip([](StripSetup& s) { s.calendarShown = !s.calendarShown; });
+    requests_.setStripCalendarShown(settings_.strip().calendarShown);
+    unload();
 }
 
-void PopupMenu::sunlightItem_Click() {
-    closeThen([] { Requests().showDaylightMap(); });
+void PopupMenu::openDaylightMap() {
+    closeThen([&requests = requests_] { requests.showDaylightMap(); });
 }
 
-void PopupMenu::AlarmItem_Click() {
-    closeThen([] { Requests().showAlarmSettings(); });
+void PopupMenu::openAlarmSettings() {
+    closeThen([&requests = requests_] { requests.showAlarmSettings(); });
 }
 
-void PopupMenu::WinWidthLbl_Click() {
-    closeThen([] { Requests().toggleStripWidth(); });
+void PopupMenu::toggleStripWidth() {
+    closeThen([&requests = requests_] { requests.toggleStripWidth(); });
 }
 
-void PopupMenu::SetClockItem_Click() {
+void PopupMenu::openClockSettings() {
     const MenuClock clock = MenuClockFor(opening_.anchorTw);
-    closeThen([clock] {
+    closeThen([clock, &requests = requests_, &settings = settings_] {
         switch (clock.kind) {
         case MenuClockKind::Local:
-            Requests().showSystemTime();
+            requests.showSystemTime();
             break;
         case MenuClockKind::GmtUtc:
-            Requests().showGmtClockSettings();
+            requests.showGmtClockSettings();
             break;
         case MenuClockKind::World:
             if (const WorldClockRow* row = WorldClockById(QString(clock.letter)))
-                Requests().showClockSettings(QString(clock.letter),
-                                             WindowSettings().worldClock(row->index).caption);
+                requests.showClockSettings(QString(clock.letter),
+                                           settings.worldClock(row->index).caption);
             break;
         }
     });
 }
 
-void PopupMenu::minimizeItem_Click() {
-    closeThen([] { Requests().showControlPanel(); });
+void PopupMenu::openControlPanel() {
+    closeThen([&requests = requests_] { requests.showControlPanel(); });
 }
 
-void PopupMenu::PrefsItem_Click() {
-    closeThen([] { Requests().showPreferences(); });
+void PopupMenu::openPreferences() {
+    closeThen([&requests = requests_] { requests.showPreferences(); });
 }
 
-void PopupMenu::HelpItem_Click() {
-    closeThen([] { Requests().showHelpTopics(); });
+void PopupMenu::openHelpTopics() {
+    closeThen([&requests = requests_] { requests.showHelpTopics(); });
 }
 
-void PopupMenu::ExitItem_Click() {
+void PopupMenu::exitProgram() {
     // The strip's exit asks its questions; answering No leaves the program running.
-    closeThen([] { Requests().closeStrip(); });
+    closeThen([&requests = requests_] { requests.closeStrip(); });
 }
 
-// ---- closing without a choice ----
-
-void PopupMenu::Image3_Click() {
-    Unload();
-}
-void PopupMenu::Image5_Click() {
-    Unload();
+void PopupMenu::openAbout() { // the product picture
+    closeThen([&requests = requests_] { requests.showAbout(); });
 }
 
-void PopupMenu::Image6_Click() {
-    closeThen([] { Requests().showAbout(); });
-}
-
-void PopupMenu::Form_MouseMove() {
-    Unload();
-}
-void PopupMenu::Form_MouseUp() {
-    Unload();
-}
-
-void PopupMenu::TakeOpeningClick(Qt::MouseButton button) {
+void PopupMenu::takeOpeningClick(Qt::MouseButton button) {
     openingButton_ = button;
     QTimer::singleShot(0, this, [this] { openingButton_ = Qt::NoButton; });
 }
@@ -311,7 +286,7 @@ void PopupMenu::TakeOpeningClick(Qt::MouseButton button) {
 void PopupMenu::mouseMoveEvent(QMouseEvent* e) {
     if (openingButton_ != Qt::NoButton && (e->buttons() & openingButton_)) return;
     HandlerScope scope(this);
-    Form_MouseMove();
+    unload();
 }
 
 void PopupMenu::mouseReleaseEvent(QMouseEvent* e) {
@@ -320,19 +295,19 @@ void PopupMenu::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     HandlerScope scope(this);
-    Form_MouseUp();
+    unload();
 }
 
-void PopupMenu::Form_Activate() {
+void PopupMenu::returnKeyboard() {
     // The keyboard stays with the strip's focus keeper; the menu stays on top all the same.
-    Requests().focusStrip();
+    requests_.focusStrip();
 }
 
 void PopupMenu::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         HandlerScope scope(this);
-        Form_Activate();
+        returnKeyboard();
     }
 }
 

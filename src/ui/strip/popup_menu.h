@@ -15,61 +15,22 @@ namespace tiku {
 
 class EventLabel;
 
+class Settings;
+
+// The classic form "MenuFrm".
 class PopupMenu : public QWidget {
     Q_OBJECT
 public:
-    PopupMenu();
+    PopupMenu(Settings& settings, WindowRequests& requests);
     // Placed and filled for the strip's opening, and shown.
     void open(const MenuOpening& opening);
 
-    // All nine items back to normal: transparent, text in the Xlabel colour.
-    void ResetHighlights();
-
-    void CalOrUTCItem_Click();
-    void sunlightItem_Click();
-    void AlarmItem_Click();
-    void WinWidthLbl_Click();
-    void SetClockItem_Click();
-    void minimizeItem_Click();
-    void PrefsItem_Click();
-    void HelpItem_Click();
-    void ExitItem_Click();
-    // Moving over an item highlights it alone.
-    void Item_MouseMove(EventLabel* item);
-    void Image1_MouseMove();
-    void Image3_Click();
-    void Image5_Click();
-    void Image5_MouseMove();
-    void Image6_Click();
-    void Image6_MouseMove();
-    void Form_MouseMove();
-    void Form_MouseUp();
-    void Form_Activate();
-
     // Hides the menu and unloads it: at once, or as soon as the menu's own handler that is
     // running now returns (it may be waiting for other events).
-    void Unload();
+    void unload();
     bool inHandler() const { return handlerDepth_ > 0; }
     // A right-click while the menu's unloading waits for its handler: it serves again.
     void reopen(const MenuOpening& opening);
-    // The click whose press opened the menu: its release, and moves with its button held, close
-    // nothing should they reach the menu before the event loop turns again (a quick click).
-    void TakeOpeningClick(Qt::MouseButton button);
-
-    EventLabel *CalOrUTCItem = nullptr, *sunlightItem = nullptr, *AlarmItem = nullptr,
-               *WinWidthLbl = nullptr, *SetClockItem = nullptr, *minimizeItem = nullptr,
-               *PrefsItem = nullptr, *HelpItem = nullptr, *ExitItem = nullptr;
-    EventLabel *Image4 = nullptr, *Image3 = nullptr; // separators
-    EventLabel *Image1 = nullptr, *Image5 = nullptr, *Image6 = nullptr;
-    QWidget* Shape1 = nullptr;
-    QLabel* Xlabel = nullptr;
-
-    std::array<EventLabel*, 9> items() const {
-        return {CalOrUTCItem, sunlightItem, AlarmItem, WinWidthLbl, SetClockItem,
-                minimizeItem, PrefsItem,    HelpItem,  ExitItem};
-    }
-    // The background an item shows while highlighted.
-    QColor highlightColour(const EventLabel* item) const;
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -80,14 +41,60 @@ protected:
 private:
     class HandlerScope;
     void buildControls();
-    EventLabel* item(const char* name, const QString& text, int y, const QColor& highlight,
+    EventLabel* item(const char* name, const QString& text, int y, const QColor& highlightColour,
                      void (PopupMenu::*onClick)());
+    std::array<EventLabel*, 9> items() const {
+        return {calendarItem_,     daylightMapItem_, alarmItem_, widthItem_, clockItem_,
+                controlPanelItem_, preferencesItem_, helpItem_,  exitItem_};
+    }
+    // The background an item shows while highlighted.
+    QColor highlightColour(const EventLabel* item) const;
+    // All nine items back to normal: transparent, text in the ink sample's colour.
+    void resetHighlights();
+    // Moving over an item highlights it alone.
+    void highlight(EventLabel* item);
     // Closes the menu and acts once it has left the screen (after this handler has returned).
     void closeThen(const std::function<void()>& action);
+    // The click whose press opened the menu: its release, and moves with its button held, close
+    // nothing should they reach the menu before the event loop turns again (a quick click).
+    void takeOpeningClick(Qt::MouseButton button);
+
+    // The items' choices.
+    void toggleCalendar();
+    void openDaylightMap();
+    void openAlarmSettings();
+    void toggleStripWidth();
+    void openClockSettings();
+    void openControlPanel();
+    void openPreferences();
+    void openHelpTopics();
+    void exitProgram();
+    void openAbout();
+    // The menu was activated: the keyboard goes back to the strip.
+    void returnKeyboard();
+
+    Settings& settings_;
+    WindowRequests& requests_;
+
+    EventLabel* calendarItem_ = nullptr; // the calendar or the GMT/UTC clock, as it will show
+    EventLabel* daylightMapItem_ = nullptr;
+    EventLabel* alarmItem_ = nullptr;
+    EventLabel* widthItem_ = nullptr;
+    EventLabel* clockItem_ = nullptr; // the settings of the clock the menu was opened for
+    EventLabel* controlPanelItem_ = nullptr;
+    EventLabel* preferencesItem_ = nullptr;
+    EventLabel* helpItem_ = nullptr;
+    EventLabel* exitItem_ = nullptr;
+    EventLabel* upperSeparator_ = nullptr;
+    EventLabel* lowerSeparator_ = nullptr; // a click on it closes the menu
+    EventLabel* background_ = nullptr;
+    EventLabel* editionPicture_ = nullptr; // a click on it closes the menu
+    EventLabel* productPicture_ = nullptr; // a click on it opens the about window
+    QWidget* whiteStrip_ = nullptr;        // down the right edge
+    QLabel* inkSample_ = nullptr;          // hidden: the items' normal text colour
 
     QWidget* client_ = nullptr; // inside the dialog border
     MenuOpening opening_;
-    std::array<QColor, 9> highlight_;
     int handlerDepth_ = 0;
     bool unloadWhenDone_ = false;
     Qt::MouseButton openingButton_ = Qt::NoButton;

@@ -9,7 +9,6 @@
 #include "platform/msgbox.h"
 #include "platform/own_pictures.h"
 #include "platform/twips.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include "platform/second_source.h"
@@ -95,7 +94,8 @@ void onChange(QCheckBox* b, PreferencesWindow* form, void (PreferencesWindow::*h
 
 } // namespace
 
-PreferencesWindow::PreferencesWindow() {
+PreferencesWindow::PreferencesWindow(Settings& settings, WindowRequests& requests)
+    : settings_(settings), requests_(requests) {
     setObjectName(QStringLiteral("PrefsFrm"));
     setWindowTitle(tr("TIKU Pagelume Preferences"));
     // No minimise or maximise button, no taskbar entry.
@@ -111,7 +111,8 @@ PreferencesWindow::PreferencesWindow() {
 
 void PreferencesWindow::buildControls() {
     setFont(BundledFont(Face::Sans, 8.25));
-    Frame3 = place(frame(this, tr("Clocks to Display")), "Frame3", twRect(120, 60, 2280, 2400));
+    layoutFrame_ =
+        place(frame(this, tr("Clocks to Display")), "Frame3", twRect(120, 60, 2280, 2400));
     const struct {
         int index;
         const char* text;
@@ -122,314 +123,319 @@ void PreferencesWindow::buildControls() {
                    {4, QT_TR_NOOP("No Days")}};
     int y = 270;
     for (const auto& b : buttons) {
-        auto* cmd = new QPushButton(tr(b.text), Frame3);
+        auto* cmd = new QPushButton(tr(b.text), layoutFrame_);
         cmd->setObjectName(QStringLiteral("ClockDispCmd(%1)").arg(b.index));
         cmd->setGeometry(twRect(180, y, 1920, 360));
-        connect(cmd, &QPushButton::clicked, this, [this, i = b.index] { ClockDispCmd_Click(i); });
-        ClockDispCmd[b.index] = cmd;
+        connect(cmd, &QPushButton::clicked, this, [this, i = b.index] { onLayoutButton(i); });
+        layoutButtons_[b.index] = cmd;
         y += 420;
     }
 
-    Frame1 = place(frame(this, tr("Analogue Clocks to Show Seconds")), "Frame1",
-                   twRect(2520, 60, 3660, 600));
-    NormOpt = place(new QRadioButton(tr("No"), Frame1), "NormOpt", twRect(240, 255, 900, 270));
-    NormOpt->setToolTip(tr("Second Hands Not Shown"));
-    NormOpt->setChecked(true);
-    MinOpt = place(new QRadioButton(tr("Yes"), Frame1), "MinOpt", twRect(1260, 255, 900, 270));
-    MinOpt->setToolTip(tr("Second Hands Shown"));
-    HelpImg = helpImage(Frame1, "HelpImg", twRect(3300, 240, 270, 240));
+    secondsFrame_ = place(frame(this, tr("Analogue Clocks to Show Seconds")), "Frame1",
+                          twRect(2520, 60, 3660, 600));
+    noSecondsOption_ =
+        place(new QRadioButton(tr("No"), secondsFrame_), "NormOpt", twRect(240, 255, 900, 270));
+    noSecondsOption_->setToolTip(tr("Second Hands Not Shown"));
+    noSecondsOption_->setChecked(true);
+    secondsOption_ =
+        place(new QRadioButton(tr("Yes"), secondsFrame_), "MinOpt", twRect(1260, 255, 900, 270));
+    secondsOption_->setToolTip(tr("Second Hands Shown"));
+    secondsHelp_ = helpImage(secondsFrame_, "HelpImg", twRect(3300, 240, 270, 240));
 
     // One ampersand shows: the other makes it a plain character.
-    Frame5 = place(frame(this, tr("Clock Captions && Clock Window Background")), "Frame5",
-                   twRect(2520, 750, 3660, 600));
-    Black = place(new QRadioButton(tr("White"), Frame5), "Black", twRect(240, 255, 1000, 270));
-    Black->setToolTip(tr("White captions"));
-    Black->setMouseTracking(true);
-    Black->installEventFilter(this);
-    Option2 = place(new QRadioButton(tr("Black"), Frame5), "Option2", twRect(1320, 255, 1000, 270));
-    Option2->setToolTip(tr("Black captions"));
-    Option2->setChecked(true);
-    TranspCheck =
-        place(new QCheckBox(tr("Red"), Frame5), "TranspCheck", twRect(2400, 255, 800, 270));
+    captionFrame_ = place(frame(this, tr("Clock Captions && Clock Window Background")), "Frame5",
+                          twRect(2520, 750, 3660, 600));
+    whiteOption_ =
+        place(new QRadioButton(tr("White"), captionFrame_), "Black", twRect(240, 255, 1000, 270));
+    whiteOption_->setToolTip(tr("White captions"));
+    whiteOption_->setMouseTracking(true);
+    whiteOption_->installEventFilter(this);
+    blackOption_ = place(new QRadioButton(tr("Black"), captionFrame_), "Option2",
+                         twRect(1320, 255, 1000, 270));
+    blackOption_->setToolTip(tr("Black captions"));
+    blackOption_->setChecked(true);
+    redBackgroundBox_ =
+        place(new QCheckBox(tr("Red"), captionFrame_), "TranspCheck", twRect(2400, 255, 800, 270));
 
-    Frame7 = place(frame(this, tr("Auto Scheduler")), "Frame7", twRect(2520, 1440, 3660, 1020));
-    Frame7->setToolTip(tr("Using the auto-sheduler is only recommended if you have a permanent "
-                          "internet connection."));
-    Frame7->setMouseTracking(true);
-    Frame7->installEventFilter(this);
-    Label2 = label(Frame7, "Label2", tr("Auto-correct at"), twRect(240, 315, 1200, 270));
-    AutCorrTime = place(new QLineEdit(QStringLiteral("05:45"), Frame7), "AutCorrTime",
-                        twRect(1440, 285, 660, 315));
-    QFont bold = AutCorrTime->font();
+    schedulerFrame_ =
+        place(frame(this, tr("Auto Scheduler")), "Frame7", twRect(2520, 1440, 3660, 1020));
+    schedulerFrame_->setToolTip(
+        tr("Using the auto-sheduler is only recommended if you have a permanent "
+           "internet connection."));
+    schedulerFrame_->setMouseTracking(true);
+    schedulerFrame_->installEventFilter(this);
+    schedulerTimeLabel_ =
+        label(schedulerFrame_, "Label2", tr("Auto-correct at"), twRect(240, 315, 1200, 270));
+    schedulerTimeBox_ = place(new QLineEdit(QStringLiteral("05:45"), schedulerFrame_),
+                              "AutCorrTime", twRect(1440, 285, 660, 315));
+    QFont bold = schedulerTimeBox_->font();
     bold.setBold(true);
-    AutCorrTime->setFont(bold);
-    AutCorrTime->setMaxLength(8);
-    AutCorrTime->setToolTip(tr("local time (24hr clock)"));
-    AutCorrTime->setEnabled(false);
-    Label3 = label(Frame7, "Label3", tr("daily"), twRect(2160, 315, 480, 270));
-    AutoChk = place(new QCheckBox(Frame7), "AutoChk", twRect(2640, 315, 300, 270));
-    AutoChk->setToolTip(tr("Auto-scheduling is activated when checked"));
-    AutoChk->setAccessibleName(AutoChk->toolTip());
-    GetCTchk = place(new QCheckBox(tr("Get TIKU TIMES automatically also"), Frame7), "GetCTchk",
-                     twRect(240, 675, 3000, 270));
-    GetCTchk->setToolTip(tr("Check to get TIKU TIMES and DST updates automatically also."));
-    GetCTchk->setEnabled(false);
-    HlpImg2 = helpImage(Frame7, "HlpImg2", twRect(3300, 300, 270, 240));
+    schedulerTimeBox_->setFont(bold);
+    schedulerTimeBox_->setMaxLength(8);
+    schedulerTimeBox_->setToolTip(tr("local time (24hr clock)"));
+    schedulerTimeBox_->setEnabled(false);
+    dailyLabel_ = label(schedulerFrame_, "Label3", tr("daily"), twRect(2160, 315, 480, 270));
+    schedulerBox_ = place(new QCheckBox(schedulerFrame_), "AutoChk", twRect(2640, 315, 300, 270));
+    schedulerBox_->setToolTip(tr("Auto-scheduling is activated when checked"));
+    schedulerBox_->setAccessibleName(schedulerBox_->toolTip());
+    newsBox_ = place(new QCheckBox(tr("Get TIKU TIMES automatically also"), schedulerFrame_),
+                     "GetCTchk", twRect(240, 675, 3000, 270));
+    newsBox_->setToolTip(tr("Check to get TIKU TIMES and DST updates automatically also."));
+    newsBox_->setEnabled(false);
+    schedulerHelp_ = helpImage(schedulerFrame_, "HlpImg2", twRect(3300, 300, 270, 240));
 
-    Frame4 = place(frame(this, tr("Internet Connection")), "Frame4",
-                   twRect(120, kFrame4Top, 6060, kPlainFrameHeightTw));
-    DirectOpt =
-        place(new QRadioButton(tr("Direct"), Frame4), "DirectOpt", twRect(240, 270, 1200, 270));
-    DirectOpt->setToolTip(tr("connect directly to internet"));
-    Proxy = place(new QRadioButton(tr("Proxy"), Frame4), "Proxy", twRect(1560, 270, 1200, 270));
-    Proxy->setToolTip(tr("connect via proxy server"));
-    SystemOpt =
-        place(new QRadioButton(tr("System"), Frame4), "SystemOpt", twRect(2880, 270, 1200, 270));
-    SystemOpt->setToolTip(tr("use system defaults"));
-    HlpImg3 = helpImage(Frame4, "HlpImg3", twRect(5640, 255, 270, 240));
-    Label1 =
-        label(Frame4, "Label1", tr("Proxy Server Configuration..."), twRect(240, 750, 2400, 270));
-    Text1 = place(new QLineEdit(QStringLiteral("www.proxy."), Frame4), "Text1",
-                  twRect(2640, 720, 2880, 315));
-    Text1->setMaxLength(kProxyNameMax);
-    Text1->setValidator(new Cp1252Validator(Text1));
-    Text1->setToolTip(tr("only required if you connect via a proxy server"));
+    connectionFrame_ = place(frame(this, tr("Internet Connection")), "Frame4",
+                             twRect(120, kFrame4Top, 6060, kPlainFrameHeightTw));
+    directOption_ = place(new QRadioButton(tr("Direct"), connectionFrame_), "DirectOpt",
+                          twRect(240, 270, 1200, 270));
+    directOption_->setToolTip(tr("connect directly to internet"));
+    proxyOption_ = place(new QRadioButton(tr("Proxy"), connectionFrame_), "Proxy",
+                         twRect(1560, 270, 1200, 270));
+    proxyOption_->setToolTip(tr("connect via proxy server"));
+    systemOption_ = place(new QRadioButton(tr("System"), connectionFrame_), "SystemOpt",
+                          twRect(2880, 270, 1200, 270));
+    systemOption_->setToolTip(tr("use system defaults"));
+    connectionHelp_ = helpImage(connectionFrame_, "HlpImg3", twRect(5640, 255, 270, 240));
+    proxyLabel_ = label(connectionFrame_, "Label1", tr("Proxy Server Configuration..."),
+                        twRect(240, 750, 2400, 270));
+    proxyNameBox_ = place(new QLineEdit(QStringLiteral("www.proxy."), connectionFrame_), "Text1",
+                          twRect(2640, 720, 2880, 315));
+    proxyNameBox_->setMaxLength(kProxyNameMax);
+    proxyNameBox_->setValidator(new Cp1252Validator(proxyNameBox_));
+    proxyNameBox_->setToolTip(tr("only required if you connect via a proxy server"));
 
-    ZoneFollowChk = place(new QCheckBox(tr("Summer time follows the time zone database"), this),
-                          "ZoneFollowChk", twRect(240, 0, 5700, kZoneRowH));
-    ZoneFollowChk->setToolTip(tr("When checked, the local clock and world clocks named after a "
-                                 "place change their summer time by themselves."));
-    LoginChk = place(new QCheckBox(tr("Start TIKU Pagelume when I log in"), this), "LoginChk",
-                     twRect(240, kFrame4Top, 5000, kLoginH));
-    LoginChk->setToolTip(tr("The scheduler and the web page clocks only work while TIKU Pagelume "
-                            "runs."));
+    zoneFollowBox_ = place(new QCheckBox(tr("Summer time follows the time zone database"), this),
+                           "ZoneFollowChk", twRect(240, 0, 5700, kZoneRowH));
+    zoneFollowBox_->setToolTip(tr("When checked, the local clock and world clocks named after a "
+                                  "place change their summer time by themselves."));
+    loginBox_ = place(new QCheckBox(tr("Start TIKU Pagelume when I log in"), this), "LoginChk",
+                      twRect(240, kFrame4Top, 5000, kLoginH));
+    loginBox_->setToolTip(tr("The scheduler and the web page clocks only work while TIKU Pagelume "
+                             "runs."));
 
     // The design: proxy name box cut off.
     setConnectionFrameHeight(InternetConnection::Access::SystemDefault);
 
-    dummy = place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
+    focusSink_ =
+        place(new QPushButton(this), "dummy", twRect(-3000, -3000, 300, 300)); // off-screen
 
-    onSelect(NormOpt, this, &PreferencesWindow::NormOpt_Click);
-    onSelect(MinOpt, this, &PreferencesWindow::MinOpt_Click);
-    onSelect(Black, this, &PreferencesWindow::Black_Click);
-    onSelect(Option2, this, &PreferencesWindow::Option2_Click);
-    onChange(TranspCheck, this, &PreferencesWindow::TranspCheck_Click);
-    onChange(AutoChk, this, &PreferencesWindow::AutoChk_Click);
-    onSelect(DirectOpt, this, &PreferencesWindow::DirectOpt_Click);
-    onSelect(Proxy, this, &PreferencesWindow::Proxy_Click);
-    onSelect(SystemOpt, this, &PreferencesWindow::SystemOpt_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &PreferencesWindow::Text1_Change);
-    connect(LoginChk, &QCheckBox::toggled, this, &PreferencesWindow::LoginChk_Click);
-    connect(HelpImg, &EventLabel::clicked, this, &PreferencesWindow::HelpImg_Click);
-    connect(HlpImg2, &EventLabel::clicked, this, &PreferencesWindow::HlpImg2_Click);
-    connect(HlpImg3, &EventLabel::clicked, this, &PreferencesWindow::HlpImg3_Click);
-    connect(ZoneFollowChk, &QCheckBox::clicked, this, &PreferencesWindow::ZoneFollowChk_Click);
+    onSelect(noSecondsOption_, this, &PreferencesWindow::hideSecondHands);
+    onSelect(secondsOption_, this, &PreferencesWindow::showSecondHands);
+    onSelect(whiteOption_, this, &PreferencesWindow::chooseWhiteCaptions);
+    onSelect(blackOption_, this, &PreferencesWindow::chooseBlackCaptions);
+    onChange(redBackgroundBox_, this, &PreferencesWindow::onRedBackgroundToggled);
+    onChange(schedulerBox_, this, &PreferencesWindow::onSchedulerToggled);
+    onSelect(directOption_, this, &PreferencesWindow::chooseDirect);
+    onSelect(proxyOption_, this, &PreferencesWindow::chooseProxy);
+    onSelect(systemOption_, this, &PreferencesWindow::chooseSystemDefault);
+    connect(proxyNameBox_, &QLineEdit::textChanged, this, &PreferencesWindow::onProxyNameEdited);
+    connect(loginBox_, &QCheckBox::toggled, this, &PreferencesWindow::onLoginToggled);
+    connect(secondsHelp_, &EventLabel::clicked, this, &PreferencesWindow::showSecondsHelp);
+    connect(schedulerHelp_, &EventLabel::clicked, this, &PreferencesWindow::showSchedulerHelp);
+    connect(connectionHelp_, &EventLabel::clicked, this, &PreferencesWindow::showConnectionHelp);
+    connect(zoneFollowBox_, &QCheckBox::clicked, this, &PreferencesWindow::onZoneFollowToggled);
 }
 
 void PreferencesWindow::load() {
-    Requests().showStrip();
+    requests_.showStrip();
     // The stored colours are already on the strip: selecting them here applies nothing, since
     // re-applying would only wipe the hands off the faces.
     loading_ = true;
-    const StripSetup& setup = WindowSettings().strip();
-    if (setup.captionColour == 0) Option2->setChecked(true);
-    if (setup.captionColour == 1) Black->setChecked(true);
-    WhiteArmed = 0;
-    if (setup.redBackground) TranspCheck->setChecked(true);
+    const StripSetup& setup = settings_.strip();
+    if (setup.captionColour == 0) blackOption_->setChecked(true);
+    if (setup.captionColour == 1) whiteOption_->setChecked(true);
+    whiteArmed_ = 0;
+    if (setup.redBackground) redBackgroundBox_->setChecked(true);
     loading_ = false;
     if (setup.secondHandsShown)
-        MinOpt->setChecked(true);
+        secondsOption_->setChecked(true);
     else
-        NormOpt->setChecked(true);
-    Settings& settings = WindowSettings();
-    AutoChk->setChecked(settings.timeSync().autoEnabled.isOn());
-    GetCTchk->setChecked(settings.timeSync().autoGetNews.isOn());
+        noSecondsOption_->setChecked(true);
+    Settings& settings = settings_;
+    schedulerBox_->setChecked(settings.timeSync().autoEnabled.isOn());
+    newsBox_->setChecked(settings.timeSync().autoGetNews.isOn());
     settings.updateTimeSync([](TimeSyncSetup& t) { t.autoTime = AutoTimeShown(t.autoTime); });
-    AutCorrTime->setText(*settings.timeSync().autoTime);
+    schedulerTimeBox_->setText(*settings.timeSync().autoTime);
     // A number the file holds beyond the three selects no option.
     using Access = InternetConnection::Access;
     const Access access = settings.connection().access;
-    if (access == Access::SystemDefault) SystemOpt->setChecked(true);
-    if (access == Access::NamedProxy) Proxy->setChecked(true);
-    if (access == Access::Direct) DirectOpt->setChecked(true);
+    if (access == Access::SystemDefault) systemOption_->setChecked(true);
+    if (access == Access::NamedProxy) proxyOption_->setChecked(true);
+    if (access == Access::Direct) directOption_->setChecked(true);
     settings.updateConnection(
         [](InternetConnection& c) { c.proxyName = ProxyNameShown(c.proxyName); });
-    Text1->setText(settings.connection().proxyName);
-    ZoneFollowChk->setChecked(WindowSettings().zoneFollowing().follow);
-    const QSignalBlocker quiet(LoginChk);
-    LoginChk->setChecked(AutostartEnabled());
+    proxyNameBox_->setText(settings.connection().proxyName);
+    zoneFollowBox_->setChecked(settings_.zoneFollowing().follow);
+    const QSignalBlocker quiet(loginBox_);
+    loginBox_->setChecked(AutostartEnabled());
 }
 
-void PreferencesWindow::ZoneFollowChk_Click() {
-    const bool follow = ZoneFollowChk->isChecked();
-    WindowSettings().updateZoneFollowing([follow](ZoneFollowing& f) { f.follow = follow; });
+void PreferencesWindow::onZoneFollowToggled() {
+    const bool follow = zoneFollowBox_->isChecked();
+    settings_.updateZoneFollowing([follow](ZoneFollowing& f) { f.follow = follow; });
     // Turned on, the clocks take their zones at the next tick.
-    if (FileResult kept = SaveFollowState(WindowSettings()); !kept)
+    if (FileResult kept = SaveFollowState(settings_); !kept)
         MsgBox(kept.error, vbExclamation, tr("TIKU Pagelume Preferences"));
 }
 
 // ---- display ----
 
-void PreferencesWindow::ClockDispCmd_Click(int index) {
+void PreferencesWindow::onLayoutButton(int index) {
     static constexpr StripLayout kLayouts[] = {
         StripLayout::NoAnalogue, StripLayout::AnalogueDigital, StripLayout::AnalogueOnly,
         StripLayout::ShowDays, StripLayout::NoDays};
-    if (index >= 0 && index < int(std::size(kLayouts))) Requests().setStripLayout(kLayouts[index]);
-    dummy->setFocus();
+    if (index >= 0 && index < int(std::size(kLayouts))) requests_.setStripLayout(kLayouts[index]);
+    focusSink_->setFocus();
 }
 
-void PreferencesWindow::NormOpt_Click() {
-    WindowSettings().updateStrip([](StripSetup& s) { s.secondHandsShown = false; });
+void PreferencesWindow::hideSecondHands() {
+    settings_.updateStrip([](StripSetup& s) { s.secondHandsShown = false; });
 }
-void PreferencesWindow::MinOpt_Click() {
-    WindowSettings().updateStrip([](StripSetup& s) { s.secondHandsShown = true; });
+void PreferencesWindow::showSecondHands() {
+    settings_.updateStrip([](StripSetup& s) { s.secondHandsShown = true; });
 }
-void PreferencesWindow::HelpImg_Click() {
-    Requests().showHelp(kTopicShowSeconds);
+void PreferencesWindow::showSecondsHelp() {
+    requests_.showHelp(kTopicShowSeconds);
 }
 
 void PreferencesWindow::recolourStrip() {
-    Requests().recolourStrip();
+    requests_.recolourStrip();
 }
 
-void PreferencesWindow::Black_Click() {
-    if (WhiteArmed != -1 || loading_) return;
-    WindowSettings().updateStrip([](StripSetup& s) { s.captionColour = 1; });
+void PreferencesWindow::chooseWhiteCaptions() {
+    if (whiteArmed_ != -1 || loading_) return;
+    settings_.updateStrip([](StripSetup& s) { s.captionColour = 1; });
     recolourStrip();
 }
 
-void PreferencesWindow::Black_MouseMove() {
-    WhiteArmed = -1;
+void PreferencesWindow::armWhite() {
+    whiteArmed_ = -1;
 }
 
-void PreferencesWindow::Option2_Click() {
+void PreferencesWindow::chooseBlackCaptions() {
     if (loading_) return;
-    WindowSettings().updateStrip([](StripSetup& s) { s.captionColour = 0; });
+    settings_.updateStrip([](StripSetup& s) { s.captionColour = 0; });
     recolourStrip();
 }
 
-void PreferencesWindow::TranspCheck_Click() {
+void PreferencesWindow::onRedBackgroundToggled() {
     if (loading_) return;
-    const bool red = TranspCheck->isChecked();
-    WindowSettings().updateStrip([red](StripSetup& s) { s.redBackground = red; });
+    const bool red = redBackgroundBox_->isChecked();
+    settings_.updateStrip([red](StripSetup& s) { s.redBackground = red; });
     recolourStrip();
 }
 
 // ---- auto scheduler ----
 
-void PreferencesWindow::AutoChk_Click() {
-    const bool on = AutoChk->isChecked();
-    GetCTchk->setEnabled(on);
-    AutCorrTime->setEnabled(on);
+void PreferencesWindow::onSchedulerToggled() {
+    const bool on = schedulerBox_->isChecked();
+    newsBox_->setEnabled(on);
+    schedulerTimeBox_->setEnabled(on);
 }
 
-void PreferencesWindow::HlpImg2_Click() {
-    Requests().showHelp(kTopicAutoSheduling);
+void PreferencesWindow::showSchedulerHelp() {
+    requests_.showHelp(kTopicAutoSheduling);
 }
 
-void PreferencesWindow::Frame7_MouseMove() {
-    Requests().runSchedulerTimer(WindowSettings().timeSync().autoEnabled.isOn());
+void PreferencesWindow::followSchedulerSetting() {
+    requests_.runSchedulerTimer(settings_.timeSync().autoEnabled.isOn());
 }
 
 // ---- internet connection ----
 
 void PreferencesWindow::setConnectionFrameHeight(InternetConnection::Access access) {
     const int height = ConnectionFrameHeightTw(access);
-    Frame4->setFixedHeight(tw(height));
+    connectionFrame_->setFixedHeight(tw(height));
     const int zoneTop = kFrame4Top + height + kZoneRowGap;
-    ZoneFollowChk->move(tw(240), tw(zoneTop));
+    zoneFollowBox_->move(tw(240), tw(zoneTop));
     const int loginTop = zoneTop + kZoneRowH + kLoginGap;
-    LoginChk->move(LoginChk->x(), tw(loginTop));
+    loginBox_->move(loginBox_->x(), tw(loginTop));
     // The window ends below the last row, so a short frame leaves no empty band.
     setFixedHeight(tw(loginTop + kLoginH + kBottomMargin));
 }
 
 void PreferencesWindow::chooseAccess(InternetConnection::Access access) {
-    WindowSettings().updateConnection([access](InternetConnection& c) { c.access = access; });
+    settings_.updateConnection([access](InternetConnection& c) { c.access = access; });
     setConnectionFrameHeight(access);
 }
 
-void PreferencesWindow::DirectOpt_Click() {
+void PreferencesWindow::chooseDirect() {
     chooseAccess(InternetConnection::Access::Direct);
 }
 
-void PreferencesWindow::Proxy_Click() {
+void PreferencesWindow::chooseProxy() {
     chooseAccess(InternetConnection::Access::NamedProxy);
 }
 
-void PreferencesWindow::SystemOpt_Click() {
+void PreferencesWindow::chooseSystemDefault() {
     chooseAccess(InternetConnection::Access::SystemDefault);
 }
 
-void PreferencesWindow::Text1_Change() {
-    const QString name = Text1->text().trimmed();
-    WindowSettings().updateConnection([&](InternetConnection& c) { c.proxyName = name; });
+void PreferencesWindow::onProxyNameEdited() {
+    const QString name = proxyNameBox_->text().trimmed();
+    settings_.updateConnection([&](InternetConnection& c) { c.proxyName = name; });
 }
-void PreferencesWindow::HlpImg3_Click() {
-    Requests().showHelp(kTopicInternetConnection);
+void PreferencesWindow::showConnectionHelp() {
+    requests_.showHelp(kTopicInternetConnection);
 }
 
 // ---- starting at login ----
 
-void PreferencesWindow::LoginChk_Click() {
-    const bool on = LoginChk->isChecked();
+void PreferencesWindow::onLoginToggled() {
+    const bool on = loginBox_->isChecked();
     const FileResult done = SetAutostart(on, QCoreApplication::applicationFilePath());
     if (!done) {
-        const QSignalBlocker quiet(LoginChk);
-        LoginChk->setChecked(AutostartEnabled());
+        const QSignalBlocker quiet(loginBox_);
+        loginBox_->setChecked(AutostartEnabled());
         MsgBox(done.error, vbExclamation, tr("TIKU Pagelume Preferences"));
     }
-    dummy->setFocus();
+    focusSink_->setFocus();
 }
 
 // ---- the window ----
 
-void PreferencesWindow::Form_MouseMove() {
-    Requests().closeMenu();
-}
-
 void PreferencesWindow::mouseMoveEvent(QMouseEvent* e) {
-    Form_MouseMove();
+    requests_.closeMenu();
     QWidget::mouseMoveEvent(e);
 }
 
 bool PreferencesWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove) {
-        if (watched == Black)
-            Black_MouseMove();
-        else if (watched == Frame7)
-            Frame7_MouseMove();
+        if (watched == whiteOption_)
+            armWhite();
+        else if (watched == schedulerFrame_)
+            followSchedulerSetting();
     }
     return QWidget::eventFilter(watched, e);
 }
 
-bool PreferencesWindow::Form_QueryUnload() {
-    WhiteArmed = 0;
-    AutCorrTime->setText(AutCorrTime->text().trimmed());
-    const std::optional<QString> time = AutoTimeFromBox(AutCorrTime->text());
-    WindowSettings().updateTimeSync(
+bool PreferencesWindow::acceptClose() {
+    whiteArmed_ = 0;
+    schedulerTimeBox_->setText(schedulerTimeBox_->text().trimmed());
+    const std::optional<QString> time = AutoTimeFromBox(schedulerTimeBox_->text());
+    settings_.updateTimeSync(
         [&](TimeSyncSetup& t) { t.autoTime = time ? *time : DefaultAutoTime(); });
     if (!time) MsgBox(AutoTimeRefusalText(), vbInformation, AutoTimeRefusalTitle());
-    const bool enabled = AutoChk->isChecked();
-    WindowSettings().updateTimeSync([&](TimeSyncSetup& t) {
+    const bool enabled = schedulerBox_->isChecked();
+    settings_.updateTimeSync([&](TimeSyncSetup& t) {
         t.autoEnabled = enabled;
-        t.autoGetNews = GetCTchk->isChecked();
+        t.autoGetNews = newsBox_->isChecked();
     });
-    Requests().runSchedulerTimer(enabled);
+    requests_.runSchedulerTimer(enabled);
     return time.has_value();
 }
 
-void PreferencesWindow::Form_Unload() {
-    if (FileResult saved = SaveSettings(WindowSettings()); !saved)
+void PreferencesWindow::save() {
+    if (FileResult saved = SaveSettings(settings_); !saved)
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume Preferences"));
 }
 
 void PreferencesWindow::closeEvent(QCloseEvent* e) {
-    if (!Form_QueryUnload()) {
+    if (!acceptClose()) {
         e->ignore();
         return;
     }
-    Form_Unload();
+    save();
     e->accept();
 }
 

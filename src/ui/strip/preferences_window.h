@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <QtGlobal>
+#include <array>
 
 class QCheckBox;
 class QGroupBox;
@@ -18,68 +19,15 @@ namespace tiku {
 
 class EventLabel;
 
+class Settings;
+class WindowRequests;
+
+// The classic form "PrefsFrm".
 class PreferencesWindow : public QWidget {
     Q_OBJECT
 public:
-    PreferencesWindow();
+    PreferencesWindow(Settings& settings, WindowRequests& requests);
     void load();
-
-    // Display buttons press the strip's layout arrows.
-    void ClockDispCmd_Click(int index);
-    void NormOpt_Click();
-    void MinOpt_Click();
-    void HelpImg_Click();
-    void Black_Click(); // the "White" option
-    void Black_MouseMove();
-    void Option2_Click(); // the "Black" option
-    void TranspCheck_Click();
-    void AutoChk_Click();
-    void HlpImg2_Click();
-    void Frame7_MouseMove();
-    void DirectOpt_Click();
-    void Proxy_Click();
-    void SystemOpt_Click();
-    void Text1_Change();
-    void HlpImg3_Click();
-    void ZoneFollowChk_Click();
-    // Writes or removes the login autostart entry; a failure is reported and the box unticked.
-    void LoginChk_Click();
-    void Form_MouseMove();
-    // Returns false when the scheduler time is refused (the window stays open).
-    bool Form_QueryUnload();
-    void Form_Unload();
-
-    // -1 once the pointer has been over "White": only then does selecting it recolour.
-    qint16 WhiteArmed = 0;
-
-    QGroupBox* Frame3 = nullptr;
-    QPushButton* ClockDispCmd[5] = {};
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* NormOpt = nullptr;
-    QRadioButton* MinOpt = nullptr;
-    EventLabel* HelpImg = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QRadioButton* Black = nullptr;   // shows "White"
-    QRadioButton* Option2 = nullptr; // shows "Black"
-    QCheckBox* TranspCheck = nullptr;
-    QGroupBox* Frame7 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* AutCorrTime = nullptr;
-    QLabel* Label3 = nullptr;
-    QCheckBox* AutoChk = nullptr;
-    QCheckBox* GetCTchk = nullptr;
-    EventLabel* HlpImg2 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QRadioButton* DirectOpt = nullptr;
-    QRadioButton* Proxy = nullptr;
-    QRadioButton* SystemOpt = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    EventLabel* HlpImg3 = nullptr;
-    QCheckBox* LoginChk = nullptr;
-    QPushButton* dummy = nullptr;
-    // Off: every zone and DST hour is set by hand.
-    QCheckBox* ZoneFollowChk = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -93,6 +41,65 @@ private:
     void chooseAccess(InternetConnection::Access access);
     void recolourStrip();
 
+    // A display button: the strip's layout as its arrows would set it.
+    void onLayoutButton(int index);
+    void hideSecondHands();
+    void showSecondHands();
+    void showSecondsHelp();
+    void chooseWhiteCaptions();
+    void armWhite(); // the pointer went over "White"
+    void chooseBlackCaptions();
+    void onRedBackgroundToggled();
+    void onSchedulerToggled();
+    void showSchedulerHelp();
+    // The pointer over the scheduler frame: the strip's scheduler timer follows the setting.
+    void followSchedulerSetting();
+    void chooseDirect();
+    void chooseProxy();
+    void chooseSystemDefault();
+    void onProxyNameEdited();
+    void showConnectionHelp();
+    void onZoneFollowToggled();
+    // Writes or removes the login autostart entry; a failure is reported and the box unticked.
+    void onLoginToggled();
+    // Returns false when the scheduler time is refused (the window stays open).
+    bool acceptClose();
+    void save();
+
+    Settings& settings_;
+    WindowRequests& requests_;
+
+    QGroupBox* layoutFrame_ = nullptr;
+    std::array<QPushButton*, 5> layoutButtons_{};
+    QGroupBox* secondsFrame_ = nullptr;
+    QRadioButton* noSecondsOption_ = nullptr;
+    QRadioButton* secondsOption_ = nullptr;
+    EventLabel* secondsHelp_ = nullptr;
+    QGroupBox* captionFrame_ = nullptr;
+    QRadioButton* whiteOption_ = nullptr;
+    QRadioButton* blackOption_ = nullptr;
+    QCheckBox* redBackgroundBox_ = nullptr;
+    QGroupBox* schedulerFrame_ = nullptr;
+    QLabel* schedulerTimeLabel_ = nullptr;
+    QLineEdit* schedulerTimeBox_ = nullptr;
+    QLabel* dailyLabel_ = nullptr;
+    QCheckBox* schedulerBox_ = nullptr;
+    QCheckBox* newsBox_ = nullptr;
+    EventLabel* schedulerHelp_ = nullptr;
+    QGroupBox* connectionFrame_ = nullptr;
+    QRadioButton* directOption_ = nullptr;
+    QRadioButton* proxyOption_ = nullptr;
+    QRadioButton* systemOption_ = nullptr;
+    QLabel* proxyLabel_ = nullptr;
+    QLineEdit* proxyNameBox_ = nullptr;
+    EventLabel* connectionHelp_ = nullptr;
+    QCheckBox* loginBox_ = nullptr;
+    QPushButton* focusSink_ = nullptr; // off-screen: takes the focus after a button press
+    // Off: every zone and DST hour is set by hand.
+    QCheckBox* zoneFollowBox_ = nullptr;
+
+    // -1 once the pointer has been over "White": only then does selecting it recolour.
+    qint16 whiteArmed_ = 0;
     bool loading_ = false;
 };
 

@@ -17,7 +17,6 @@
 #include "platform/sound.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
@@ -68,7 +67,11 @@ EventLabel* arrow(QWidget* parent, const char* name, int x, int y, const char* p
 
 } // namespace
 
-StripWindow::StripWindow() {
+StripWindow::StripWindow(Settings& settings, SecondSource& seconds, ClockService& clocks,
+                         AlarmService& alarm, WebClocksService& webClocks, AutoScheduler& scheduler,
+                         WindowRequests& requests)
+    : settings_(settings), seconds_(seconds), clocks_(clocks), alarm_(alarm), webClocks_(webClocks),
+      scheduler_(scheduler), requests_(requests) {
     setObjectName(QStringLiteral("tikufrm"));
     setWindowTitle(QStringLiteral(" TIKU Pagelume"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -77,21 +80,28 @@ StripWindow::StripWindow() {
     buildControls();
     // The strip's first place, before the stored one is applied.
     move(tw(1500), tw(330));
-    ConnectPointerHandlers();
+    connectPointer();
 }
 
 StripWindow::~StripWindow() = default;
 
+std::array<ClockFace*, 7> StripWindow::faces() const {
+    return {localFace_,           gmtFace_,
+            worldClocks_[0].face, worldClocks_[1].face,
+            worldClocks_[2].face, worldClocks_[3].face,
+            worldClocks_[4].face};
+}
+
 void StripWindow::buildControls() {
-    Cpanel = new QWidget(this);
-    Cpanel->setObjectName(QStringLiteral("Cpanel"));
-    Cpanel->setAutoFillBackground(true);
-    Cpanel->setGeometry(twRect(0, 0, 7605, 2445));
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("Cpanel"));
+    panel_->setAutoFillBackground(true);
+    panel_->setGeometry(twRect(0, 0, 7605, 2445));
 
     // Hot areas first, so the labels they overlap stay above them.
-    Image1 = makeLabel(Cpanel, "Image1", twRect(2340, 1650, 5055, 225));
-    Image3 = makeLabel(Cpanel, "Image3", twRect(180, 1230, 735, 705));
-    Image5 = makeLabel(Cpanel, "Image5", twRect(1140, 60, 945, 1995));
+    weekdayRowArea_ = makeLabel(panel_, "Image1", twRect(2340, 1650, 5055, 225));
+    localClockArea_ = makeLabel(panel_, "Image3", twRect(180, 1230, 735, 705));
+    gmtColumnArea_ = makeLabel(panel_, "Image5", twRect(1140, 60, 945, 1995));
 
     // The local clock, the GMT/UTC clock, then the world clocks of the table.
     const char* faceNames[7] = {"LC", "GMTc"};
@@ -104,134 +114,146 @@ void StripWindow::buildControls() {
         timeNames[2 + c] = kWorldClocks[c].timeLabel;
         dayNames[2 + c] = kWorldClocks[c].dayLabel;
     }
-    ClockFace** faceSlots[7] = {&LC, &GMTc, &CC, &DC, &EC, &FC, &GC};
-    EventLabel** capSlots[7] = {&LocCap, &BCap, &CCap, &DCap, &ECap, &FCap, &GCap};
-    EventLabel** timeSlots[7] = {&LocTime, &GMTtime, &CTime, &DTime, &ETime, &FTime, &GTime};
-    EventLabel** daySlots[7] = {&LocDay, &GMTDay, &CDay, &DDay, &EDay, &FDay, &GDay};
+    // The world clocks' controls are kept in worldClocks_ only.
+    ClockFace* worldFace = nullptr;
+    EventLabel *worldCaption = nullptr, *worldTime = nullptr, *worldDay = nullptr;
+    ClockFace** faceSlots[7] = {&localFace_, &gmtFace_};
+    EventLabel** capSlots[7] = {&localCaptionLabel_, &gmtCaptionLabel_};
+    EventLabel** timeSlots[7] = {&localTimeLabel_, &gmtTimeLabel_};
+    EventLabel** daySlots[7] = {&localDayLabel_, &gmtDayLabel_};
+    for (int i = 2; i < 7; ++i) {
+        faceSlots[i] = &worldFace;
+        capSlots[i] = &worldCaption;
+        timeSlots[i] = &worldTime;
+        daySlots[i] = &worldDay;
+    }
 
     for (int i = 0; i < 7; ++i) {
         const int x = kFaceX[i];
-        auto* face = new ClockFace(Cpanel, QLatin1String(faceNames[i]));
+        auto* face = new ClockFace(panel_, QLatin1String(faceNames[i]));
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
         if (i == 0) face->useDrawnDial(); // the others get theirs at load
         *faceSlots[i] = face;
 
         auto* cap =
-            makeLabel(Cpanel, capNames[i], twRect(x - 60, kCaptionY, kFaceW + 120, kCaptionH));
+            makeLabel(panel_, capNames[i], twRect(x - 60, kCaptionY, kFaceW + 120, kCaptionH));
         cap->setAlignment(Qt::AlignCenter);
         cap->setFont(smallFont(6.75));
         cap->setAttribute(Qt::WA_TranslucentBackground);
         *capSlots[i] = cap;
 
         const int dx = x + (kFaceW - kDigitalW) / 2;
-        *timeSlots[i] = digitalLabel(Cpanel, timeNames[i], dx, kTimeY, QColor(0, 255, 0));
-        *daySlots[i] = digitalLabel(Cpanel, dayNames[i], dx, kDayY, QColor(255, 0, 0));
+        *timeSlots[i] = digitalLabel(panel_, timeNames[i], dx, kTimeY, QColor(0, 255, 0));
+        *daySlots[i] = digitalLabel(panel_, dayNames[i], dx, kDayY, QColor(255, 0, 0));
         if (i >= 2) worldClocks_[size_t(i - 2)] = {face, cap, *timeSlots[i], *daySlots[i]};
     }
-    LocTime->setText(shownLocalTime_); // design texts, replaced by the first pass
-    LocDay->setText(QStringLiteral("Day"));
+    localTimeLabel_->setText(shownLocalTime_); // design texts, replaced by the first pass
+    localDayLabel_->setText(QStringLiteral("Day"));
 
-    upgrey = arrow(Cpanel, "upgrey", 30, 0, "upgrey.png");
-    upgrey->setAutoFillBackground(true);
-    upgreen = arrow(Cpanel, "upgreen", 30, 915, "upgreen.png");
-    dngreen = arrow(Cpanel, "dngreen", 30, 920, "dngreen.png");
-    dngreen->hide();
-    upred = arrow(Cpanel, "upred", 30, 1635, "upred.png");
-    dnred = arrow(Cpanel, "dnred", 30, 1275, "dnred.png");
-    dnred->hide();
-    connect(upgrey, &EventLabel::mouseDown, this, &StripWindow::upgrey_MouseDown);
-    connect(upgreen, &EventLabel::mouseDown, this, &StripWindow::upgreen_MouseDown);
-    connect(dngreen, &EventLabel::mouseDown, this, &StripWindow::dngreen_MouseDown);
-    connect(upred, &EventLabel::mouseDown, this, &StripWindow::upred_MouseDown);
-    connect(dnred, &EventLabel::mouseDown, this, &StripWindow::dnred_MouseDown);
+    hideFacesArrow_ = arrow(panel_, "upgrey", 30, 0, "upgrey.png");
+    hideFacesArrow_->setAutoFillBackground(true);
+    hideTimesArrow_ = arrow(panel_, "upgreen", 30, 915, "upgreen.png");
+    showTimesArrow_ = arrow(panel_, "dngreen", 30, 920, "dngreen.png");
+    showTimesArrow_->hide();
+    hideDaysArrow_ = arrow(panel_, "upred", 30, 1635, "upred.png");
+    showDaysArrow_ = arrow(panel_, "dnred", 30, 1275, "dnred.png");
+    showDaysArrow_->hide();
+    connect(hideFacesArrow_, &EventLabel::mouseDown, this, &StripWindow::hideFaces);
+    connect(hideTimesArrow_, &EventLabel::mouseDown, this, &StripWindow::hideTimes);
+    connect(showTimesArrow_, &EventLabel::mouseDown, this, &StripWindow::showTimes);
+    connect(hideDaysArrow_, &EventLabel::mouseDown, this, &StripWindow::hideDays);
+    connect(showDaysArrow_, &EventLabel::mouseDown, this, &StripWindow::showDays);
 
     // The calendar page over the GMT/UTC column.
-    DateFrame = new DatePanel(Cpanel);
-    DateFrame->setGeometry(twRect(1140, -30, 975, 2025));
-    Image4 = makeLabel(DateFrame, "Image4", twRect(0, 0, 930, 1995));
-    DateLbl = makeLabel(DateFrame, "DateLbl", twRect(90, 60, 795, 555));
-    DateLbl->setFont(BundledFont(Face::Serif, 26.25, true));
-    DateLbl->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-    DayLbl = makeLabel(DateFrame, "DayLbl", twRect(60, 680, 825, 285));
-    DayLbl->setFont(smallFont(6.75));
-    MonthLbl = makeLabel(DateFrame, "MonthLbl", twRect(30, 1042, 915, 285));
-    MonthLbl->setFont(smallFont(6));
-    YrLbl = makeLabel(DateFrame, "YrLbl", twRect(60, 1360, 855, 255));
-    YrLbl->setFont(smallFont(6.75));
-    Xlbl = makeLabel(DateFrame, "Xlbl", twRect(80, 1670, 825, 225));
-    Xlbl->setFont(BundledFont(Face::Sans, 9.75, true));
-    Xlbl->setText(QStringLiteral("TIKU"));
-    for (EventLabel* l : {DateLbl, DayLbl, MonthLbl, YrLbl, Xlbl})
+    calendarPage_ = new DatePanel(panel_);
+    calendarPage_->setGeometry(twRect(1140, -30, 975, 2025));
+    calendarPicture_ = makeLabel(calendarPage_, "Image4", twRect(0, 0, 930, 1995));
+    calendarDayLabel_ = makeLabel(calendarPage_, "DateLbl", twRect(90, 60, 795, 555));
+    calendarDayLabel_->setFont(BundledFont(Face::Serif, 26.25, true));
+    calendarDayLabel_->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    calendarWeekdayLabel_ = makeLabel(calendarPage_, "DayLbl", twRect(60, 680, 825, 285));
+    calendarWeekdayLabel_->setFont(smallFont(6.75));
+    calendarMonthLabel_ = makeLabel(calendarPage_, "MonthLbl", twRect(30, 1042, 915, 285));
+    calendarMonthLabel_->setFont(smallFont(6));
+    calendarYearLabel_ = makeLabel(calendarPage_, "YrLbl", twRect(60, 1360, 855, 255));
+    calendarYearLabel_->setFont(smallFont(6.75));
+    calendarBrandLabel_ = makeLabel(calendarPage_, "Xlbl", twRect(80, 1670, 825, 225));
+    calendarBrandLabel_->setFont(BundledFont(Face::Sans, 9.75, true));
+    calendarBrandLabel_->setText(QStringLiteral("TIKU"));
+    for (EventLabel* l : {calendarDayLabel_, calendarWeekdayLabel_, calendarMonthLabel_,
+                          calendarYearLabel_, calendarBrandLabel_})
         l->setAlignment(Qt::AlignCenter);
-    for (EventLabel* l : {MonthLbl, YrLbl, Xlbl})
+    for (EventLabel* l : {calendarMonthLabel_, calendarYearLabel_, calendarBrandLabel_})
         l->setStyleSheet(QStringLiteral("QLabel { color: palette(shadow); }"));
 
-    Keepfcs = new QPushButton(Cpanel);
-    Keepfcs->setObjectName(QStringLiteral("Keepfcs"));
-    Keepfcs->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
+    focusKeeper_ = new QPushButton(panel_);
+    focusKeeper_->setObjectName(QStringLiteral("Keepfcs"));
+    focusKeeper_->setGeometry(twRect(1890, 2940, 300, 300)); // below the visible area
 
     connectClocks();
     // On the second source, so that its minute costs no wake-up of its own beside the clocks'.
-    ACTTimer = new SecondTimer(WindowSeconds(), this);
-    ACTTimer->setObjectName(QStringLiteral("ACTTimer"));
-    ACTTimer->setInterval(60000);
+    schedulerTimer_ = new SecondTimer(seconds_, this);
+    schedulerTimer_->setObjectName(QStringLiteral("ACTTimer"));
+    schedulerTimer_->setInterval(60000);
     // The daily auto scheduler looks at the time once a minute.
-    connect(ACTTimer, &SecondTimer::timeout, this, [] { TimeSyncScheduler().tick(Now().time()); });
+    connect(schedulerTimer_, &SecondTimer::timeout, this,
+            [this] { scheduler_.tick(Now().time()); });
 
     // The clock settings window's Apply pushes the world clock captions here.
 }
 
 void StripWindow::load() {
-    for (EventLabel* l : {GMTDay, CDay, DDay, EDay, FDay, GDay})
-        l->clear();
-    DoCalDate();
-    Settings& settings = WindowSettings();
+    gmtDayLabel_->clear();
+    for (const WorldClockControls& c : worldClocks_)
+        c.day->clear();
+    showToday();
+    Settings& settings = settings_;
     const bool firstStart = !QFile::exists(settings.filePath());
     LoadSettings(settings);
     StartZoneFollowing(settings, firstStart);
-    WebClocks().setFtpOn(false); // every start begins with FTP off
-    WebClocks().endClearing();
+    webClocks_.setFtpOn(false); // every start begins with FTP off
+    webClocks_.endClearing();
     settings.updateStrip([](StripSetup& s) {
         if (s.width < 5490) s.width = 5495;
         if (s.height < 840) s.height = 2290;
     });
     showLocalCaption(settings.localZone().caption);
-    ApplyFaceLayout();
-    SetWindowHeight(settings.strip().height); // the resize handler loads the control panel
+    applyFaceLayout();
+    setHeightTw(settings.strip().height); // the resize handler loads the control panel
     widthToggle_ =
         settings.strip().width > 7500 ? WidthToggle::LessClocks : WidthToggle::MoreClocks;
     SetOuterWidthTw(this, settings.strip().width);
     MoveOuterTw(this, settings.strip().left, settings.strip().top);
-    ColChg();
-    if (!settings.strip().calendarShown) DateFrame->hide();
+    applyColours();
+    if (!settings.strip().calendarShown) calendarPage_->hide();
     for (ClockFace* f : faces())
-        if (f != LC) f->useDrawnDial();
-    SetWindowHeight(settings.strip().height);
+        if (f != localFace_) f->useDrawnDial();
+    setHeightTw(settings.strip().height);
     const int h = settings.strip().height;
     if (h < 1540) {
-        upgreen->hide();
-        dngreen->show();
+        hideTimesArrow_->hide();
+        showTimesArrow_->show();
     }
-    if (h > 1840 && h < 2040) dnred->show();
-    if (h > 2041) dnred->hide();
-    if (h < 990) dnred->show();
-    LastMinute = -1;
-    UpdateCaptions();
-    if (settings.timeSync().autoEnabled.isOn()) ACTTimer->start();
-    Requests().showControlPanelBesideStrip();
+    if (h > 1840 && h < 2040) showDaysArrow_->show();
+    if (h > 2041) showDaysArrow_->hide();
+    if (h < 990) showDaysArrow_->show();
+    lastMinute_ = -1;
+    showCaptions();
+    if (settings.timeSync().autoEnabled.isOn()) schedulerTimer_->start();
+    requests_.showControlPanelBesideStrip();
 }
 
 void StripWindow::playSound(const char* file) {
     PlaySoundFile(ProgramDirPath() + QLatin1String(file));
 }
 
-void StripWindow::RequestFaceRedraw(FaceRedraw redraw, QChar clock) {
+void StripWindow::redrawFaces(FaceRedraw redraw, QChar clock) {
     faceRedraw_ = redraw;
     redrawClock_ = clock;
-    WindowClocks().tickSoon(); // the next second's pass draws it, as when every second had one
+    clocks_.tickSoon(); // the next second's pass draws it, as when every second had one
 }
 
-void StripWindow::OpenMenuAt(float anchorTw, Qt::MouseButton openingButton) {
+void StripWindow::openMenuAt(float anchorTw, Qt::MouseButton openingButton) {
     menuAnchorTw_ = anchorTw;
     MenuOpening opening;
     opening.anchorTw = anchorTw;
@@ -241,211 +263,212 @@ void StripWindow::OpenMenuAt(float anchorTw, Qt::MouseButton openingButton) {
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     opening.screenBottomTw = toTwips(shownOn->geometry().bottom() + 1);
     opening.widthToggle = widthToggle_;
-    opening.calendarShown = DateFrame->isVisible();
+    opening.calendarShown = calendarPage_->isVisible();
     opening.strip = this;
     opening.openingButton = openingButton;
-    Requests().openMenu(opening);
+    requests_.openMenu(opening);
 }
 
 void StripWindow::setPanelTop(int twips) {
     panelTopTw_ = twips;
-    Cpanel->move(0, tw(twips));
+    panel_->move(0, tw(twips));
 }
 
 int StripWindow::panelTop() const {
     return panelTopTw_;
 }
 
-void StripWindow::SetWindowHeight(int twips) {
+void StripWindow::setHeightTw(int twips) {
     SetOuterHeightTw(this, twips);
-    Form_Resize();
+    recordHeight();
 }
 
-void StripWindow::ApplyFaceLayout() {
-    if (WindowSettings().strip().analogHidden) {
+void StripWindow::applyFaceLayout() {
+    if (settings_.strip().analogHidden) {
         setPanelTop(-950);
-        upgreen->hide();
-        dngreen->show();
+        hideTimesArrow_->hide();
+        showTimesArrow_->show();
     } else {
         setPanelTop(20);
     }
-    if (FileResult saved = SaveSettings(WindowSettings()); !saved)
+    if (FileResult saved = SaveSettings(settings_); !saved)
         MsgBox(saved.error, vbExclamation, tr("TIKU Pagelume"));
 }
 
-void StripWindow::upgrey_MouseDown(int) {
-    Settings& settings = WindowSettings();
+void StripWindow::hideFaces() {
+    Settings& settings = settings_;
     if (!settings.strip().analogHidden) {
         const int h = OuterHeightTw(this);
         settings.updateStrip([h](StripSetup& s) { s.height = qint16(h <= 1840 ? 970 : h - 960); });
-        SetWindowHeight(settings.strip().height);
+        setHeightTw(settings.strip().height);
         settings.updateStrip([](StripSetup& s) { s.analogHidden = true; });
-        if (OuterHeightTw(this) < 990) dnred->show();
-        ApplyFaceLayout();
+        if (OuterHeightTw(this) < 990) showDaysArrow_->show();
+        applyFaceLayout();
     }
     playSound("b.wav");
 }
 
-void StripWindow::dngreen_MouseDown(int) {
-    dnred->show();
-    if (!WindowSettings().strip().analogHidden) {
-        SetWindowHeight(1930);
+void StripWindow::showTimes() {
+    showDaysArrow_->show();
+    if (!settings_.strip().analogHidden) {
+        setHeightTw(1930);
     } else {
         setPanelTop(panelTop() + 960);
-        SetWindowHeight(OuterHeightTw(this) + 960);
-        WindowSettings().updateStrip([](StripSetup& s) { s.analogHidden = false; });
-        if (OuterHeightTw(this) > 2040) dnred->hide();
-        ApplyFaceLayout();
+        setHeightTw(OuterHeightTw(this) + 960);
+        settings_.updateStrip([](StripSetup& s) { s.analogHidden = false; });
+        if (OuterHeightTw(this) > 2040) showDaysArrow_->hide();
+        applyFaceLayout();
     }
-    upgreen->show();
-    dngreen->hide();
+    hideTimesArrow_->show();
+    showTimesArrow_->hide();
     playSound("b.wav");
 }
 
-void StripWindow::upgreen_MouseDown(int) {
-    SetWindowHeight(1530);
-    dngreen->show();
-    upgreen->hide();
+void StripWindow::hideTimes() {
+    setHeightTw(1530);
+    showTimesArrow_->show();
+    hideTimesArrow_->hide();
 }
 
-void StripWindow::dnred_MouseDown(int) {
-    SetWindowHeight(!WindowSettings().strip().analogHidden ? 2275 : 1315);
-    dnred->hide();
+void StripWindow::showDays() {
+    setHeightTw(!settings_.strip().analogHidden ? 2275 : 1315);
+    showDaysArrow_->hide();
     playSound("b.wav");
 }
 
-void StripWindow::upred_MouseDown(int) {
-    SetWindowHeight(!WindowSettings().strip().analogHidden ? 1940 : 960);
-    dnred->show();
+void StripWindow::hideDays() {
+    setHeightTw(!settings_.strip().analogHidden ? 1940 : 960);
+    showDaysArrow_->show();
     playSound("b.wav");
 }
 
 void StripWindow::setLayout(StripLayout layout) {
     switch (layout) {
     case StripLayout::AnalogueOnly: // faces back, then faces and captions only
-        dngreen_MouseDown(1);
-        upgreen_MouseDown(1);
+        showTimes();
+        hideTimes();
         break;
     case StripLayout::AnalogueDigital:
-        dngreen_MouseDown(1);
+        showTimes();
         break;
     case StripLayout::NoAnalogue:
-        upgrey_MouseDown(1);
+        hideFaces();
         break;
     case StripLayout::ShowDays:
-        dnred_MouseDown(1);
+        showDays();
         break;
     case StripLayout::NoDays:
-        upred_MouseDown(1);
+        hideDays();
         break;
     }
 }
 
 void StripWindow::recolour() {
-    ColChg();
+    applyColours();
     // A new background wipes the hands: have the next pass draw them all again.
-    RequestFaceRedraw(FaceRedraw::AllFaces);
+    redrawFaces(FaceRedraw::AllFaces);
 }
 
 void StripWindow::runSchedulerTimer(bool on) {
     // Only a timer that changes state is touched: restarting it would delay its next tick.
-    if (on && !ACTTimer->isActive())
-        ACTTimer->start();
-    else if (!on && ACTTimer->isActive())
-        ACTTimer->stop();
+    if (on && !schedulerTimer_->isActive())
+        schedulerTimer_->start();
+    else if (!on && schedulerTimer_->isActive())
+        schedulerTimer_->stop();
 }
 
 void StripWindow::showCalendar(bool shown) {
-    DateFrame->setVisible(shown);
+    calendarPage_->setVisible(shown);
 }
 
 void StripWindow::takeFocus() {
     activateWindow();
-    Keepfcs->setFocus();
+    focusKeeper_->setFocus();
 }
 
-void StripWindow::ChangeWinwidth() {
-    if (WindowSettings().strip().width < 7601) {
+void StripWindow::toggleWidth() {
+    if (settings_.strip().width < 7601) {
         SetOuterWidthTw(this, 7625);
         widthToggle_ = WidthToggle::LessClocks;
     } else {
         SetOuterWidthTw(this, 5495);
         widthToggle_ = WidthToggle::MoreClocks;
     }
-    Keepfcs->setFocus();
+    focusKeeper_->setFocus();
     const qint16 width = qint16(OuterWidthTw(this));
-    WindowSettings().updateStrip([width](StripSetup& s) { s.width = width; });
+    settings_.updateStrip([width](StripSetup& s) { s.width = width; });
 }
 
 QColor StripWindow::surfaceColour() const {
     return palette().color(QPalette::Window);
 }
 
-void StripWindow::ColChg() {
-    const StripSetup& setup = WindowSettings().strip();
+void StripWindow::applyColours() {
+    const StripSetup& setup = settings_.strip();
     const QColor ink = setup.captionColour > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
     const QColor back =
         setup.redBackground ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Button);
-    for (QWidget* w : {static_cast<QWidget*>(this), Cpanel, static_cast<QWidget*>(DateFrame),
-                       static_cast<QWidget*>(upgrey)}) {
+    for (QWidget* w : {static_cast<QWidget*>(this), panel_, static_cast<QWidget*>(calendarPage_),
+                       static_cast<QWidget*>(hideFacesArrow_)}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, back);
         w->setPalette(pal);
     }
     for (ClockFace* f : faces())
         f->setBackground(back);
-    for (EventLabel* l : {LocCap, BCap, CCap, DCap, ECap, FCap, GCap}) {
+    auto inkOn = [&ink](EventLabel* l) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, ink);
         l->setPalette(pal);
-    }
+    };
+    inkOn(localCaptionLabel_);
+    inkOn(gmtCaptionLabel_);
+    for (const WorldClockControls& c : worldClocks_)
+        inkOn(c.caption);
 }
 
-void StripWindow::UpdateCaptions() {
-    if (WindowSettings().worldClock(0).caption.isEmpty())
-        WindowSettings().updateWorldClock(
-            0, [](WorldClock& c) { c.caption = QStringLiteral("WELCOME"); });
+void StripWindow::showCaptions() {
+    if (settings_.worldClock(0).caption.isEmpty())
+        settings_.updateWorldClock(0, [](WorldClock& c) { c.caption = QStringLiteral("WELCOME"); });
     if (localCaption_.isEmpty()) showLocalCaption(QStringLiteral("LOCAL"));
-    BCap->setText(QStringLiteral("GMT / UTC"));
-    ShowWorldCaptions();
+    gmtCaptionLabel_->setText(QStringLiteral("GMT / UTC"));
+    showWorldCaptions();
 }
 
 void StripWindow::showLocalCaption(const QString& caption) {
     localCaption_ = caption;
-    LocCap->setText(caption);
+    localCaptionLabel_->setText(caption);
 }
 
-void StripWindow::ShowWorldCaptions() {
+void StripWindow::showWorldCaptions() {
     for (const WorldClockRow& c : kWorldClocks)
-        worldClocks_[size_t(c.index)].caption->setText(
-            WindowSettings().worldClock(c.index).caption);
+        worldClocks_[size_t(c.index)].caption->setText(settings_.worldClock(c.index).caption);
 }
 
-void StripWindow::Form_Resize() {
+void StripWindow::recordHeight() {
     const qint16 height = qint16(OuterHeightTw(this));
-    WindowSettings().updateStrip([height](StripSetup& s) { s.height = height; });
-    showTitle(StripTitleChange::Resized, Requests().webClockStatus());
+    settings_.updateStrip([height](StripSetup& s) { s.height = height; });
+    showTitle(StripTitleChange::Resized, requests_.webClockStatus());
 }
 
 void StripWindow::showTitle(StripTitleChange change, std::optional<WebClockStatus> status) {
-    setWindowTitle(StripTitleAfter(change, windowTitle(),
-                                   status ? WebClockStatusText(*status) : QString(),
-                                   WindowAlarm().armed()));
+    setWindowTitle(StripTitleAfter(
+        change, windowTitle(), status ? WebClockStatusText(*status) : QString(), alarm_.armed()));
 }
 
 void StripWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Form_Resize();
+    recordHeight();
 }
 
-bool StripWindow::Form_QueryUnload(bool askQuestions) {
+bool StripWindow::confirmExit(bool askQuestions) {
     if (askQuestions) {
-        if (Requests().webClockStatus() == WebClockStatus::Running &&
+        if (requests_.webClockStatus() == WebClockStatus::Running &&
             MsgBox(tr("TIKU Pagelume is is updating web page clocks in real time. If you exit "
                       "now the web page clocks will be removed. Are you sure you want to exit?"),
                    vbYesNo | vbCritical, tr("Warning")) == vbNo)
             return false;
-        if (AlarmService& alarm = WindowAlarm(); alarm.armed()) {
+        if (AlarmService& alarm = alarm_; alarm.armed()) {
             alarm.pause(); // so it cannot ring while the question is open
             if (MsgBox(tr("A reminder alarm has been set in TIKU Pagelume.  If you exit now that "
                           "alarm will not occur. Are you sure you want to exit?  If you click "
@@ -455,7 +478,7 @@ bool StripWindow::Form_QueryUnload(bool askQuestions) {
                 return false;
             }
         }
-        if (Requests().newsletterShowing() &&
+        if (requests_.newsletterShowing() &&
             MsgBox(tr("If you exitn now your TIKU TIMES will be lost, you could print it by "
                       "double-clicking PRINT in the top right-hand corner.  Are you sure you "
                       "want to exit?"),
@@ -463,7 +486,7 @@ bool StripWindow::Form_QueryUnload(bool askQuestions) {
             return false;
     }
     if (isMinimized()) showNormal();
-    Settings& settings = WindowSettings();
+    Settings& settings = settings_;
     settings.updateLocalZone([this](LocalZone& z) { z.caption = localCaption_; });
     settings.updateStrip([this](StripSetup& s) {
         s.top = OuterTopTw(this);
@@ -471,22 +494,21 @@ bool StripWindow::Form_QueryUnload(bool askQuestions) {
         s.height = qint16(OuterHeightTw(this));
         s.width = qint16(OuterWidthTw(this));
     });
-    Requests().clearWebClocksAtExit(); // reports its own failures; the exit goes on regardless
+    requests_.clearWebClocksAtExit(); // reports its own failures; the exit goes on regardless
     return true;
 }
 
-void StripWindow::Form_Unload() {
+void StripWindow::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    WindowSettings().updateStrip([](StripSetup& s) { s.usedBefore = true; });
+    settings_.updateStrip([](StripSetup& s) { s.usedBefore = true; });
     // A failed save at exit loses the changes but must not keep the program running; the
     // reason still goes to the error stream for whoever started it.
-    if (FileResult saved = SaveSettings(WindowSettings()); !saved)
-        qWarning("%s", qPrintable(saved.error));
+    if (FileResult saved = SaveSettings(settings_); !saved) qWarning("%s", qPrintable(saved.error));
     disconnectClocks();
-    ACTTimer->stop();
+    schedulerTimer_->stop();
     // The emptied page still going up to the server is let finish (its time-out bounds it).
-    WebClocks().afterUpload(qApp, [] { QCoreApplication::quit(); });
+    webClocks_.afterUpload(qApp, [] { QCoreApplication::quit(); });
 }
 
 void StripWindow::paintEvent(QPaintEvent* e) {
@@ -494,7 +516,7 @@ void StripWindow::paintEvent(QPaintEvent* e) {
     if (painted_) return;
     painted_ = true;
     // Now the window manager has framed the strip: the panel shown with it moves clear of it.
-    Requests().keepPanelClearOfStrip();
+    requests_.keepPanelClearOfStrip();
 }
 
 void StripWindow::closeEvent(QCloseEvent* e) {
@@ -502,15 +524,15 @@ void StripWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!Form_QueryUnload()) {
+    if (!confirmExit()) {
         e->ignore();
         return;
     }
-    Form_Unload();
+    unload();
     e->accept();
 }
 
-void StripWindow::ExitWithoutQuestions() {
+void StripWindow::exitWithoutQuestions() {
     if (unloaded_) return;
     // Nobody may be there to answer: a message on the way out (a page that can no longer be
     // cleared, say) goes to the error stream instead of waiting in a modal box.
@@ -518,8 +540,8 @@ void StripWindow::ExitWithoutQuestions() {
         qWarning("%s: %s", qPrintable(call.title), qPrintable(call.text));
         return (call.style & 0x0F) == vbYesNo ? int(vbYes) : int(vbOK);
     });
-    Form_QueryUnload(false);
-    Form_Unload();
+    confirmExit(false);
+    unload();
     SetMsgBoxHandler(std::move(previous));
 }
 

@@ -6,7 +6,6 @@
 #include "core/webclocks/web_clock_status.h"
 #include "platform/event_controls.h"
 #include "platform/now.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/screen_hands.h"
@@ -25,51 +24,51 @@ QChar faceLetter(int n) {
 } // namespace
 
 void StripWindow::connectClocks() {
-    ClockService& clocks = WindowClocks();
+    ClockService& clocks = clocks_;
     // A zone that moved under a clock redraws every face at the pass that follows.
-    connect(&clocks, &ClockService::zonesFollowed, this, [this] { LastMinute = -1; });
+    connect(&clocks, &ClockService::zonesFollowed, this, [this] { lastMinute_ = -1; });
     connect(&clocks, &ClockService::minute, this, &StripWindow::minuteStarted);
-    connect(&clocks, &ClockService::second, this, &StripWindow::DrawHands);
-    connect(&WindowSettings(), &Settings::changed, this, [this](SettingsSection section) {
+    connect(&clocks, &ClockService::second, this, &StripWindow::drawPass);
+    connect(&settings_, &Settings::changed, this, [this](SettingsSection section) {
         if (section == SettingsSection::Strip) followSecondHands();
     });
     followSecondHands();
 }
 
 void StripWindow::disconnectClocks() {
-    QObject::disconnect(&WindowClocks(), nullptr, this, nullptr);
-    QObject::disconnect(&WindowSettings(), nullptr, this, nullptr);
-    WindowClocks().showSeconds(this, false);
+    QObject::disconnect(&clocks_, nullptr, this, nullptr);
+    QObject::disconnect(&settings_, nullptr, this, nullptr);
+    clocks_.showSeconds(this, false);
 }
 
 void StripWindow::followSecondHands() {
-    const StripSetup& setup = WindowSettings().strip();
+    const StripSetup& setup = settings_.strip();
     secondHandsShown_ = setup.secondHandsShown;
     // Second hands on faces out of view need no seconds: the next minute draws them right.
-    WindowClocks().showSeconds(this, setup.secondHandsShown && !setup.analogHidden);
+    clocks_.showSeconds(this, setup.secondHandsShown && !setup.analogHidden);
 }
 
-void StripWindow::Timer1_Timer() {
-    WindowClocks().tick();
+void StripWindow::tickClocks() {
+    clocks_.tick();
 }
 
 void StripWindow::minuteStarted(const ClockReadings& readings) {
     // The web page writer runs here, before any hand of the new minute is drawn.
-    Requests().webClocksMinute(readings);
+    requests_.webClocksMinute(readings);
 }
 
-void StripWindow::ClearFaces() {
+void StripWindow::clearFaces() {
     for (ClockFace* f : faces())
         f->clear();
 }
 
-void StripWindow::DrawHands(const ClockReadings& readings) {
+void StripWindow::drawPass(const ClockReadings& readings) {
     const QDateTime& now = readings.now;
     const int s = readings.second(), m = now.time().minute(), h = now.time().hour();
 
     if (shownLocalTime_ != readings.local.timeText) {
         shownLocalTime_ = readings.local.timeText;
-        LocTime->setText(shownLocalTime_);
+        localTimeLabel_->setText(shownLocalTime_);
     }
 
     // The digital times and weekdays change only with the minute, the date or a zone setting:
@@ -85,8 +84,8 @@ void StripWindow::DrawHands(const ClockReadings& readings) {
     const bool labelsDue = shownLabels_ != texts;
     shownLabels_ = texts;
 
-    EventLabel* timeLabels[7] = {nullptr, GMTtime};
-    EventLabel* dayLabels[7] = {nullptr, GMTDay};
+    EventLabel* timeLabels[7] = {nullptr, gmtTimeLabel_};
+    EventLabel* dayLabels[7] = {nullptr, gmtDayLabel_};
     for (size_t c = 0; c < worldClocks_.size(); ++c) {
         timeLabels[2 + c] = worldClocks_[c].time;
         dayLabels[2 + c] = worldClocks_[c].day;
@@ -99,11 +98,11 @@ void StripWindow::DrawHands(const ClockReadings& readings) {
     for (int i = 1; i <= 4; ++i)
         showLabels(i);
 
-    if (LastMinute != m || LastHour != h) {
-        ClearFaces();
-        SecondHandX = -999;
+    if (lastMinute_ != m || lastHour_ != h) {
+        clearFaces();
+        secondHandX_ = -999;
     } else if (surfaceColour() == QColor(255, 255, 255)) {
-        SecondHandX = -999;
+        secondHandX_ = -999;
     }
     showLabels(5);
     showLabels(6);
@@ -115,7 +114,7 @@ void StripWindow::DrawHands(const ClockReadings& readings) {
             hr = clock[i - 1]->time.hour;
             mn = clock[i - 1]->time.minute;
         }
-        if (SecondHandX == -999 || faceRedraw_ == FaceRedraw::AppliedClock ||
+        if (secondHandX_ == -999 || faceRedraw_ == FaceRedraw::AppliedClock ||
             faceRedraw_ == FaceRedraw::AllFaces) {
             ClockFace* face = i <= 7 ? allFaces[i - 1] : nullptr;
             if (i >= 2 && i <= 7 && faceRedraw_ == FaceRedraw::AppliedClock &&
@@ -124,11 +123,11 @@ void StripWindow::DrawHands(const ClockReadings& readings) {
                 faceRedraw_ = FaceRedraw::ClockRedrawn;
             }
             if (face) face->drawHand(HourHandEnd(hr, mn));
-            LocDay->setText(readings.local.dayText);
+            localDayLabel_->setText(readings.local.dayText);
             if (calendarDate_ != now.date()) showCalendarDate(now.date());
             if (face) face->drawHand(MinuteHandEnd(mn));
-            LastMinute = qint16(mn);
-            LastHour = qint16(hr);
+            lastMinute_ = qint16(mn);
+            lastHour_ = qint16(hr);
         }
         if (faceRedraw_ == FaceRedraw::ClockRedrawn) {
             faceRedraw_ = FaceRedraw::None;
@@ -145,21 +144,20 @@ void StripWindow::DrawHands(const ClockReadings& readings) {
     for (ClockFace* f : allFaces)
         f->setSecond(end);
     ScreenHands::SendAll(); // the faces' inverted pixels leave together, right at the second
-    SecondHandX = qint16(end.x());
-    SecondHandY = qint16(end.y());
+    secondHandX_ = qint16(end.x());
 }
 
-void StripWindow::DoCalDate() {
+void StripWindow::showToday() {
     showCalendarDate(Now().date());
 }
 
 void StripWindow::showCalendarDate(const QDate& today) {
     calendarDate_ = today;
     const QLocale locale;
-    DateLbl->setText(locale.toString(today, QStringLiteral("d")));
-    DayLbl->setText(locale.toString(today, QStringLiteral("dddd")));
-    MonthLbl->setText(locale.toString(today, QStringLiteral("MMMM")));
-    YrLbl->setText(locale.toString(today, QStringLiteral("yyyy")));
+    calendarDayLabel_->setText(locale.toString(today, QStringLiteral("d")));
+    calendarWeekdayLabel_->setText(locale.toString(today, QStringLiteral("dddd")));
+    calendarMonthLabel_->setText(locale.toString(today, QStringLiteral("MMMM")));
+    calendarYearLabel_->setText(locale.toString(today, QStringLiteral("yyyy")));
 }
 
 } // namespace tiku

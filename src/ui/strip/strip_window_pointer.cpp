@@ -8,7 +8,6 @@
 #include "platform/event_controls.h"
 #include "platform/now.h"
 #include "platform/window_geometry.h"
-#include "ui/common/window_context.h"
 #include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
@@ -52,10 +51,10 @@ private:
 
 } // namespace
 
-void StripWindow::ConnectPointerHandlers() {
+void StripWindow::connectPointer() {
     // The weekday row of clocks C-G is one hot area (its double-click opens the about
     // window); the other hot areas lie under their labels, which have handlers of their own.
-    Image1->raise();
+    weekdayRowArea_->raise();
 
     for (const StripPointer& row : kStripPointer) {
         QWidget* c = row.control == "tikufrm" ? this : findChild<QWidget*>(nameOf(row));
@@ -82,17 +81,17 @@ void StripWindow::ConnectPointerHandlers() {
     auto tip = [this](EventLabel* over, EventLabel* shows, auto text) {
         connect(over, &EventLabel::mouseMoved, this, [shows, text] { shows->setToolTip(text()); });
     };
-    tip(LC, LC, [] { return LocalTimeTip(Now()); });
-    tip(Image3, Image3, [] { return LongDateTip(Now().date()); });
-    tip(LocDay, LocDay, [] { return ShortDateTip(Now().date()); });
-    tip(DayLbl, DateLbl, [] { return MonthYearTip(Now().date()); });
-    tip(YrLbl, YrLbl, [] { return WeekdayMonthDayTip(Now().date()); });
-    tip(MonthLbl, MonthLbl, [] { return WeekdayDayYearTip(Now().date()); });
+    tip(localFace_, localFace_, [] { return LocalTimeTip(Now()); });
+    tip(localClockArea_, localClockArea_, [] { return LongDateTip(Now().date()); });
+    tip(localDayLabel_, localDayLabel_, [] { return ShortDateTip(Now().date()); });
+    tip(calendarWeekdayLabel_, calendarDayLabel_, [] { return MonthYearTip(Now().date()); });
+    tip(calendarYearLabel_, calendarYearLabel_, [] { return WeekdayMonthDayTip(Now().date()); });
+    tip(calendarMonthLabel_, calendarMonthLabel_, [] { return WeekdayDayYearTip(Now().date()); });
 }
 
 void StripWindow::pointerPressed(const StripPointer& row, int button) {
     if (button != kRightButton || !row.menuAnchor) return;
-    OpenMenuAt(*row.menuAnchor, Qt::RightButton);
+    openMenuAt(*row.menuAnchor, Qt::RightButton);
 }
 
 void StripWindow::pointerOpened(const StripPointer& row) {
@@ -100,62 +99,51 @@ void StripWindow::pointerOpened(const StripPointer& row) {
     case StripOpen::Nothing:
         break;
     case StripOpen::SetTimeWindow:
-        Requests().showSystemTime();
+        requests_.showSystemTime();
         break;
     case StripOpen::HelpTopics:
-        Requests().showHelpTopics();
+        requests_.showHelpTopics();
         break;
     case StripOpen::LeaveTopmost:
         MakeNotTopmost(this);
         break;
     case StripOpen::LocalZoneSettings:
-        GMTc_DblClick();
+        requests_.showGmtClockSettings();
         break;
     case StripOpen::ShowCalendar:
-        DateFrame->show();
-        WindowSettings().updateStrip([](StripSetup& s) { s.calendarShown = true; });
+        calendarPage_->show();
+        settings_.updateStrip([](StripSetup& s) { s.calendarShown = true; });
         break;
     case StripOpen::WorldClockSettings:
         for (const WorldClockRow& c : kWorldClocks)
             if (c.id == row.clock)
-                Requests().showClockSettings(QString(QLatin1Char(row.clock)),
-                                             WindowSettings().worldClock(c.index).caption);
+                requests_.showClockSettings(QString(QLatin1Char(row.clock)),
+                                            settings_.worldClock(c.index).caption);
         break;
     case StripOpen::AlarmWindow:
-        Requests().showAlarmSettings();
+        requests_.showAlarmSettings();
         break;
     case StripOpen::AboutWindow:
-        Requests().showAbout();
+        requests_.showAbout();
         break;
     case StripOpen::HideCalendar:
-        DateFrame->hide();
-        WindowSettings().updateStrip([](StripSetup& s) { s.calendarShown = false; });
+        calendarPage_->hide();
+        settings_.updateStrip([](StripSetup& s) { s.calendarShown = false; });
         break;
     }
 }
 
 void StripWindow::pointerMoved(const StripPointer& row, int buttons) {
-    if (MoveClosesMenu(row.move, buttons)) Requests().closeMenu();
-}
-
-void StripWindow::GMTc_DblClick() {
-    Requests().showGmtClockSettings();
-}
-
-void StripWindow::Form_KeyPress() {
-    Requests().closeMenu();
-}
-void StripWindow::Form_GotFocus() {
-    Requests().closeMenu();
+    if (MoveClosesMenu(row.move, buttons)) requests_.closeMenu();
 }
 
 void StripWindow::keyPressEvent(QKeyEvent* e) {
-    Form_KeyPress();
+    requests_.closeMenu();
     QWidget::keyPressEvent(e);
 }
 
 void StripWindow::focusInEvent(QFocusEvent* e) {
-    Form_GotFocus();
+    requests_.closeMenu();
     QWidget::focusInEvent(e);
 }
 

@@ -5,12 +5,12 @@
 // with the first reply alone.
 #include "app/program_services.h"
 #include "app/service_parts.h"
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/settings/settings.h"
 #include "core/timesync/time_sources.h"
 #include "core/timesync/time_sync_service.h"
 #include "platform/system_clock.h"
-#include "ui/common/window_context.h"
 #include "ui/systime/system_time_window.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // second (only the second hands move) and a pass that starts a new minute (every face cleared
 // and redrawn). Also counts the widgets a steady pass makes the window repaint.
 #include "app/program_services.h"
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "core/clocks/zone_follow.h"
 #include "core/settings/settings.h"
 #include "platform/now.h"
-#include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 
 #include "ui/strip/clock_face.h"

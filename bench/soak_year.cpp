@@ -7,6 +7,7 @@
 //
 // Exit status: 0 when every page matched and neither memory nor descriptors grew.
 #include "app/program_services.h"
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
@@ -15,7 +16,6 @@
 #include "platform/now.h"
 #include "platform/second_source.h"
 #include "support/controls.h"
-#include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 

@@ -4,11 +4,11 @@
 // benchmarks make their own.
 #pragma once
 #include "app/service_parts.h"
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/alarm/alarm_service.h"
 #include "core/clocks/clock_service.h"
 #include "platform/second_source.h"
-#include "ui/common/window_context.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,5 @@
 #include "app/windows.h"
+#include "app/window_context.h"
 #include "core/alarm/alarm_service.h"
 #include "core/settings/settings.h"
 #include "core/timesync/auto_scheduler.h"
@@ -9,7 +10,6 @@
 #include "ui/about/about_window.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/alarm/reminder_window.h"
-#include "ui/common/window_context.h"
 #include "ui/daymap/daylight_map_window.h"
 #include "ui/help/help_topics_window.h"
 #include "ui/help/help_window.h"

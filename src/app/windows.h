@@ -2,7 +2,7 @@
 // when it exists, and every request a window makes of another is answered here. The only place
 // that knows all the windows.
 #pragma once
-#include "ui/common/window_context.h"
+#include "app/window_context.h"
 #include "ui/common/window_requests.h"
 
 #include <QObject>

@@ -1,6 +1,7 @@
 // Setting the clock through the system's time service (timedated) as python3-dbusmock mocks it
 // on a private bus: an answer that takes seconds while the window goes on ticking, a refusal,
 // and a service that keeps the clock by NTP. The machine's clock is never touched.
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/timesync/auto_scheduler.h"
 #include "platform/now.h"
@@ -9,7 +10,6 @@
 #include "qt_print.h"
 #include "support/peers.h"
 #include "systime_fixture.h"
-#include "ui/common/window_context.h"
 #include "ui/systime/schedule_note.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // The FTP settings frame of the file setup window and the rules behind it: the box repairs,
 // the server check, the remote folder, the log texts, what OK hands to the transfer control,
 // and that the password never reaches the settings file.
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/settings/settings_file.h"
 #include "core/webclocks/control_panel.h"
@@ -11,7 +12,6 @@
 #include "platform/twips.h"
 #include "support/controls.h"
 #include "support/fixtures.h"
-#include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"

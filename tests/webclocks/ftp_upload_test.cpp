@@ -1,6 +1,7 @@
 // The web page upload against a real FTP server on loopback: the page on the server after each
 // write, the log, errors and the link closed after five, a server that dies or hangs, a slow
 // upload while the clock goes on, Clear, and the password kept out of every file.
+#include "app/window_context.h"
 #include "app/windows.h"
 #include "core/webclocks/control_panel.h"
 #include "core/webclocks/page_writer.h"
@@ -10,7 +11,6 @@
 #include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/peers.h"
-#include "ui/common/window_context.h"
 #include "ui/strip/strip_window.h"
 #include "ui/webclocks/control_panel.h"
 #include "ui/webclocks/file_setup_window.h"

@@ -13,7 +13,7 @@ enum class StripOpen {
     SetTimeWindow, // the set time / updates window
     HelpTopics,
     LeaveTopmost,      // the strip leaves the topmost band
-    LocalZoneSettings, // the GMT/UTC clock's settings (GMTc_DblClick)
+    LocalZoneSettings, // the GMT/UTC clock's settings (a double-click on its face)
     ShowCalendar,
     WorldClockSettings, // the settings of the row's world clock
     AlarmWindow,

@@ -1,4 +1,4 @@
-#include "ui/common/window_context.h"
+#include "app/window_context.h"
 
 #include <QtGlobal>
 

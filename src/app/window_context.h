@@ -1,7 +1,6 @@
-// The windows' way in to the program's Settings and services until they take them in their
-// constructors: the program's start (or a test) makes the one Settings and each service once,
-// installs them here as one context, and every window reaches them through it. Declared on the
-// ui side and defined in tiku_ui, so core code cannot use it.
+// The services the windows are made with, as one context: the program's start (or a test) makes
+// the one Settings and each service once, and `Windows` makes every window from the installed
+// context. Tests and benchmarks reach the installed program's services through the accessors.
 #pragma once
 
 namespace tiku {

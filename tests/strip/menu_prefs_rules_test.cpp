@@ -28,9 +28,13 @@ TEST(MenuRules, AnchorBandsNameOneClockForTextAndActionAlike) {
 }
 
 TEST(MenuRules, MenuRisesAboveAStripThatLeavesItNoRoomBelowItsTop) {
-    EXPECT_EQ(MenuTopTw(11520, 2775, 8744, 2290), 8664); // 11520 - 2775 > 8744
-    EXPECT_EQ(MenuTopTw(11520, 2775, 8745, 2290), 8745 - 2800 + 2290);
-    EXPECT_EQ(MenuTopTw(11520, 2775, 10000, 970), 10000 - 2800 + 970);
+    EXPECT_EQ(MenuTopTw(0, 11520, 2775, 8744, 2290), 8664); // 11520 - 2775 > 8744
+    EXPECT_EQ(MenuTopTw(0, 11520, 2775, 8745, 2290), 8745 - 2800 + 2290);
+    EXPECT_EQ(MenuTopTw(0, 11520, 2775, 10000, 970), 10000 - 2800 + 970);
+    // A strip at the top of its screen: the menu stops at the screen's top edge, not 80 above.
+    EXPECT_EQ(MenuTopTw(0, 11520, 2775, 0, 2290), 0);
+    EXPECT_EQ(MenuTopTw(0, 11520, 2775, 40, 2290), 0);
+    EXPECT_EQ(MenuTopTw(-11520, 0, 2775, -11520, 2290), -11520); // a screen above the first
 }
 
 TEST(PrefsRules, StoredSchedulerTimeIsShownWhenItEndsInAColonAndTwoDigits) {

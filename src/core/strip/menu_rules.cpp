@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace tiku {
 
 MenuClock MenuClockFor(float a) {
@@ -40,9 +42,12 @@ QString WidthItemText(WidthToggle offered) {
                                               : QStringLiteral(" More Clocks");
 }
 
-int MenuTopTw(int screenHeightTw, int menuHeightTw, int stripTopTw, int stripHeightTw) {
-    if (screenHeightTw - menuHeightTw > stripTopTw) return stripTopTw - 80;
-    return stripTopTw - (2800 - stripHeightTw);
+int MenuTopTw(int screenTopTw, int screenHeightTw, int menuHeightTw, int stripTopTw,
+              int stripHeightTw) {
+    const int top = screenHeightTw - menuHeightTw > stripTopTw
+                        ? stripTopTw - 80
+                        : stripTopTw - (2800 - stripHeightTw);
+    return std::max(top, screenTopTw);
 }
 
 } // namespace tiku

@@ -30,7 +30,9 @@ QString CalOrUtcItemText(bool calendarVisible);
 QString WidthItemText(WidthToggle offered);
 
 // The menu's top edge in twips: just above the strip, or raised above a strip that sits so low
-// on the screen that the menu would not fit below its top.
-int MenuTopTw(int screenHeightTw, int menuHeightTw, int stripTopTw, int stripHeightTw);
+// on the screen that the menu would not fit below its top; never above the screen's top edge,
+// where its first row would be cut off (a strip at the top of the screen).
+int MenuTopTw(int screenTopTw, int screenHeightTw, int menuHeightTw, int stripTopTw,
+              int stripHeightTw);
 
 } // namespace tiku

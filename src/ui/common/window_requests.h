@@ -38,7 +38,7 @@ struct StripPlace {
 struct MenuOpening {
     float anchorTw = 0; // from the strip's left edge; it names the clock too
     int stripLeftTw = 0, stripTopTw = 0, stripHeightTw = 0;
-    int screenBottomTw = 0;
+    int screenTopTw = 0, screenBottomTw = 0;
     WidthToggle widthToggle = WidthToggle::MoreClocks; // what the width item offers
     bool calendarShown = false;
     QObject* strip = nullptr; // carries the menu's actions: none outlives the strip

@@ -165,8 +165,8 @@ QColor PopupMenu::highlightColour(const EventLabel* item) const {
 
 void PopupMenu::open(const MenuOpening& opening) {
     opening_ = opening;
-    const int top =
-        MenuTopTw(opening.screenBottomTw, kMenuH, opening.stripTopTw, opening.stripHeightTw);
+    const int top = MenuTopTw(opening.screenTopTw, opening.screenBottomTw, kMenuH,
+                              opening.stripTopTw, opening.stripHeightTw);
     MoveOuterTw(this, opening.stripLeftTw + qRound(opening.anchorTw), top);
     MakeTopmost(this);
     resetHighlights();

@@ -261,6 +261,7 @@ void StripWindow::openMenuAt(float anchorTw, Qt::MouseButton openingButton) {
     opening.stripTopTw = OuterTopTw(this);
     opening.stripHeightTw = OuterHeightTw(this);
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    opening.screenTopTw = toTwips(shownOn->geometry().top());
     opening.screenBottomTw = toTwips(shownOn->geometry().bottom() + 1);
     opening.widthToggle = widthToggle_;
     opening.calendarShown = calendarPage_->isVisible();

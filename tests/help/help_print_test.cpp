@@ -13,11 +13,11 @@
 #include "ui/help/help_window.h"
 
 #include <QDir>
-#include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 

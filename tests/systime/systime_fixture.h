@@ -26,8 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <sodium.h>
 #include <utility>
 #include <vector>

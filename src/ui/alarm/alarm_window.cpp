@@ -2,7 +2,6 @@
 #include "core/alarm/alarm_rules.h"
 #include "core/alarm/alarm_service.h"
 #include "core/help/help_titles.h"
-#include "core/webclocks/web_clock_status.h"
 #include "platform/dirs.h"
 #include "platform/event_controls.h"
 #include "platform/fonts.h"

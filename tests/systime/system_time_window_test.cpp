@@ -22,7 +22,7 @@
 namespace tiku::test {
 namespace {
 
-class SystTimeWindow : public SystTimeTest {
+class SystemTimeWindowTest : public SystTimeTest {
 protected:
     SystemTimeWindow* open() {
         SystemTimeWindow* w = Window<SystemTimeWindow>();
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(SystTimeWindow, ControlsCarryTheirTexts) {
+TEST_F(SystemTimeWindowTest, ControlsCarryTheirTexts) {
     SystemTimeWindow* w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Set Local System Time"));
     EXPECT_TRUE(w->windowFlags() & Qt::Tool); // no taskbar entry
@@ -98,7 +98,7 @@ TEST_F(SystTimeWindow, ControlsCarryTheirTexts) {
         EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
 }
 
-TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
+TEST_F(SystemTimeWindowTest, LoadPreparesTheWindow) {
     service().setAttemptsSinceAnswer(3);
     service().setUpdatesArmed(true);
     settings().updateConnection([&](InternetConnection& c) {
@@ -118,14 +118,14 @@ TEST_F(SystTimeWindow, LoadPreparesTheWindow) {
     EXPECT_TRUE(topmost(w));
 }
 
-TEST_F(SystTimeWindow, StaysOutOfTheTopmostBandWhileTheReminderShows) {
+TEST_F(SystemTimeWindowTest, StaysOutOfTheTopmostBandWhileTheReminderShows) {
     ReminderWindow* reminder = Window<ReminderWindow>();
     reminder->show();
     SystemTimeWindow* w = open();
     EXPECT_FALSE(topmost(w));
 }
 
-TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
+TEST_F(SystemTimeWindowTest, RunningTimeStopsOnClickOrTyping) {
     // Only while it runs the time needs the clocks' seconds: they tick every second then.
     auto everySecond = [this] {
         EXPECT_EQ(clockTimer().onWallMinutes(), !clockService().secondsShown());
@@ -161,7 +161,7 @@ TEST_F(SystTimeWindow, RunningTimeStopsOnClickOrTyping) {
     EXPECT_FALSE(everySecond());
 }
 
-TEST_F(SystTimeWindow, KeepThisSettingSetsTheTimeOfDay) {
+TEST_F(SystemTimeWindowTest, KeepThisSettingSetsTheTimeOfDay) {
     const struct {
         const char* typed;
         QTime time;
@@ -194,7 +194,7 @@ TEST_F(SystTimeWindow, KeepThisSettingSetsTheTimeOfDay) {
     }
 }
 
-TEST_F(SystTimeWindow, KeepThisSettingWithoutTypingKeepsTheShownTime) {
+TEST_F(SystemTimeWindowTest, KeepThisSettingWithoutTypingKeepsTheShownTime) {
     SystemTimeWindow* w = open();
     setNow(2026, 12, 16, 10, 20, 33);
     clockService().tick();
@@ -203,7 +203,7 @@ TEST_F(SystTimeWindow, KeepThisSettingWithoutTypingKeepsTheShownTime) {
     EXPECT_EQ(clockCalls[0].target, QDateTime(QDate(2026, 12, 16), QTime(10, 20, 33)));
 }
 
-TEST_F(SystTimeWindow, UnreadableTimeIsRefusedAndNothingChanges) {
+TEST_F(SystemTimeWindowTest, UnreadableTimeIsRefusedAndNothingChanges) {
     for (const char* typed : {"25:00", "", "abc", "12:60", "14"}) {
         SCOPED_TRACE(typed);
         SystemTimeWindow* w = open();
@@ -222,7 +222,7 @@ TEST_F(SystTimeWindow, UnreadableTimeIsRefusedAndNothingChanges) {
     }
 }
 
-TEST_F(SystTimeWindow, RefusalIsShownAndTheWindowStaysOpen) {
+TEST_F(SystemTimeWindowTest, RefusalIsShownAndTheWindowStaysOpen) {
     clockRefusal = QStringLiteral("The computer keeps its clock by automatic time "
                                   "synchronisation (NTP), so the time cannot be set here.");
     SystemTimeWindow* w = open();
@@ -236,7 +236,7 @@ TEST_F(SystTimeWindow, RefusalIsShownAndTheWindowStaysOpen) {
     EXPECT_EQ(soundsOf("b.wav"), 0);
 }
 
-TEST_F(SystTimeWindow, TypingIsLimitedButTheProgramMayShowMore) {
+TEST_F(SystemTimeWindowTest, TypingIsLimitedButTheProgramMayShowMore) {
     SystemTimeWindow* w = open();
     QTest::mouseClick(Control<QLineEdit>(w, "Text1"), Qt::LeftButton);
     Control<QLineEdit>(w, "Text1")->clear();
@@ -256,7 +256,7 @@ TEST_F(SystTimeWindow, TypingIsLimitedButTheProgramMayShowMore) {
     EXPECT_EQ(Control<QLineEdit>(w, "Text2")->text(), QStringLiteral("K\u00f6ln "));
 }
 
-TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
+TEST_F(SystemTimeWindowTest, LocalCaptionShowsOnTheStripAtOnce) {
     StripWindow* strip = Window<StripWindow>();
     strip->showLocalCaption(QStringLiteral("HOME"));
     SystemTimeWindow* w = open();
@@ -270,7 +270,7 @@ TEST_F(SystTimeWindow, LocalCaptionShowsOnTheStripAtOnce) {
     EXPECT_EQ(Control<EventLabel>(strip, "LocCap")->text(), QString());
 }
 
-TEST_F(SystTimeWindow, HelpPicturesOpenTheirTopics) {
+TEST_F(SystemTimeWindowTest, HelpPicturesOpenTheirTopics) {
     SystemTimeWindow* w = open();
     QTest::mouseClick(Control<EventLabel>(w, "HlpImg2"), Qt::LeftButton);
     EXPECT_EQ(Control<QLineEdit>(LoadedWindow<HelpWindow>(), "HelpTitleTxt")->text(),

@@ -36,7 +36,7 @@ namespace {
 const QByteArray kPage = "<HTML><BODY>\r\nAbove\r\n<!-BEGIN TIKUPAGE->\r\n<!-END TIKUPAGE->"
                          "\r\nBelow\r\n</BODY></HTML>\r\n";
 
-class GeneratorFrmTest : public test::TikuTest {
+class ControlPanelTest : public test::TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
@@ -79,7 +79,7 @@ protected:
     int beeps = 0;
 };
 
-TEST_F(GeneratorFrmTest, RunWithoutAPageHalts) {
+TEST_F(ControlPanelTest, RunWithoutAPageHalts) {
     panel->showPagePath(kNoPathSet);
     clickRun();
     EXPECT_EQ(status(), kHalted);
@@ -93,7 +93,7 @@ TEST_F(GeneratorFrmTest, RunWithoutAPageHalts) {
     EXPECT_EQ(readFile(page()), kPage);
 }
 
-TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
+TEST_F(ControlPanelTest, RunWritesAtOnceThenAtEachNewMinute) {
     settings().updateWorldClock(0, [](WorldClock& c) { c.caption.clear(); });
     clickRun();
     EXPECT_EQ(status(), kRunning);
@@ -135,7 +135,7 @@ TEST_F(GeneratorFrmTest, RunWritesAtOnceThenAtEachNewMinute) {
     EXPECT_FALSE(readFile(page()).contains("SIZE = -3"));
 }
 
-TEST_F(GeneratorFrmTest, RunTurnedOnWithoutTheMouseStillWritesTheClocks) {
+TEST_F(ControlPanelTest, RunTurnedOnWithoutTheMouseStillWritesTheClocks) {
     // A clear without FTP leaves the clearing form on until Run is pressed again.
     clickRun();
     clickRun();
@@ -147,7 +147,7 @@ TEST_F(GeneratorFrmTest, RunTurnedOnWithoutTheMouseStillWritesTheClocks) {
     EXPECT_TRUE(readFile(page()).contains("TKG30441.gif"));
 }
 
-TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
+TEST_F(ControlPanelTest, StoppedFlashesAndBeepsUntilAcknowledged) {
     clickRun();
     clickRun();
     EXPECT_EQ(status(), kStopped);
@@ -180,7 +180,7 @@ TEST_F(GeneratorFrmTest, StoppedFlashesAndBeepsUntilAcknowledged) {
         << "at rest the label needs no seconds";
 }
 
-TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
+TEST_F(ControlPanelTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
     const struct {
         WebClockStatus from;
         QString to;
@@ -198,7 +198,7 @@ TEST_F(GeneratorFrmTest, DoubleClickAcknowledgesOnlyStoppedOrCleared) {
 
 // Other windows set the status model; the label and the strip's title must show each change,
 // and a repeated status is no change (the title and the page lock react to changes).
-TEST_F(GeneratorFrmTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
+TEST_F(ControlPanelTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
     QSignalSpy changes(&WebClocks().status(), &WebClockStatusModel::changed);
     const WebClockStatus all[] = {WebClockStatus::Running, WebClockStatus::Stopped,
                                   WebClockStatus::Halted, WebClockStatus::Cleared,
@@ -213,7 +213,7 @@ TEST_F(GeneratorFrmTest, StatusSetElsewhereShowsInTheLabelAndTheStripTitle) {
     EXPECT_EQ(changes.count(), 5);
 }
 
-TEST_F(GeneratorFrmTest, ClearEmptiesTheRegionAndRunFillsItAgain) {
+TEST_F(ControlPanelTest, ClearEmptiesTheRegionAndRunFillsItAgain) {
     clickRun();
     clickRun();
     QTest::mouseClick(test::Control<QPushButton>(panel, "ClearBtn"), Qt::LeftButton);
@@ -230,7 +230,7 @@ TEST_F(GeneratorFrmTest, ClearEmptiesTheRegionAndRunFillsItAgain) {
     EXPECT_TRUE(readFile(page()).contains("TKG30442.gif")); // 16:42, as its minute's write
 }
 
-TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {
+TEST_F(ControlPanelTest, RefusedPagesStopTheClocksAndStayUntouched) {
     const struct {
         const char* what;
         QByteArray page;
@@ -273,7 +273,7 @@ TEST_F(GeneratorFrmTest, RefusedPagesStopTheClocksAndStayUntouched) {
 
 // A short page is passed over without a word; a missing one is not made up either, but the red
 // mark says something is wrong.
-TEST_F(GeneratorFrmTest, ShortPageIsSkippedSilentlyAndAMissingOneShowsTheMark) {
+TEST_F(ControlPanelTest, ShortPageIsSkippedSilentlyAndAMissingOneShowsTheMark) {
     writeFile(page(), QByteArray(29, 'x'));
     clickRun();
     EXPECT_EQ(status(), kRunning);
@@ -289,7 +289,7 @@ TEST_F(GeneratorFrmTest, ShortPageIsSkippedSilentlyAndAMissingOneShowsTheMark) {
 
 // A write that fails half-way (here: the file-size limit, as a full disk would) leaves the
 // previous page whole, shows the red mark, and a clear that failed is not called done.
-TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
+TEST_F(ControlPanelTest, FailedWritesShowTheMarkAndKeepThePage) {
     clickRun();
     QByteArray big = readFile(page());
     big.insert(6, QByteArray(20000, ' ') + "x");
@@ -317,7 +317,7 @@ TEST_F(GeneratorFrmTest, FailedWritesShowTheMarkAndKeepThePage) {
     EXPECT_EQ(QDir(site.path()).entryList(QDir::Files), QStringList{"index.html"});
 }
 
-TEST_F(GeneratorFrmTest, RunIsRefusedWhileTheFileSetupIsOpen) {
+TEST_F(ControlPanelTest, RunIsRefusedWhileTheFileSetupIsOpen) {
     Window<FileSetupWindow>()->show();
     WebClocks().status().setState(WebClockStatus::Idle);
     clickRun();
@@ -326,7 +326,7 @@ TEST_F(GeneratorFrmTest, RunIsRefusedWhileTheFileSetupIsOpen) {
     EXPECT_EQ(readFile(page()), kPage);
 }
 
-TEST_F(GeneratorFrmTest, ClosingWhileRunningOnlyHides) {
+TEST_F(ControlPanelTest, ClosingWhileRunningOnlyHides) {
     clickRun();
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -345,7 +345,7 @@ TEST_F(GeneratorFrmTest, ClosingWhileRunningOnlyHides) {
               kIdle); // a new panel starts idle
 }
 
-TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
+TEST_F(ControlPanelTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
     clickRun();
     clickRun(); // stopped: the exit still clears
     strip->exitWithoutQuestions();
@@ -355,7 +355,7 @@ TEST_F(GeneratorFrmTest, ExitEmptiesTheRegionUnlessIdleOrCleared) {
 
 // The exit's clear is the last write: the clocks still tick while an upload finishes, but
 // their new minutes no longer reach the page.
-TEST_F(GeneratorFrmTest, NoMinuteWritesAfterTheExit) {
+TEST_F(ControlPanelTest, NoMinuteWritesAfterTheExit) {
     clickRun();
     strip->exitWithoutQuestions();
     ASSERT_TRUE(readFile(page()).contains(ClearedRegion().toLatin1()));
@@ -365,7 +365,7 @@ TEST_F(GeneratorFrmTest, NoMinuteWritesAfterTheExit) {
     EXPECT_EQ(readFile(page()), kPage);
 }
 
-TEST_F(GeneratorFrmTest, ExitWhileIdleLeavesThePage) {
+TEST_F(ControlPanelTest, ExitWhileIdleLeavesThePage) {
     clickRun();
     clickRun();
     QTest::mouseDClick(test::Control<QLabel>(panel, "OffLBL"), Qt::LeftButton);
@@ -374,7 +374,7 @@ TEST_F(GeneratorFrmTest, ExitWhileIdleLeavesThePage) {
     EXPECT_EQ(readFile(page()), kPage);
 }
 
-TEST_F(GeneratorFrmTest, LogKeepsItsNewestLines) {
+TEST_F(ControlPanelTest, LogKeepsItsNewestLines) {
     for (int i = 0; i < 200; ++i)
         panel->addLogLine(QStringLiteral("line %1 ......").arg(i, 3, 10, QLatin1Char('0')));
     const QString log = test::Control<QPlainTextEdit>(panel, "FTPLogTxt")->toPlainText();
@@ -383,7 +383,7 @@ TEST_F(GeneratorFrmTest, LogKeepsItsNewestLines) {
     EXPECT_TRUE(log.startsWith("line 199"));
 }
 
-TEST_F(GeneratorFrmTest, SizeRules) {
+TEST_F(ControlPanelTest, SizeRules) {
     auto near = [](int got, int want) { return std::abs(got - want) <= 15; };
     panel->setPanelHeight(2000);
     EXPECT_TRUE(near(panel->panelHeight(), 1755)) << panel->panelHeight();

@@ -64,7 +64,7 @@ TEST(FileSetupRulesTest, NamesAndStoredForms) {
         EXPECT_EQ(StoredImagePath(p.typed), QLatin1String(p.stored)) << p.typed;
 }
 
-class FileFrmTest : public test::TikuTest {
+class FileSetupWindowTest : public test::TikuTest {
 protected:
     void SetUp() override {
         TikuTest::SetUp();
@@ -122,7 +122,7 @@ QString accessibleName(QWidget* w) {
     return a ? a->text(QAccessible::Name) : QString();
 }
 
-TEST_F(FileFrmTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
+TEST_F(FileSetupWindowTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
     FileSetupWindow* f = open();
     const std::pair<QWidget*, const char*> ftp[] = {
         {test::Control<QLineEdit>(f, "SvrTxt"), "Remote Server"},
@@ -148,7 +148,7 @@ TEST_F(FileFrmTest, BoxesAndListsCarryTheirLabelsNamesForScreenReaders) {
         EXPECT_FALSE(accessibleName(w).isEmpty()) << qPrintable(w->objectName());
 }
 
-TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
+TEST_F(FileSetupWindowTest, LoadShowsTheStoredChoices) {
     settings().updatePage([&](PageSetup& p) {
         p.folder = site.path() + "/";
         p.fileName = "index.html";
@@ -172,7 +172,7 @@ TEST_F(FileFrmTest, LoadShowsTheStoredChoices) {
     EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text(), site.path() + "/index.html");
 }
 
-TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
+TEST_F(FileSetupWindowTest, OkStoresTheChoicesShowsThemAndSaves) {
     FileSetupWindow* f = open();
     choose(f, site.path(), "other.htm");
     // The click sets them at once, without the separator.
@@ -201,7 +201,7 @@ TEST_F(FileFrmTest, OkStoresTheChoicesShowsThemAndSaves) {
     EXPECT_EQ(settings().page().imageExt, ".png");
 }
 
-TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
+TEST_F(FileSetupWindowTest, FolderOfThirtyCharactersIsTheLongest) {
     FileSetupWindow* f = open();
     choose(f, folderOfLength(30), "index.html");
     ok(f);
@@ -219,7 +219,7 @@ TEST_F(FileFrmTest, FolderOfThirtyCharactersIsTheLongest) {
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(FileFrmTest, ImagePathOverThirtyIsRefused) {
+TEST_F(FileSetupWindowTest, ImagePathOverThirtyIsRefused) {
     FileSetupWindow* f = open();
     choose(f, site.path(), "index.html");
     test::Control<QLineEdit>(f, "Text2")
@@ -232,7 +232,7 @@ TEST_F(FileFrmTest, ImagePathOverThirtyIsRefused) {
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
+TEST_F(FileSetupWindowTest, PageOf46BytesHaltsThePanel47Pass) {
     writeFile(site.filePath("small.html"), QByteArray(46, 'x'));
     writeFile(site.filePath("fits.html"), QByteArray(47, 'x'));
     test::Control<QWidget>(panel, "Picture6")->show();
@@ -258,7 +258,7 @@ TEST_F(FileFrmTest, PageOf46BytesHaltsThePanel47Pass) {
     EXPECT_EQ(test::Control<QLabel>(panel, "PathLabel")->text(), site.path() + "/fits.html");
 }
 
-TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
+TEST_F(FileSetupWindowTest, BackupCopyReplacesAnOlderOne) {
     writeFile(site.filePath("index.bkp"), "an old backup");
     FileSetupWindow* f = open();
     choose(f, site.path(), "index.html");
@@ -269,7 +269,7 @@ TEST_F(FileFrmTest, BackupCopyReplacesAnOlderOne) {
     EXPECT_EQ(readFile(site.filePath("index.bkp")), kPage);
 }
 
-TEST_F(FileFrmTest, NameChecksOnOk) {
+TEST_F(FileSetupWindowTest, NameChecksOnOk) {
     FileSetupWindow* f = open();
     ASSERT_TRUE(test::Control<FolderList>(f, "Dir3")->setPath(site.path()));
     const struct {
@@ -298,7 +298,7 @@ TEST_F(FileFrmTest, NameChecksOnOk) {
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(FileFrmTest, NamesLongerThanARecordAreRefusedAtTheClick) {
+TEST_F(FileSetupWindowTest, NamesLongerThanARecordAreRefusedAtTheClick) {
     writeFile(site.filePath("sixteen-char.htm"), kPage); // 16 characters
     FileSetupWindow* f = open();
     choose(f, site.path(), "sixteen-char.htm");
@@ -308,7 +308,7 @@ TEST_F(FileFrmTest, NamesLongerThanARecordAreRefusedAtTheClick) {
     EXPECT_EQ(test::Control<QLineEdit>(f, "Text3")->maxLength(), 15);
 }
 
-TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
+TEST_F(FileSetupWindowTest, CancelPutsBackWhatTheListChanged) {
     settings().updatePage([&](PageSetup& p) {
         p.folder = "/srv/www/";
         p.fileName = "home.html";
@@ -326,7 +326,7 @@ TEST_F(FileFrmTest, CancelPutsBackWhatTheListChanged) {
     EXPECT_FALSE(QFile::exists(settingsPath()) && readFile(settingsPath()).contains("other"));
 }
 
-TEST_F(FileFrmTest, OpeningStopsRunningClocks) {
+TEST_F(FileSetupWindowTest, OpeningStopsRunningClocks) {
     settings().updatePage([&](PageSetup& p) {
         p.folder = site.path() + "/";
         p.fileName = "index.html";

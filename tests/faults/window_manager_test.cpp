@@ -113,7 +113,7 @@ protected:
             << output();
         QThread::msleep(1500);
     }
-    // The window is whole on the screen and stacked above the strip.
+    // The window is whole on the screen and stacked above the window `under`.
     void expectWholeAbove(const QString& id, const QString& under, const char* what) {
         EXPECT_TRUE(screen().contains(outerFrame(id))) << what << " is not whole on the screen";
         const QList<quint64> order = stacking();

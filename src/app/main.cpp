@@ -7,6 +7,7 @@
 #include "core/webclocks/inet_page_transfer.h"
 #include "core/webclocks/web_clocks_runner.h"
 #include "platform/display_platform.h"
+#include "platform/first_paint_reporter.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/msgbox_widgets.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QTimer>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -29,27 +29,8 @@
 
 namespace {
 
-// Opt-in timing hook for scripts/bench (TIKU_REPORT_FIRST_PAINT set): prints the monotonic clock
-// once the strip's first paint has been handed to the window system, then does nothing more.
-class FirstPaintReporter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued, so it runs after the painting and the flush that follows it.
-            QTimer::singleShot(0, this, [] {
-                const auto ns = std::chrono::steady_clock::now().time_since_epoch();
-                std::fprintf(stderr, "tikupage first paint %lld\n",
-                             static_cast<long long>(std::chrono::nanoseconds(ns).count()));
-            });
-        }
-        return false;
-    }
-};
-
 // Opt-in start-up trace (TIKU_TRACE_START set): each step's monotonic clock on stderr, to be set
-// against the launch time and the first paint reported above.
+// against the launch time and the first paint (platform/first_paint_reporter.h).
 bool traceStart = false;
 void traceStep(const char* step) {
     if (!traceStart) return;
@@ -162,7 +143,7 @@ int main(int argc, char* argv[]) {
     tiku::StripWindow* strip = windows.window<tiku::StripWindow>();
     traceStep("strip loaded");
     if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT") || traceStart)
-        strip->installEventFilter(new FirstPaintReporter(&app));
+        strip->installEventFilter(new tiku::FirstPaintReporter("tikupage", &app));
     strip->show();
     traceStep("strip shown");
     tiku::ReleaseInformationBoxes();

@@ -117,6 +117,10 @@ protected:
     void expectWholeAbove(const QString& id, const QString& under, const char* what) {
         EXPECT_TRUE(screen().contains(outerFrame(id))) << what << " is not whole on the screen";
         const QList<quint64> order = stacking();
+        ASSERT_TRUE(order.contains(under.toULongLong()))
+            << "the window manager lists no " << under.toStdString() << " (manager "
+            << (manager.state() == QProcess::Running ? "running" : "gone") << ")\n"
+            << readFile(logs.filePath(QStringLiteral("manager.txt"))).toStdString();
         EXPECT_GT(order.indexOf(id.toULongLong()), order.indexOf(under.toULongLong()))
             << what << " is stacked under " << under.toStdString();
     }
@@ -174,19 +178,27 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
     ASSERT_TRUE(c.hasMatch());
     const QPoint client(c.captured(1).toInt(), c.captured(2).toInt());
 
-    // The third face, and the menu items' rows in twips from the menu's client edge.
-    const QPoint faceC = client + QPoint(tw(2250 + 457), tw(30 + 442));
+    // The faces the menu opens from, and the menu items' rows in twips from the menu's client
+    // edge. "Settings for this Clock" on the local face leads to the system time window; in the
+    // clock settings window, the DST Info button shows the DST panel, retitled.
+    const QPoint localFace = client + QPoint(tw(30 + 457), tw(30 + 442));
+    const QPoint thirdFace = client + QPoint(tw(2250 + 457), tw(30 + 442));
     const struct {
+        QPoint face;
         int itemY;
         const char* title;
-    } items[] = {{310, "Daylight Map"},
-                 {600, "TIKU Pagelume - Alarm Settings"},
-                 {1245, "Settings for Clock 3"},
-                 {1810, "TIKU Pagelume Preferences"},
-                 {2180, " TIKU Help Topics"}};
+        QPoint thenClickTw; // in the opened window's client area, or (0, 0)
+        const char* thenTitle;
+    } items[] = {
+        {thirdFace, 310, "Daylight Map", {}, nullptr},
+        {thirdFace, 600, "TIKU Pagelume - Alarm Settings", {}, nullptr},
+        {thirdFace, 1245, "Settings for Clock 3", {1860 + 645, 3510 + 195}, "DST Information"},
+        {thirdFace, 1810, "TIKU Pagelume Preferences", {}, nullptr},
+        {thirdFace, 2180, " TIKU Help Topics", {}, nullptr},
+        {localFace, 1245, "Set Local System Time", {}, nullptr}};
     const QRect shown = screen();
     for (const auto& item : items) {
-        clickAt(faceC, 3);
+        clickAt(item.face, 3);
         std::optional<QPoint> menu;
         ASSERT_TRUE(waitFor([&] { return (menu = menuAt()).has_value(); }, 5000))
             << "no menu for " << item.title;
@@ -196,7 +208,21 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
             [&] { return !(id = windowWithTitle(QLatin1String(item.title))).isEmpty(); }, 5000))
             << item.title << " did not open";
         QThread::msleep(500);
-        expectWholeAbove(id, strip, item.title);
+        ASSERT_NO_FATAL_FAILURE(expectWholeAbove(id, strip, item.title));
+        if (item.thenTitle) {
+            x->run(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                    QString::number(tw(item.thenClickTw.x())),
+                    QString::number(tw(item.thenClickTw.y())), QStringLiteral("click"),
+                    QStringLiteral("1")});
+            QString then;
+            ASSERT_TRUE(waitFor(
+                [&] { return !(then = windowWithTitle(QLatin1String(item.thenTitle))).isEmpty(); },
+                5000))
+                << item.thenTitle << " did not show";
+            QThread::msleep(300);
+            ASSERT_NO_FATAL_FAILURE(expectWholeAbove(then, strip, item.thenTitle));
+        }
         // Out of the way of the next right-click on the strip.
         x->run(QStringLiteral("xdotool"),
                {QStringLiteral("windowmove"), id, QString::number(shown.width() / 3),
@@ -226,8 +252,8 @@ TEST_P(UnderAWindowManager, TheWindowsThePanelOpensComeUpWholeAboveTheStripAndTh
             [&] { return !(id = windowWithTitle(QLatin1String(o.title))).isEmpty(); }, 5000))
             << o.title << " did not open";
         QThread::msleep(500);
-        expectWholeAbove(id, strip, o.title);
-        expectWholeAbove(id, panel, o.title);
+        ASSERT_NO_FATAL_FAILURE(expectWholeAbove(id, strip, o.title));
+        ASSERT_NO_FATAL_FAILURE(expectWholeAbove(id, panel, o.title));
         // Out of the way of the next click on the panel.
         const QRect shown = screen();
         x->run(QStringLiteral("xdotool"),

@@ -21,7 +21,7 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 << tool << " is needed (scripts/install-deps test)";
-        x = std::make_unique<XServer>();
+        x = std::make_unique<XServer>(screenSize());
         ASSERT_FALSE(x->display().isEmpty()) << "Xvfb did not start\n"
                                              << x->messages().toStdString();
         ASSERT_TRUE(logs.isValid());
@@ -34,6 +34,9 @@ protected:
         x.reset();
         TikuTest::TearDown();
     }
+
+    // The X server's screen in device pixels.
+    virtual QSize screenSize() const { return {1024, 768}; }
 
     // The environment of a desktop session on our X server; the caller adds its own.
     QProcessEnvironment session() const {

@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 
 #include <optional>
+#include <tuple>
 
 namespace tiku::test {
 namespace {
@@ -17,12 +18,20 @@ void PrintTo(const WindowManager& wm, std::ostream* os) {
     *os << wm.name;
 }
 
-class UnderAWindowManager : public Desktop, public ::testing::WithParamInterface<WindowManager> {
+// Each manager at 100 % on a 1024 x 768 screen and at 200 % (QT_SCALE_FACTOR=2) on a screen
+// twice as large each way, as a high-density desktop has.
+class UnderAWindowManager : public Desktop,
+                            public ::testing::WithParamInterface<std::tuple<WindowManager, int>> {
 protected:
+    int scale() const { return std::get<1>(GetParam()); }
+    QSize screenSize() const override { return QSize(1024, 768) * scale(); }
+    // Twips to device pixels at the test's scale.
+    int px(double twips) const { return tw(twips) * scale(); }
+
     void SetUp() override {
         Desktop::SetUp();
         if (HasFatalFailure()) return;
-        const WindowManager& wm = GetParam();
+        const WindowManager& wm = std::get<0>(GetParam());
         if (QStandardPaths::findExecutable(wm.command.first()).isEmpty() ||
             QStandardPaths::findExecutable(QString::fromLatin1(wm.name)).isEmpty())
             GTEST_SKIP() << wm.name << " is not installed (scripts/install-deps test installs it)";
@@ -91,17 +100,23 @@ protected:
         QByteArray tree;
         x->run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")},
                &tree);
-        static const QRegularExpression menu(
-            QStringLiteral("%1x%2\\+(-?\\d+)\\+(-?\\d+)").arg(tw(2475)).arg(tw(2775)));
+        const QRegularExpression menu(
+            QStringLiteral("%1x%2\\+(-?\\d+)\\+(-?\\d+)").arg(px(2475)).arg(px(2775)));
         const auto m = menu.match(QString::fromLatin1(tree));
         if (!m.hasMatch()) return std::nullopt;
         return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
     }
 
-    // Starts the program and waits until the strip and the control panel are settled.
-    void startTheProgram(QString& strip, QString& panel) {
+    // The session the program starts in, at the test's scale.
+    QProcessEnvironment programSession() const {
         QProcessEnvironment env = session();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale()));
+        return env;
+    }
+    // Starts the program and waits until the strip and the control panel are settled.
+    void startTheProgram(QString& strip, QString& panel) {
+        QProcessEnvironment env = programSession();
         start(env);
         ASSERT_TRUE(waitFor(
             [&] {
@@ -129,8 +144,7 @@ protected:
 };
 
 TEST_P(UnderAWindowManager, ANewUserSeesTheStripAndTheControlPanelWholeWithTheirIcon) {
-    QProcessEnvironment env = session();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = programSession();
     env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
     start(env);
 
@@ -181,8 +195,8 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
     // The faces the menu opens from, and the menu items' rows in twips from the menu's client
     // edge. "Settings for this Clock" on the local face leads to the system time window; in the
     // clock settings window, the DST Info button shows the DST panel, retitled.
-    const QPoint localFace = client + QPoint(tw(30 + 457), tw(30 + 442));
-    const QPoint thirdFace = client + QPoint(tw(2250 + 457), tw(30 + 442));
+    const QPoint localFace = client + QPoint(px(30 + 457), px(30 + 442));
+    const QPoint thirdFace = client + QPoint(px(2250 + 457), px(30 + 442));
     const struct {
         QPoint face;
         int itemY;
@@ -202,7 +216,10 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
         std::optional<QPoint> menu;
         ASSERT_TRUE(waitFor([&] { return (menu = menuAt()).has_value(); }, 5000))
             << "no menu for " << item.title;
-        clickAt(*menu + QPoint(3 + tw(30) + 20, 3 + tw(item.itemY) + tw(255) / 2), 1);
+        // The menu's border is 3 pixels at 100 %.
+        clickAt(*menu +
+                    QPoint(3 * scale() + px(30) + 20, 3 * scale() + px(item.itemY) + px(255) / 2),
+                1);
         QString id;
         ASSERT_TRUE(waitFor(
             [&] { return !(id = windowWithTitle(QLatin1String(item.title))).isEmpty(); }, 5000))
@@ -212,8 +229,8 @@ TEST_P(UnderAWindowManager, EveryWindowTheMenuLeadsToComesUpWholeAboveTheStrip) 
         if (item.thenTitle) {
             x->run(QStringLiteral("xdotool"),
                    {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
-                    QString::number(tw(item.thenClickTw.x())),
-                    QString::number(tw(item.thenClickTw.y())), QStringLiteral("click"),
+                    QString::number(px(item.thenClickTw.x())),
+                    QString::number(px(item.thenClickTw.y())), QStringLiteral("click"),
                     QStringLiteral("1")});
             QString then;
             ASSERT_TRUE(waitFor(
@@ -244,8 +261,8 @@ TEST_P(UnderAWindowManager, TheWindowsThePanelOpensComeUpWholeAboveTheStripAndTh
                   {3000, 60, 840, "TIKU Pagelume File Setup"}};
     for (const auto& o : opened) {
         x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                           panel, QString::number(tw(o.buttonX + o.buttonW / 2)),
-                                           QString::number(tw(o.buttonY + 172)),
+                                           panel, QString::number(px(o.buttonX + o.buttonW / 2)),
+                                           QString::number(px(o.buttonY + 172)),
                                            QStringLiteral("click"), QStringLiteral("1")});
         QString id;
         ASSERT_TRUE(waitFor(
@@ -265,18 +282,22 @@ TEST_P(UnderAWindowManager, TheWindowsThePanelOpensComeUpWholeAboveTheStripAndTh
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, UnderAWindowManager,
-    ::testing::Values(
-        WindowManager{"mutter",
-                      {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
-                       QStringLiteral("mutter"), QStringLiteral("--x11"),
-                       QStringLiteral("--replace"), QStringLiteral("--sm-disable")}},
-        WindowManager{"openbox", {QStringLiteral("openbox"), QStringLiteral("--sm-disable")}},
-        WindowManager{"xfwm4",
-                      {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
-                       QStringLiteral("xfwm4"), QStringLiteral("--replace"),
-                       QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")}}),
-    [](const ::testing::TestParamInfo<WindowManager>& info) {
-        return std::string(info.param.name);
+    ::testing::Combine(
+        ::testing::Values(
+            WindowManager{"mutter",
+                          {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                           QStringLiteral("mutter"), QStringLiteral("--x11"),
+                           QStringLiteral("--replace"), QStringLiteral("--sm-disable")}},
+            WindowManager{"openbox", {QStringLiteral("openbox"), QStringLiteral("--sm-disable")}},
+            WindowManager{"xfwm4",
+                          {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                           QStringLiteral("xfwm4"), QStringLiteral("--replace"),
+                           QStringLiteral("--compositor=off"),
+                           QStringLiteral("--sm-client-disable")}}),
+        ::testing::Values(1, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<WindowManager, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_at" +
+               std::to_string(std::get<1>(info.param) * 100);
     });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -21,7 +22,9 @@ public:
     // loaded machine has been seen to give one: such a server is ended and another started.
     // -noreset: the server stays as it is when its last client leaves, so a program starting
     // just after a probe does not meet a server in the middle of its reset.
-    XServer() {
+    explicit XServer(QSize screen = QSize(1024, 768)) {
+        const QString geometry =
+            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
         log_.open();
         log_.close();
         for (int attempt = 0; attempt < 3 && display_.isEmpty(); ++attempt) {
@@ -30,9 +33,8 @@ public:
             x_->setStandardErrorFile(log_.fileName(), QIODevice::Append);
             x_->start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                       QStringLiteral("-noreset")});
+                       QStringLiteral("0"), geometry, QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
             if (!x_->waitForStarted(5000)) continue;
             waitFor(
                 [this] {

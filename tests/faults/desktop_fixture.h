@@ -5,12 +5,15 @@
 #include "support/x_server.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace tiku::test {
 
@@ -127,6 +130,33 @@ protected:
         }
         return QRect(value("Absolute upper-left X") - left, value("Absolute upper-left Y") - top,
                      value("Width") + left + right, value("Height") + top + bottom);
+    }
+    // The window's pixels as the X server holds them (the window must not be covered). Empty
+    // when the server's pixels are not 32-bit little-endian true colour, as Xvfb's at depth 24.
+    QImage windowPixels(const QString& id) const {
+        xcb_connection_t* c = xcb_connect(x->display().toLatin1().constData(), nullptr);
+        QImage image;
+        if (!xcb_connection_has_error(c) &&
+            xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) {
+            const auto window = static_cast<xcb_window_t>(id.toULongLong(nullptr, 0));
+            xcb_get_geometry_reply_t* g =
+                xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+            xcb_get_image_reply_t* r =
+                g && g->depth == 24
+                    ? xcb_get_image_reply(c,
+                                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                        g->width, g->height, ~0u),
+                                          nullptr)
+                    : nullptr;
+            if (r && xcb_get_image_data_length(r) == g->width * g->height * 4)
+                image = QImage(xcb_get_image_data(r), g->width, g->height, g->width * 4,
+                               QImage::Format_RGB32)
+                            .copy();
+            free(r);
+            free(g);
+        }
+        xcb_disconnect(c);
+        return image;
     }
     // True when the window manager can show an icon for the window.
     bool hasIcon(const QString& id) const {

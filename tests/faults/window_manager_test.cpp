@@ -1,8 +1,12 @@
 // The program under real window managers, as a new user starts it: each window where it can be
 // seen whole, none of them under the strip, each with the program's icon.
 #include "faults/desktop_fixture.h"
+#include "platform/own_pictures.h"
 #include "platform/twips.h"
+#include "support/pixel_blocks.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <tuple>
 
@@ -177,6 +181,60 @@ TEST_P(UnderAWindowManager, ANewUserSeesTheStripAndTheControlPanelWholeWithTheir
         << "panel " << text(panelFrame) << " under the strip " << text(stripFrame);
     EXPECT_TRUE(hasIcon(strip));
     EXPECT_TRUE(hasIcon(panel));
+}
+
+// On a 200 % screen the strip's own pictures reach the screen drawn at full resolution, read
+// back from the X server: each arrow at the strip's edge is its twice-as-large picture pixel for
+// pixel (a 100 % one enlarged, in blocks or smoothed, is not), and the grey word mark on the local
+// dial, which is drawn, is no 2 x 2 enlargement.
+TEST_P(UnderAWindowManager, TheStripsPicturesReachA200PercentScreenAtFullResolution) {
+    if (scale() == 1) GTEST_SKIP() << "at 100 % the pictures are shown as they are";
+    QString strip, panel;
+    ASSERT_NO_FATAL_FAILURE(startTheProgram(strip, panel));
+    const QImage shown = windowPixels(strip);
+    ASSERT_FALSE(shown.isNull());
+
+    // Pixels of `drawn`, laid over the strip's grey, that differ from the screen's with the
+    // picture's corner at `at`.
+    const auto differing = [&](const QImage& drawn, QPoint at) {
+        const QColor ground = shown.pixelColor(0, at.y() + drawn.height() / 2);
+        int count = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor p = drawn.pixelColor(x, y), s = shown.pixelColor(at + QPoint(x, y));
+                const auto over = [&](int fore, int back) {
+                    return (fore * p.alpha() + back * (255 - p.alpha()) + 127) / 255;
+                };
+                count += std::abs(s.red() - over(p.red(), ground.red())) > 3 ||
+                         std::abs(s.green() - over(p.green(), ground.green())) > 3 ||
+                         std::abs(s.blue() - over(p.blue(), ground.blue())) > 3;
+            }
+        return count;
+    };
+    const struct {
+        const char* picture;
+        int yTw;
+    } arrows[] = {{"upgrey", 0}, {"upgreen", 915}, {"upred", 1635}};
+    for (const auto& a : arrows) {
+        const QImage drawn =
+            OwnPicture(QStringLiteral(":/assets/%1@2x.png").arg(QLatin1String(a.picture)))
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(drawn.size(), QSize(14, 34)) << a.picture;
+        // Where the label centres it, give or take two pixels of layout.
+        const QPoint label(tw(30) * 2, tw(a.yTw) * 2);
+        int fewest = drawn.width() * drawn.height();
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (label.x() + dx >= 0 && label.y() + dy >= 0)
+                    fewest = std::min(fewest, differing(drawn, label + QPoint(dx, dy)));
+        EXPECT_EQ(fewest, 0) << a.picture << ": at best " << fewest << " of "
+                             << drawn.width() * drawn.height() << " pixels differ";
+    }
+
+    const QRect mark(QPoint(tw(30) + 23, tw(30) + 15) * 2, QSize(15, 5) * 2);
+    const auto [mixed, inked] = CountPixelBlocks(shown, mark, shown.pixel(mark.topLeft()));
+    EXPECT_GT(inked, 10) << "the word mark is not drawn";
+    EXPECT_GE(mixed * 10, inked) << "word mark: " << mixed << " of " << inked;
 }
 
 // Each window the pop-up menu leads to opens whole on the screen and above the strip.

@@ -6,6 +6,7 @@
 #include "platform/own_pictures.h"
 #include "support/controls.h"
 #include "support/fixtures.h"
+#include "support/pixel_blocks.h"
 #include "ui/alarm/alarm_window.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/popup_menu.h"
@@ -88,26 +89,6 @@ TEST_F(TikuTest, DISABLED_ScaledPicturesChild) {
             << name;
 }
 
-// Aligned 2 x 2 blocks of more than one colour, and blocks that are not all the background
-// (the grab's top left colour). An enlargement of a 100 % picture has no mixed block at all.
-std::pair<int, int> mixedAndInkedBlocks(const QImage& image, QRect area) {
-    const QRgb background = image.pixel(0, 0);
-    int mixed = 0, inked = 0;
-    for (int y = area.top(); y + 1 <= area.bottom(); y += 2)
-        for (int x = area.left(); x + 1 <= area.right(); x += 2) {
-            const QRgb block[4] = {image.pixel(x, y), image.pixel(x + 1, y), image.pixel(x, y + 1),
-                                   image.pixel(x + 1, y + 1)};
-            bool allSame = true, allBackground = true;
-            for (QRgb c : block) {
-                allSame = allSame && c == block[0];
-                allBackground = allBackground && c == background;
-            }
-            mixed += !allSame;
-            inked += !allBackground;
-        }
-    return {mixed, inked};
-}
-
 TEST(ScaledPictures, OnAScreenAt200PercentEachIsDrawnAtFullResolution) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -130,7 +111,8 @@ TEST(ScaledPictures, OnAScreenAt200PercentEachIsDrawnAtFullResolution) {
         ASSERT_FALSE(grab.isNull()) << p.name;
         const QRect area =
             p.judged.isEmpty() ? grab.rect() : QRect(p.judged.topLeft() * 2, p.judged.size() * 2);
-        const auto [mixed, inked] = mixedAndInkedBlocks(grab, area);
+        // The grab's top left pixel is the label's background.
+        const auto [mixed, inked] = CountPixelBlocks(grab, area, grab.pixel(0, 0));
         EXPECT_GT(inked, 10) << p.name; // the picture was drawn at all
         EXPECT_GE(mixed * 10, inked) << p.name << ": " << mixed << " of " << inked;
     }

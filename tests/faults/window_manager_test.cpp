@@ -6,9 +6,12 @@
 #include "support/pixel_blocks.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <sys/types.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace tiku::test {
 namespace {
@@ -45,8 +48,13 @@ protected:
         manager.setProcessEnvironment(env);
         manager.setProcessChannelMode(QProcess::MergedChannels);
         manager.setStandardOutputFile(logs.filePath(QStringLiteral("manager.txt")));
+        // The manager leads a process group of its own, so that what it starts (a session bus,
+        // the accessibility bus its bus starts) can be ended with it: left over, each such
+        // daemon holds an inotify instance, and a few runs would use up the user's limit.
+        manager.setChildProcessModifier([] { ::setsid(); });
         manager.start(wm.command.first(), wm.command.mid(1));
         ASSERT_TRUE(manager.waitForStarted(5000)) << manager.errorString().toStdString();
+        managerGroup = static_cast<pid_t>(manager.processId());
         // A manager that has taken the screen names itself on the root window.
         ASSERT_TRUE(waitFor(
             [&] {
@@ -65,12 +73,11 @@ protected:
             app.kill();
             app.waitForFinished();
         }
-        if (manager.state() != QProcess::NotRunning) {
-            manager.terminate();
-            if (!manager.waitForFinished(5000)) {
-                manager.kill();
-                manager.waitForFinished();
-            }
+        if (managerGroup > 0) {
+            ::kill(-managerGroup, SIGTERM);
+            if (!manager.waitForFinished(5000)) manager.kill();
+            manager.waitForFinished();
+            ::kill(-managerGroup, SIGKILL); // the bus daemons, should any still be there
         }
         Desktop::TearDown();
     }
@@ -145,6 +152,7 @@ protected:
     }
 
     QProcess manager;
+    pid_t managerGroup = 0;
 };
 
 TEST_P(UnderAWindowManager, ANewUserSeesTheStripAndTheControlPanelWholeWithTheirIcon) {

@@ -20,6 +20,7 @@
 #include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
+#include "ui/strip/hand_pixels.h"
 
 #include "platform/second_source.h"
 #include <QApplication>
@@ -128,9 +129,12 @@ void StripWindow::buildControls() {
         daySlots[i] = &worldDay;
     }
 
+    // One size for all seven: the hands' pixels are found once for them all.
+    const auto handPixels = std::make_shared<HandPixels>();
     for (int i = 0; i < 7; ++i) {
         const int x = kFaceX[i];
         auto* face = new ClockFace(panel_, QLatin1String(faceNames[i]));
+        face->shareHandPixels(handPixels);
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
         if (i == 0) face->useDrawnDial(); // the others get theirs at load
         *faceSlots[i] = face;

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <utility>
@@ -218,7 +219,7 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
 }
 
 // Every hand a face can show, set from the kept pixels, is the painter's line pixel for pixel:
-// over the dial, on a 100 % and a 200 % picture.
+// over the dial, on a 100 %, a 150 % and a 200 % picture.
 TEST(HandPixels, EveryHandIsThePaintersLine) {
     std::set<std::pair<int, int>> ends;
     for (int m = 0; m < 60; ++m) {
@@ -226,7 +227,7 @@ TEST(HandPixels, EveryHandIsThePaintersLine) {
         for (int h = 0; h < 12; ++h)
             ends.emplace(HourHandEnd(h, m).x(), HourHandEnd(h, m).y());
     }
-    for (const qreal ratio : {1.0, 2.0}) {
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
         const QImage dial = DialForScreen(ratio).convertToFormat(QImage::Format_RGB32);
         const QSizeF logical = dial.deviceIndependentSize();
         HandPixels kept;
@@ -286,6 +287,40 @@ TEST_F(Drawing, MinuteByMinuteTheScreenMatchesAFreshDrawing) {
         const QImage fresh = strip->grab().toImage().convertToFormat(shown.format());
         ASSERT_EQ(shown.size(), fresh.size());
         EXPECT_EQ(pixelDiff(shown, fresh), 0);
+    }
+}
+
+// The digital labels cover every pixel of their rectangles, so the strip beneath them is never
+// painted for them (on a screen of a whole pixel ratio): drawn alone over magenta, none of it
+// shows through. They look as a plain label with their style sheet does.
+TEST_F(Drawing, DigitalLabelsPaintTheirWholeRectangleAsTheirStyleSheetDoes) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->tickClocks();
+    for (const char* name :
+         {"LocTime", "LocDay", "GMTtime", "GMTDay", "CTime", "CDay", "GTime", "GDay"}) {
+        EventLabel* label = Control<EventLabel>(strip, name);
+        const qreal ratio = label->devicePixelRatioF();
+        EXPECT_EQ(label->testAttribute(Qt::WA_OpaquePaintEvent), ratio == std::floor(ratio))
+            << name;
+        QImage drawn(label->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        int showing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                showing += drawn.pixel(x, y) == QColor(Qt::magenta).rgb();
+        EXPECT_EQ(showing, 0) << name;
+
+        const bool time = QLatin1String(name).endsWith(QLatin1String("ime"));
+        QLabel plain(label->text());
+        plain.resize(label->size());
+        plain.setAlignment(Qt::AlignCenter);
+        plain.setFont(label->font());
+        plain.setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px "
+                                           "inset grey; }")
+                                .arg(time ? QStringLiteral("#00ff00") : QStringLiteral("#ff0000")));
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+        EXPECT_EQ(pixelDiff(label->grab().toImage(), plain.grab().toImage()), 0) << name;
     }
 }
 

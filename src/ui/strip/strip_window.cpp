@@ -20,6 +20,7 @@
 #include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
+#include "ui/strip/digital_label.h"
 #include "ui/strip/hand_pixels.h"
 
 #include "platform/second_source.h"
@@ -50,12 +51,8 @@ EventLabel* makeLabel(QWidget* parent, const char* name, QRect rect) {
 }
 
 EventLabel* digitalLabel(QWidget* parent, const char* name, int x, int y, const QColor& ink) {
-    auto* l = makeLabel(parent, name, twRect(x, y, kDigitalW, kDigitalH));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(BundledFont(Face::Mono, 8.25, true));
-    l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
-                                    "grey; }")
-                         .arg(ink.name()));
+    auto* l = new DigitalLabel(parent, QLatin1String(name), ink);
+    l->setGeometry(twRect(x, y, kDigitalW, kDigitalH));
     return l;
 }
 

@@ -112,7 +112,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     traceStep("application");
 
-    tiku::RegisterBundledFonts();
+    // The faces the strip and the control panel draw with; the rest follow the first frame.
+    tiku::RegisterBundledFonts(tiku::BundledFaces::FirstWindows);
     traceStep("fonts");
     tiku::InstallWidgetMsgBox();
     // The program's one Settings: the strip loads it, every window works on it.
@@ -141,13 +142,18 @@ int main(int argc, char* argv[]) {
     tiku::HoldInformationBoxes();
     tiku::StripWindow* strip = windows.window<tiku::StripWindow>();
     traceStep("strip loaded");
-    // The program's icon, on every window unless it has one of its own, follows the strip's first
-    // frame: looking it up in the icon theme, reading its pictures and handing them to the window
-    // system would hold that frame back by about as long as the strip takes to load. Windows
-    // already shown take it as it comes. A strip that is not painted soon (mapped on a desktop
-    // not in view) holds it back no longer than a second.
-    auto* afterFirstFrame =
-        new tiku::FirstPaintWatch([] { QApplication::setWindowIcon(tiku::ProgramIcon()); }, &app);
+    // What the strip's first frame does not need follows it: the program's icon, on every window
+    // unless it has one of its own (looking it up in the icon theme, reading its pictures and
+    // handing them to the window system would hold that frame back by about as long as the strip
+    // takes to load; windows already shown take it as it comes), and the faces no window shown
+    // yet draws with. A strip that is not painted soon (mapped on a desktop not in view) holds
+    // them back no longer than a second.
+    auto* afterFirstFrame = new tiku::FirstPaintWatch(
+        [] {
+            QApplication::setWindowIcon(tiku::ProgramIcon());
+            tiku::RegisterBundledFonts(tiku::BundledFaces::Others);
+        },
+        &app);
     strip->installEventFilter(afterFirstFrame);
     QTimer::singleShot(1000, afterFirstFrame, &tiku::FirstPaintWatch::run);
     // Installed last, so the moment it reports comes before the work that follows the frame.

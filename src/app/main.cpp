@@ -145,13 +145,14 @@ int main(int argc, char* argv[]) {
     // What the strip's first frame does not need follows it: the program's icon, on every window
     // unless it has one of its own (looking it up in the icon theme, reading its pictures and
     // handing them to the window system would hold that frame back by about as long as the strip
-    // takes to load; windows already shown take it as it comes), and the faces no window shown
-    // yet draws with. A strip that is not painted soon (mapped on a desktop not in view) holds
-    // them back no longer than a second.
+    // takes to load; windows already shown take it as it comes), the faces no window shown yet
+    // draws with, and the pixels of the hands the coming minutes draw. A strip that is not
+    // painted soon (mapped on a desktop not in view) holds them back no longer than a second.
     auto* afterFirstFrame = new tiku::FirstPaintWatch(
-        [] {
+        [strip] {
             QApplication::setWindowIcon(tiku::ProgramIcon());
             tiku::RegisterBundledFonts(tiku::BundledFaces::Others);
+            strip->prepareHands();
         },
         &app);
     strip->installEventFilter(afterFirstFrame);

@@ -224,13 +224,14 @@ TEST(HandPixels, EveryHandIsThePaintersLine) {
     std::set<std::pair<int, int>> ends;
     for (int m = 0; m < 60; ++m) {
         ends.emplace(MinuteHandEnd(m).x(), MinuteHandEnd(m).y());
-        for (int h = 0; h < 12; ++h)
+        for (int h = 0; h < 24; ++h)
             ends.emplace(HourHandEnd(h, m).x(), HourHandEnd(h, m).y());
     }
     for (const qreal ratio : {1.0, 1.5, 2.0}) {
         const QImage dial = DialForScreen(ratio).convertToFormat(QImage::Format_RGB32);
         const QSizeF logical = dial.deviceIndependentSize();
         HandPixels kept;
+        kept.prepare(dial); // as the program's start does; the lists below are those it found
         int differing = 0;
         for (const auto& [x, y] : ends) {
             QImage painted = dial.copy(), fromList = dial.copy();

@@ -22,6 +22,9 @@ public:
     // (2 pixels wide, round ends, not antialiased), as a painter on the picture draws it. Kept
     // for the picture's size and device pixel ratio; another size starts afresh.
     const std::vector<QPoint>& of(const QImage& picture, QPoint unitEnd);
+    // Finds those of every hour and minute hand a clock shows, for pictures like `picture`, so
+    // that no minute of the first hour finds its own.
+    void prepare(const QImage& picture);
 
 private:
     QSize size_;

@@ -127,11 +127,11 @@ void StripWindow::buildControls() {
     }
 
     // One size for all seven: the hands' pixels are found once for them all.
-    const auto handPixels = std::make_shared<HandPixels>();
+    handPixels_ = std::make_shared<HandPixels>();
     for (int i = 0; i < 7; ++i) {
         const int x = kFaceX[i];
         auto* face = new ClockFace(panel_, QLatin1String(faceNames[i]));
-        face->shareHandPixels(handPixels);
+        face->shareHandPixels(handPixels_);
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
         if (i == 0) face->useDrawnDial(); // the others get theirs at load
         *faceSlots[i] = face;
@@ -242,6 +242,10 @@ void StripWindow::load() {
     showCaptions();
     if (settings.timeSync().autoEnabled.isOn()) schedulerTimer_->start();
     requests_.showControlPanelBesideStrip();
+}
+
+void StripWindow::prepareHands() {
+    handPixels_->prepare(localFace_->image());
 }
 
 void StripWindow::playSound(const char* file) {

@@ -1,6 +1,7 @@
 // The clock strip's one-second pass, a tick of the program's clocks drawn on the strip: a steady
-// second (only the second hands move) and a pass that starts a new minute (every face cleared
-// and redrawn). Also counts the widgets a steady pass makes the window repaint.
+// second (only the second hands move), a pass that starts a new minute (every face cleared and
+// redrawn), and a new minute without second hands with the repaint that follows it. Also counts
+// the widgets a steady pass makes the window repaint.
 #include "app/program_services.h"
 #include "app/window_context.h"
 #include "app/windows.h"
@@ -74,6 +75,29 @@ void BM_FullMinuteRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullMinuteRedraw);
+
+// A new minute while nothing shown needs seconds (second hands hidden), as the idle strip spends
+// it: the pass, then the repaint it asks for, and on a display (QT_QPA_PLATFORM=xcb) the
+// pictures sent to it.
+void quietMinute(int minute) {
+    fakeNow = at(minute, 0);
+    pass();
+    QApplication::processEvents();
+}
+
+void BM_QuietMinute(benchmark::State& state) {
+    strip();
+    tiku::Settings& settings = tiku::WindowSettings();
+    settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
+    int m = 0;
+    quietMinute(m);
+    for (auto _ : state) {
+        m = (m + 1) % 60;
+        quietMinute(m);
+    }
+    settings.updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = true; });
+}
+BENCHMARK(BM_QuietMinute);
 
 // What the tick adds each second for zones that follow the time zone database: the local zone
 // and five world clocks named after places, none of them changing.
@@ -153,6 +177,12 @@ BENCHMARK(BM_SteadyPassRepaints)->Iterations(200);
     }
 }
 
+// Painted, without second hands: '*runQuietMinutes*'.
+[[gnu::noinline]] void runQuietMinutes(int n) {
+    for (int i = 0; i < n; ++i)
+        quietMinute((i + 1) % 60);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +198,9 @@ int main(int argc, char** argv) {
         pass(); // the minute's full redraw, outside the counted steady passes
         runSteadyPasses(n);
         runFullPasses(n);
+        tiku::WindowSettings().updateStrip([](tiku::StripSetup& s) { s.secondHandsShown = false; });
+        quietMinute(0); // the first painting, outside the counted minutes
+        runQuietMinutes(n);
         delete tiku::LoadedWindow<tiku::StripWindow>();
         return 0;
     }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -107,13 +108,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tikupage"));
     // No display name: Qt would append it to every window title the window manager shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tikupage.Pagelume"));
-    // Every window carries it, unless it has an icon of its own.
-    QApplication::setWindowIcon(tiku::ProgramIcon());
     // Only the clock strip's unload ends the program; other windows merely close or hide.
     QApplication::setQuitOnLastWindowClosed(false);
     traceStep("application");
 
-    tiku::RegisterBundledFonts();
+    // The faces the strip and the control panel draw with; the rest follow the first frame.
+    tiku::RegisterBundledFonts(tiku::BundledFaces::FirstWindows);
     traceStep("fonts");
     tiku::InstallWidgetMsgBox();
     // The program's one Settings: the strip loads it, every window works on it.
@@ -142,6 +142,22 @@ int main(int argc, char* argv[]) {
     tiku::HoldInformationBoxes();
     tiku::StripWindow* strip = windows.window<tiku::StripWindow>();
     traceStep("strip loaded");
+    // What the strip's first frame does not need follows it: the program's icon, on every window
+    // unless it has one of its own (looking it up in the icon theme, reading its pictures and
+    // handing them to the window system would hold that frame back by about as long as the strip
+    // takes to load; windows already shown take it as it comes), the faces no window shown yet
+    // draws with, and the pixels of the hands the coming minutes draw. A strip that is not
+    // painted soon (mapped on a desktop not in view) holds them back no longer than a second.
+    auto* afterFirstFrame = new tiku::FirstPaintWatch(
+        [strip] {
+            QApplication::setWindowIcon(tiku::ProgramIcon());
+            tiku::RegisterBundledFonts(tiku::BundledFaces::Others);
+            strip->prepareHands();
+        },
+        &app);
+    strip->installEventFilter(afterFirstFrame);
+    QTimer::singleShot(1000, afterFirstFrame, &tiku::FirstPaintWatch::run);
+    // Installed last, so the moment it reports comes before the work that follows the frame.
     if (qEnvironmentVariableIsSet("TIKU_REPORT_FIRST_PAINT") || traceStart)
         strip->installEventFilter(new tiku::FirstPaintReporter("tikupage", &app));
     strip->show();

@@ -5,18 +5,22 @@
 #include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
+#include <iterator>
 
 namespace tiku {
 namespace {
 
 // The files of the program's resources (":/fonts/..."), put there by the build from the
-// system's Liberation fonts package.
+// system's Liberation fonts package: first those the first windows draw with (the strip and the
+// control panel: sans and sans bold, the digital labels' mono bold, the calendar's serif bold),
+// then the others.
 const char* const kFontFiles[] = {
-    "LiberationSans-Regular.ttf",    "LiberationSans-Bold.ttf",        "LiberationSans-Italic.ttf",
-    "LiberationSans-BoldItalic.ttf", "LiberationSerif-Regular.ttf",    "LiberationSerif-Bold.ttf",
-    "LiberationSerif-Italic.ttf",    "LiberationSerif-BoldItalic.ttf", "LiberationMono-Regular.ttf",
-    "LiberationMono-Bold.ttf",
+    "LiberationSans-Regular.ttf",  "LiberationSans-Bold.ttf",    "LiberationMono-Bold.ttf",
+    "LiberationSerif-Bold.ttf",    "LiberationSans-Italic.ttf",  "LiberationSans-BoldItalic.ttf",
+    "LiberationSerif-Regular.ttf", "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf",
+    "LiberationMono-Regular.ttf",
 };
+constexpr size_t kFirstWindowsFaces = 4;
 
 // Names the layouts were made with, or that a window may still ask for, and the bundled face
 // that stands in for each.
@@ -58,11 +62,14 @@ QFont BundledFont(Face face, double points, bool bold, bool italic) {
     return f;
 }
 
-bool RegisterBundledFonts() {
+bool RegisterBundledFonts(BundledFaces faces) {
     // A program without windows (QCoreApplication only) has no font database to register in.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    for (const char* file : kFontFiles) {
-        const QString path = QStringLiteral(":/fonts/") + QLatin1String(file);
+    const size_t first = faces == BundledFaces::Others ? kFirstWindowsFaces : 0;
+    const size_t end =
+        faces == BundledFaces::FirstWindows ? kFirstWindowsFaces : std::size(kFontFiles);
+    for (size_t i = first; i < end; ++i) {
+        const QString path = QStringLiteral(":/fonts/") + QLatin1String(kFontFiles[i]);
         // Stored uncompressed, a face is read where it lies in the program: no copy of its
         // 400 KB on the heap, and only the pages the font engine reads become resident.
         const QResource stored(path);
@@ -72,6 +79,7 @@ bool RegisterBundledFonts() {
                            : QFontDatabase::addApplicationFont(path);
         if (id < 0) return false;
     }
+    if (faces == BundledFaces::Others) return true;
     for (const Substitute& s : kSubstitutes)
         QFont::insertSubstitution(QLatin1String(s.name), FaceFamily(s.face));
     QGuiApplication::setFont(BundledFont(Face::Sans, kDefaultPoints));

@@ -16,9 +16,13 @@ QString FaceFamily(Face face);
 // A font of one bundled face at an absolute point size.
 QFont BundledFont(Face face, double points, bool bold = false, bool italic = false);
 
+// Which of the bundled faces to register: all of them, or first those the program's first
+// windows (the strip and the control panel) draw with and the others once those are shown.
+enum class BundledFaces { All, FirstWindows, Others };
+
 // Registers the faces from the program's resources, maps the Windows face names onto them and
-// makes the sans face the application's default. Returns false (and leaves the defaults alone)
-// when a face cannot be registered. Needs a QGuiApplication.
-bool RegisterBundledFonts();
+// makes the sans face the application's default (all but Others). Returns false (and leaves the
+// defaults alone) when a face cannot be registered. Needs a QGuiApplication.
+bool RegisterBundledFonts(BundledFaces faces = BundledFaces::All);
 
 } // namespace tiku

@@ -2,14 +2,23 @@
 // second hand, and the labels of every zone.
 #include "app/windows.h"
 #include "core/clocks/clock_math.h"
+#include "core/clocks/dial.h"
 #include "platform/event_controls.h"
 #include "support/controls.h"
 #include "support/fixtures.h"
 #include "ui/strip/clock_face.h"
+#include "ui/strip/hand_pixels.h"
 #include "ui/strip/strip_window.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace tiku::test {
 namespace {
@@ -206,6 +215,113 @@ TEST_F(Drawing, ZoneChangesReachTheLabelsWithinTheMinute) {
         setNow(2026, 12, 16, 23, 10, second++);
         strip->tickClocks();
         EXPECT_EQ(c.label->text(), c.text);
+    }
+}
+
+// Every hand a face can show, set from the kept pixels, is the painter's line pixel for pixel:
+// over the dial, on a 100 %, a 150 % and a 200 % picture.
+TEST(HandPixels, EveryHandIsThePaintersLine) {
+    std::set<std::pair<int, int>> ends;
+    for (int m = 0; m < 60; ++m) {
+        ends.emplace(MinuteHandEnd(m).x(), MinuteHandEnd(m).y());
+        for (int h = 0; h < 24; ++h)
+            ends.emplace(HourHandEnd(h, m).x(), HourHandEnd(h, m).y());
+    }
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const QImage dial = DialForScreen(ratio).convertToFormat(QImage::Format_RGB32);
+        const QSizeF logical = dial.deviceIndependentSize();
+        HandPixels kept;
+        kept.prepare(dial); // as the program's start does; the lists below are those it found
+        int differing = 0;
+        for (const auto& [x, y] : ends) {
+            QImage painted = dial.copy(), fromList = dial.copy();
+            {
+                QPainter p(&painted);
+                p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(FacePixel(logical, QPoint(0, 0)), FacePixel(logical, QPoint(x, y)));
+            }
+            for (const QPoint& pixel : kept.of(fromList, QPoint(x, y)))
+                fromList.setPixel(pixel, qRgb(0, 0, 0));
+            differing += pixelDiff(fromList, painted) != 0;
+            EXPECT_NE(painted, dial) << "no hand drawn to " << x << "," << y;
+        }
+        EXPECT_EQ(differing, 0) << "of " << ends.size() << " hands at " << ratio;
+    }
+}
+
+// The window as the screen shows it after minutes of repaints limited to where hands moved is
+// the strip drawn afresh at that moment, pixel for pixel, with second hands and without; and a
+// new minute repaints a face only where its hands were and are.
+TEST_F(Drawing, MinuteByMinuteTheScreenMatchesAFreshDrawing) {
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    strip->show();
+    ClockFace* local = Control<ClockFace>(strip, "LC");
+    for (const bool secondHands : {false, true}) {
+        SCOPED_TRACE(secondHands ? "second hands" : "no second hands");
+        settings().updateStrip([&](StripSetup& v) { v.secondHandsShown = secondHands; });
+        settings().updateWorldClock(0, [&](WorldClock& v) { v.offsetHours = 5.75f; });
+        settings().updateWorldClock(4, [&](WorldClock& v) { v.offsetHours = -9.5f; });
+        const int minutes[][3] = {{10, 57, 59}, {10, 58, 0},  {10, 58, 1}, {10, 58, 59},
+                                  {10, 59, 0},  {10, 59, 30}, {11, 0, 0},  {11, 0, 1},
+                                  {11, 1, 0},   {11, 2, 0},   {11, 14, 0}, {11, 15, 0}};
+        PaintedRegion painted;
+        for (const auto& [h, m, s] : minutes) {
+            setNow(2026, 12, 16, h, m, s);
+            local->installEventFilter(&painted);
+            painted.region = QRegion();
+            strip->tickClocks();
+            QApplication::processEvents();
+            local->removeEventFilter(&painted);
+            if (m == 15) { // 11:14 to 11:15: the minute hand moves a quarter, the hour hand not
+                EXPECT_FALSE(painted.region.isEmpty());
+                EXPECT_FALSE((QRegion(local->rect()) - painted.region).isEmpty())
+                    << "the whole face repainted at a new minute";
+            }
+        }
+        const QImage shown = strip->screen()->grabWindow(strip->winId()).toImage();
+        const QImage fresh = strip->grab().toImage().convertToFormat(shown.format());
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_EQ(pixelDiff(shown, fresh), 0);
+    }
+}
+
+// The digital labels cover every pixel of their rectangles, so the strip beneath them is never
+// painted for them (on a screen of a whole pixel ratio): drawn alone over magenta, none of it
+// shows through. They look as a plain label with their style sheet does.
+TEST_F(Drawing, DigitalLabelsPaintTheirWholeRectangleAsTheirStyleSheetDoes) {
+    setNow(2026, 12, 16, 10, 20, 30);
+    strip->tickClocks();
+    for (const char* name :
+         {"LocTime", "LocDay", "GMTtime", "GMTDay", "CTime", "CDay", "GTime", "GDay"}) {
+        EventLabel* label = Control<EventLabel>(strip, name);
+        const qreal ratio = label->devicePixelRatioF();
+        EXPECT_EQ(label->testAttribute(Qt::WA_OpaquePaintEvent), ratio == std::floor(ratio))
+            << name;
+        QImage drawn(label->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        int showing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                showing += drawn.pixel(x, y) == QColor(Qt::magenta).rgb();
+        EXPECT_EQ(showing, 0) << name;
+
+        const bool time = QLatin1String(name).endsWith(QLatin1String("ime"));
+        QLabel plain(label->text());
+        plain.resize(label->size());
+        plain.setAlignment(Qt::AlignCenter);
+        plain.setFont(label->font());
+        plain.setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px "
+                                           "inset grey; }")
+                                .arg(time ? QStringLiteral("#00ff00") : QStringLiteral("#ff0000")));
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+        EXPECT_EQ(pixelDiff(label->grab().toImage(), plain.grab().toImage()), 0) << name;
     }
 }
 

@@ -209,6 +209,45 @@ TEST_F(ServerHands, ANeighbourComingOverTheFaceOrLeavingItIsSeenAtTheNextSecond)
     EXPECT_EQ(ScreenMismatches(*face), 0) << "the uncovered pixels were left out";
 }
 
+// A new minute repaints the face only where its hands were and are. After seconds the server
+// drew, and a repaint of the whole face between them (a cover taken away), the window shows the
+// picture at the minute, through the seconds after it and after the next cover.
+TEST_F(ServerHands, ANewMinuteAfterCarriedSecondsShowsThePicture) {
+    QWidget cover;
+    cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    cover.setAutoFillBackground(true);
+    cover.setPalette(QPalette(Qt::darkGreen));
+    cover.setGeometry(strip->geometry().x() + 20, strip->geometry().y() + 15, 60, 60);
+    const auto coverAndUncover = [&] {
+        cover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+        cover.hide();
+        QTest::qWait(200);
+    };
+    tick(0, 20);
+    coverAndUncover();
+    tick(20, 40);
+    // 10:09 turns to 10:10, as the strip's pass draws it.
+    face->clear();
+    face->drawHand(HourHandEnd(10, 10));
+    face->drawHand(MinuteHandEnd(10));
+    face->setSecond(SecondHandEnd(0));
+    ScreenHands::SendAll();
+    // The picture is the new minute's alone, as a face drawn afresh has it.
+    ClockFace fresh(nullptr, QStringLiteral("fresh"));
+    fresh.resize(face->size());
+    fresh.useDrawnDial();
+    fresh.drawHand(HourHandEnd(10, 10));
+    fresh.drawHand(MinuteHandEnd(10));
+    fresh.setSecond(SecondHandEnd(0));
+    EXPECT_EQ(Mismatches(face->image(), fresh.image()), 0);
+    EXPECT_EQ(ScreenMismatches(*face), 0) << "at the minute";
+    tick(1, 5);
+    EXPECT_EQ(ScreenMismatches(*face), 0) << "in the seconds after it";
+    coverAndUncover();
+    EXPECT_EQ(ScreenMismatches(*face), 0) << "after the next cover";
+}
+
 TEST_F(ServerHands, AMovedFaceShowsItsPresentHands) {
     tick(0, 4);
     face->move(90, 20);

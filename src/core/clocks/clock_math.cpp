@@ -51,6 +51,13 @@ ClockTime SplitMinutes(qint16 minutes) {
 }
 
 QString TimeLabel(const ClockTime& t) {
+    // Five characters set directly: seven clocks read each minute need no formatting machinery.
+    if (t.hour >= 0 && t.hour <= 99 && t.minute >= 0 && t.minute <= 99) {
+        const auto digit = [](int n) { return QChar(u'0' + n); };
+        const QChar text[] = {digit(t.hour / 10), digit(t.hour % 10), QChar(u':'),
+                              digit(t.minute / 10), digit(t.minute % 10)};
+        return QString(text, 5);
+    }
     return QStringLiteral("%1:%2")
         .arg(t.hour, 2, 10, QLatin1Char('0'))
         .arg(t.minute, 2, 10, QLatin1Char('0'));

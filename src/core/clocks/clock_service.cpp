@@ -4,13 +4,33 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tiku {
 namespace {
 
-ClockReading readingOf(const ClockTime& time, const QDate& localDate, const QLocale& locale) {
-    return {time, TimeLabel(time),
-            locale.toString(localDate.addDays(time.dayOffset), QStringLiteral("ddd"))};
+// The weekday names of the days around the local date, each made once however many clocks
+// show it.
+class DayNames {
+public:
+    explicit DayNames(const QDate& localDate) : localDate_(localDate) {}
+    const QString& of(int dayOffset) {
+        for (const auto& [offset, name] : names_)
+            if (offset == dayOffset) return name;
+        names_.emplace_back(dayOffset,
+                            locale_.toString(localDate_.addDays(dayOffset), QStringLiteral("ddd")));
+        return names_.back().second;
+    }
+
+private:
+    QDate localDate_;
+    QLocale locale_;
+    std::vector<std::pair<int, QString>> names_;
+};
+
+ClockReading readingOf(const ClockTime& time, DayNames& days) {
+    return {time, TimeLabel(time), days.of(time.dayOffset)};
 }
 
 qint64 minuteOf(const QDateTime& at) {
@@ -21,18 +41,17 @@ qint64 minuteOf(const QDateTime& at) {
 
 ClockReadings ReadClocks(const QDateTime& now, const LocalZone& local,
                          const std::array<WorldClock, kWorldClockCount>& world) {
-    const QLocale locale;
     const QTime t = now.time();
-    const QDate today = now.date();
+    DayNames days(now.date());
     const qint16 gmt =
         GmtMinutes(LocalMinutes(t.hour(), t.minute()), local.localToGmt, local.localDst);
     ClockReadings r;
     r.now = now;
-    r.local = readingOf(SplitMinutes(LocalMinutes(t.hour(), t.minute())), today, locale);
-    r.gmt = readingOf(SplitMinutes(gmt), today, locale);
+    r.local = readingOf(SplitMinutes(LocalMinutes(t.hour(), t.minute())), days);
+    r.gmt = readingOf(SplitMinutes(gmt), days);
     for (size_t i = 0; i < world.size(); ++i)
-        r.world[i] = readingOf(
-            SplitMinutes(ZoneMinutes(gmt, world[i].offsetHours, world[i].dstHour)), today, locale);
+        r.world[i] =
+            readingOf(SplitMinutes(ZoneMinutes(gmt, world[i].offsetHours, world[i].dstHour)), days);
     return r;
 }
 

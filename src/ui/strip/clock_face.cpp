@@ -3,7 +3,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
+#include <cstring>
 
 namespace tiku {
 
@@ -47,7 +49,39 @@ void ClockFace::setBackground(const QColor& colour) {
 }
 
 void ClockFace::clear() {
-    rebuild();
+    if (base_.isNull()) {
+        rebuild();
+        return;
+    }
+    // The dial and background are as they were: only where hands were (each within its line's
+    // bounds) does the picture take the kept one's pixels again and the screen change.
+    QRegion dirty;
+    for (const QPoint& hand : hands_)
+        dirty += lineBounds(hand);
+    if (second_) dirty += lineBounds(*second_);
+    second_.reset();
+    hands_.clear();
+    if (dirty.isEmpty()) return;
+    if (image_.size() != base_.size() || image_.devicePixelRatio() != base_.devicePixelRatio() ||
+        image_.format() != base_.format()) {
+        image_ = base_;
+    } else if (image_.constBits() != base_.constBits()) {
+        // Copied back row by row, where the picture has its own pixels: a whole new picture
+        // would cost a copy of every pixel at the first hand.
+        const qreal dpr = image_.devicePixelRatio();
+        const qsizetype stride = image_.bytesPerLine();
+        uchar* const to = image_.bits();
+        const uchar* const from = base_.constBits();
+        for (const QRect& r : dirty) {
+            const QRect device = QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr)
+                                     .toAlignedRect()
+                                     .intersected(image_.rect());
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                std::memcpy(to + y * stride + device.x() * 4, from + y * stride + device.x() * 4,
+                            size_t(device.width()) * 4);
+        }
+    }
+    update(dirty);
 }
 
 void ClockFace::rebuild() {
@@ -57,22 +91,21 @@ void ClockFace::rebuild() {
     const QSize pixels(qRound(logical.width() * dpr), qRound(logical.height() * dpr));
     // The hands' pixels stay what they were while the picture keeps its size.
     if (pixels != image_.size() || dpr != image_.devicePixelRatio()) linePixels_.clear();
-    image_ = QImage(pixels, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(dpr);
-    image_.fill(background_.isValid() ? background_ : palette().color(QPalette::Button));
+    base_ = QImage(pixels, QImage::Format_RGB32);
+    base_.setDevicePixelRatio(dpr);
+    base_.fill(background_.isValid() ? background_ : palette().color(QPalette::Button));
     if (!dial_.isNull()) {
-        QPainter p(&image_);
+        QPainter p(&base_);
         p.drawImage(QRectF(QPointF(0, 0), dial_.deviceIndependentSize()), dial_);
     }
+    image_ = base_; // shared until the first hand is drawn on it
     second_.reset();
     hands_.clear();
     update();
 }
 
 QPointF ClockFace::toPixel(QPoint unit) const {
-    const QSizeF logical = image_.deviceIndependentSize();
-    return QPointF((unit.x() + 16) * logical.width() / 32.0,
-                   (16 - unit.y()) * logical.height() / 32.0);
+    return FacePixel(image_.deviceIndependentSize(), unit);
 }
 
 void ClockFace::drawHand(QPoint unitEnd) {
@@ -80,11 +113,12 @@ void ClockFace::drawHand(QPoint unitEnd) {
     // pixels stay exactly reversible.
     const std::optional<QPoint> second = second_;
     if (second) invertLine(*second);
-    {
-        QPainter p(&image_);
-        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(toPixel(QPoint(0, 0)), toPixel(unitEnd));
-    }
+    // The pixels a painter would turn black, set black: the same picture without a painter.
+    const std::vector<QPoint>& pixels = handPixels_->of(image_, unitEnd);
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const QPoint& p : pixels)
+        reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = qRgb(0, 0, 0);
     if (second) invertLine(*second);
     hands_.push_back(unitEnd);
     update(lineBounds(unitEnd));

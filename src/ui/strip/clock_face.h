@@ -3,10 +3,12 @@
 // drawn by inverting pixels, so drawing it again at the same place erases it.
 #pragma once
 #include "platform/event_controls.h"
+#include "ui/strip/hand_pixels.h"
 #include "ui/strip/screen_hands.h"
 
 #include <QHash>
 #include <QImage>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,8 +26,11 @@ public:
     const QImage& dial() const { return dial_; }
     void setBackground(const QColor& colour); // wipes the hands, as a new background does
     QColor background() const { return background_; }
+    // Faces of one size find their hands' pixels once between them (the strip's seven do).
+    void shareHandPixels(std::shared_ptr<HandPixels> pixels) { handPixels_ = std::move(pixels); }
 
-    void clear();                  // hands gone, dial kept
+    // Hands gone, dial kept; only where the hands were is the face repainted.
+    void clear();
     void drawHand(QPoint unitEnd); // solid black, 2 pixels wide
     // Moves the second hand: the old one is inverted away, the new one inverted in. Where the
     // X server can invert the same pixels in the window itself it does (ScreenHands), and the
@@ -51,15 +56,19 @@ private:
     // picture), worked out once per picture size: the same sixty come round every minute.
     const std::vector<QPoint>& linePixels(QPoint unitEnd);
     QRect lineBounds(QPoint unitEnd) const;
+    // The dial on the background afresh (a new dial, colour, size or screen): hands gone, the
+    // whole face repainted.
     void rebuild();
     void followScreen();
 
     QImage dial_;
     QColor background_;
+    QImage base_; // the dial on the background, as clearing leaves the picture
     QImage image_;
     std::optional<QPoint> second_;
     std::vector<QPoint> hands_; // drawn since the last clear, to draw again for a new screen
     QHash<int, std::vector<QPoint>> linePixels_; // by unit end, for the picture's present size
+    std::shared_ptr<HandPixels> handPixels_ = std::make_shared<HandPixels>();
     bool drawnDial_ = false;
     ScreenHands screenHands_{this};
 };

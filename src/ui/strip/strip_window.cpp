@@ -20,6 +20,8 @@
 #include "ui/common/window_requests.h"
 #include "ui/strip/clock_face.h"
 #include "ui/strip/date_panel.h"
+#include "ui/strip/digital_label.h"
+#include "ui/strip/hand_pixels.h"
 
 #include "platform/second_source.h"
 #include <QApplication>
@@ -49,12 +51,8 @@ EventLabel* makeLabel(QWidget* parent, const char* name, QRect rect) {
 }
 
 EventLabel* digitalLabel(QWidget* parent, const char* name, int x, int y, const QColor& ink) {
-    auto* l = makeLabel(parent, name, twRect(x, y, kDigitalW, kDigitalH));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(BundledFont(Face::Mono, 8.25, true));
-    l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; border: 1px inset "
-                                    "grey; }")
-                         .arg(ink.name()));
+    auto* l = new DigitalLabel(parent, QLatin1String(name), ink);
+    l->setGeometry(twRect(x, y, kDigitalW, kDigitalH));
     return l;
 }
 
@@ -128,9 +126,12 @@ void StripWindow::buildControls() {
         daySlots[i] = &worldDay;
     }
 
+    // One size for all seven: the hands' pixels are found once for them all.
+    handPixels_ = std::make_shared<HandPixels>();
     for (int i = 0; i < 7; ++i) {
         const int x = kFaceX[i];
         auto* face = new ClockFace(panel_, QLatin1String(faceNames[i]));
+        face->shareHandPixels(handPixels_);
         face->setGeometry(twRect(x, kFaceY, kFaceW, kFaceH));
         if (i == 0) face->useDrawnDial(); // the others get theirs at load
         *faceSlots[i] = face;
@@ -241,6 +242,10 @@ void StripWindow::load() {
     showCaptions();
     if (settings.timeSync().autoEnabled.isOn()) schedulerTimer_->start();
     requests_.showControlPanelBesideStrip();
+}
+
+void StripWindow::prepareHands() {
+    handPixels_->prepare(localFace_->image());
 }
 
 void StripWindow::playSound(const char* file) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -21,6 +22,7 @@ class ClockFace;
 class ClockService;
 class DatePanel;
 class EventLabel;
+class HandPixels;
 class SecondSource;
 class SecondTimer;
 class Settings;
@@ -64,6 +66,10 @@ public:
     float menuAnchorTw() const { return menuAnchorTw_; }
     // Session end and termination signals: the exit path without questions.
     void exitWithoutQuestions();
+
+    // Finds the pixels of every hand the faces will show, ahead of the minutes that need them
+    // (the program's start does it once the strip's first frame is shown).
+    void prepareHands();
 
     // One tick of the program's clocks, as the second source gives it each second: the zones
     // followed, the clocks read, and this strip's pass drawn from the readings. Public so that
@@ -170,6 +176,7 @@ private:
     EventLabel* gmtColumnArea_ = nullptr;
     QPushButton* focusKeeper_ = nullptr;
     SecondTimer* schedulerTimer_ = nullptr;
+    std::shared_ptr<HandPixels> handPixels_; // shared by the faces
 
     // Drawing state kept between passes.
     qint16 lastMinute_ = -1;

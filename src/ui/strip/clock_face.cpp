@@ -133,7 +133,7 @@ QRect ClockFace::lineBounds(QPoint unitEnd) const {
 }
 
 const std::vector<QPoint>& ClockFace::linePixels(QPoint unitEnd) {
-    const int key = (unitEnd.x() + 128) * 256 + (unitEnd.y() + 128);
+    const int key = UnitEndKey(unitEnd);
     if (const auto known = linePixels_.constFind(key); known != linePixels_.cend()) return *known;
     // A one-pixel line by Bresenham, each pixel once, so that inverting it again restores the
     // picture bit for bit. It runs on device pixels, a fine line on a scaled screen too.

@@ -17,7 +17,7 @@ const std::vector<QPoint>& HandPixels::of(const QImage& picture, QPoint unitEnd)
         ratio_ = picture.devicePixelRatio();
         pixels_.clear();
     }
-    const int key = (unitEnd.x() + 128) * 256 + (unitEnd.y() + 128);
+    const int key = UnitEndKey(unitEnd);
     if (const auto known = pixels_.constFind(key); known != pixels_.cend()) return *known;
     // Drawn on white, the hand is every black pixel: an opaque pen without antialiasing sets
     // the pixels it covers to its colour and leaves the rest alone, on any picture.

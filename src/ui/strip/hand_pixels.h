@@ -16,6 +16,11 @@ namespace tiku {
 // picture of `logical` size.
 QPointF FacePixel(QSizeF logical, QPoint unit);
 
+// One number for a hand's end on that grid, to keep its pixels by.
+constexpr int UnitEndKey(QPoint unitEnd) {
+    return (unitEnd.x() + 128) * 256 + (unitEnd.y() + 128);
+}
+
 class HandPixels {
 public:
     // The device pixels of `picture` that a solid hand from the centre to `unitEnd` turns black
